@@ -1,0 +1,39 @@
+#pragma once
+// Scores one pupil's five test results against a grade's norm row: the texts the eight result cells show
+// afterwards or, when an entry cannot be used, which entry stopped the run and why.
+
+#include "Normas.h"
+
+#include <QLocale>
+#include <QString>
+
+enum class Entrada { Ninguna, Resistencia, Velocidad, Lagartijas, Abdominales, Sentadillas };
+
+struct EntradasPrueba
+{
+    QString resistencia;
+    QString velocidad;
+    QString lagartijas;
+    QString abdominales;
+    QString sentadillas;
+};
+
+// The eight result cells, named as the screen names them: scores 11, 12, 13 and the mean 19; levels 23 to 26.
+struct CeldasResultado
+{
+    QString label11, label12, label13, label19, label23, label24, label25, label26;
+
+    bool operator==(const CeldasResultado&) const = default;
+};
+
+struct ResultadoEvaluar
+{
+    CeldasResultado celdas;          // the texts the cells must show after the run
+    Entrada paro = Entrada::Ninguna; // the entry that stopped the run; Ninguna after a complete run
+    QString motivo;                  // why, in Spanish, for the entry's tooltip
+};
+
+// antes: the cells as they stand. Every one of them is overwritten by this run or, past a stop, emptied, so the
+// sheet never shows an earlier pupil's result beside this one's.
+ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& antes, const NormaGrado& norma,
+                         RangoConteo rango, const QLocale& locale);
