@@ -1,0 +1,6 @@
+#pragma once
+// The application icon: a briefcase holding coloured letter blocks.
+
+#include <QIcon>
+
+QIcon appIcon();

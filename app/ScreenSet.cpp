@@ -1,0 +1,59 @@
+#include "ScreenSet.h"
+
+#include <QCoreApplication>
+
+ScreenSet::ScreenSet(QObject* parent) : QObject(parent), m_ending([] { QCoreApplication::exit(0); }) {}
+
+ScreenSet::~ScreenSet()
+{
+    // The windows have no owner; whatever is still open goes with the set.
+    for (const QPointer<QWidget>& screen : std::as_const(m_screens))
+        delete screen.data();
+}
+
+void ScreenSet::add(const QString& name, Factory factory)
+{
+    m_factories.insert(name, std::move(factory));
+}
+
+QWidget* ScreenSet::find(const QString& name) const
+{
+    return m_screens.value(name).data();
+}
+
+QWidget* ScreenSet::show(const QString& name)
+{
+    if (m_ended)
+        return nullptr;
+    QWidget* screen = find(name);
+    if (!screen) {
+        const auto factory = m_factories.constFind(name);
+        if (factory == m_factories.cend())
+            return nullptr;
+        screen = (*factory)(*this);
+        if (!screen)
+            return nullptr;
+        m_screens.insert(name, screen);
+    }
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return screen;
+}
+
+void ScreenSet::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // Every window goes without a close event, as the program ends at once.
+    for (const QPointer<QWidget>& screen : std::as_const(m_screens))
+        if (screen)
+            screen->hide();
+    m_ending();
+}
+
+void ScreenSet::setEndProgram(std::function<void()> ending)
+{
+    m_ending = std::move(ending);
+}

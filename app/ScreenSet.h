@@ -1,0 +1,40 @@
+#pragma once
+// The program's screens: at most one of each, created on first use and afterwards only
+// brought to the front. A screen closed by its close box is created afresh next time.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ScreenSet : public QObject
+{
+    Q_OBJECT
+public:
+    // A factory builds the screen and runs its creation sequence; it may return nullptr
+    // when that sequence ended the program.
+    using Factory = std::function<QWidget*(ScreenSet&)>;
+
+    explicit ScreenSet(QObject* parent = nullptr);
+    ~ScreenSet() override;
+
+    void add(const QString& name, Factory factory);
+
+    // Shows the screen (creating it first if needed) as a modeless window in front.
+    QWidget* show(const QString& name);
+    QWidget* find(const QString& name) const;
+
+    // Ends the program at once: no screen is asked, nothing more is saved. Tests replace
+    // the ending so that their process survives it.
+    void endProgram();
+    void setEndProgram(std::function<void()> ending);
+    bool hasEnded() const { return m_ended; }
+
+private:
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<QWidget>> m_screens;
+    std::function<void()> m_ending;
+    bool m_ended = false;
+};

@@ -1,0 +1,302 @@
+#include "GradeScreen.h"
+
+#include "AppIcon.h"
+#include "Fonts.h"
+#include "FormButton.h"
+#include "FormFrame.h"
+#include "Palette.h"
+#include "PictureBox.h"
+#include "ScreenSet.h"
+#include "Twips.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace {
+
+struct StaticLabel
+{
+    const char* name;
+    const char* text;
+    QRect geometry;
+    double points;
+    bool italic;
+    Qt::Alignment alignment;
+    QColor colour;
+};
+
+constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+constexpr std::array<StaticLabel, 17> staticLabels{{
+    {"Label10", "REGISTRO Nº", tw(240, 480, 1935, 300), 12, true, centred, colours::black},
+    {"Label1", "Nombre", tw(480, 1680, 1215, 495), 13.5, false, left, colours::black},
+    {"Label2", "Edad", tw(480, 2280, 1215, 495), 13.5, false, left, colours::black},
+    {"Label3", "Resistencia", tw(480, 2880, 1935, 495), 13.5, false, left, colours::black},
+    {"Label4", "Velocidad", tw(480, 3480, 1575, 495), 13.5, false, left, colours::black},
+    {"Label5", "Lagartijas", tw(480, 4080, 1575, 495), 13.5, false, left, colours::black},
+    {"Label6", "Abdominales", tw(480, 4680, 1815, 495), 13.5, false, left, colours::black},
+    {"Label7", "Sentadillas", tw(480, 5280, 1815, 495), 13.5, false, left, colours::black},
+    {"Label27", "Sexo", tw(480, 5880, 1215, 495), 13.5, false, left, colours::black},
+    {"Label22", "EVALUACION INDIVIDUAL", tw(7200, 1680, 3765, 360), 13.5, false, centred, colours::navy},
+    {"Label21", "CAPACIDADES", tw(6600, 2280, 2415, 375), 13.5, false, centred, colours::black},
+    {"Label14", "NIVEL Y %", tw(9240, 2280, 1695, 495), 13.5, false, centred, colours::black},
+    {"Label15", "RESISTENCIA", tw(6720, 3000, 2175, 495), 13.5, false, left, colours::black},
+    {"Label16", "VELOCIDAD", tw(6840, 3720, 1935, 495), 13.5, false, left, colours::black},
+    {"Label17", "FUERZA", tw(7080, 4440, 1455, 495), 13.5, false, left, colours::black},
+    {"Label18", "NIVEL PROMEDIO", tw(6720, 5160, 2175, 855), 13.5, false, centred, colours::black},
+    {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, left, colours::black},
+}};
+
+struct EntryField
+{
+    const char* name;
+    const char* caption; // spoken by a screen reader
+    QRect geometry;
+};
+
+// Screen order, which is also the tab order.
+constexpr std::array<EntryField, 7> entryFields{{
+    {"txtNombre", "Nombre", tw(2520, 1680, 3855, 495)},
+    {"txtedad", "Edad", tw(2520, 2280, 1215, 495)},
+    {"txtresistencia", "Resistencia", tw(2520, 2880, 1215, 495)},
+    {"txtvelocidad", "Velocidad", tw(2520, 3480, 1215, 495)},
+    {"txtlagartijas", "Lagartijas", tw(2520, 4080, 1215, 495)},
+    {"txtabdominales", "Abdominales", tw(2520, 4680, 1215, 495)},
+    {"txtsentadillas", "Sentadillas", tw(2520, 5280, 1215, 495)},
+}};
+
+struct ResultCell
+{
+    const char* name;
+    const char* spoken;
+    QRect geometry; // a zero width means sized to its text
+    Qt::Alignment alignment;
+    QColor colour;
+};
+
+// Scores first, then levels: the order in which the cells are emptied.
+constexpr std::array<ResultCell, 8> resultCells{{
+    {"Label11", "RESISTENCIA puntaje", tw(10080, 3000, 1215, 495), centred, colours::black},
+    {"Label12", "VELOCIDAD puntaje", tw(10080, 3720, 1215, 495), centred, colours::black},
+    {"Label13", "FUERZA puntaje", tw(10080, 4440, 1215, 495), centred, colours::black},
+    {"Label19", "NIVEL PROMEDIO puntaje", tw(10080, 5280, 1215, 495), centred, colours::navy},
+    {"Label23", "RESISTENCIA nivel", tw(9240, 3000, 0, 360), left, colours::black},
+    {"Label24", "VELOCIDAD nivel", tw(9240, 3720, 0, 360), left, colours::black},
+    {"Label25", "FUERZA nivel", tw(9240, 4440, 0, 360), left, colours::black},
+    {"Label26", "NIVEL PROMEDIO nivel", tw(9240, 5280, 975, 735), left, colours::black},
+}};
+
+struct Button
+{
+    const char* name;
+    const char* caption;
+    QRect geometry;
+    QColor face;
+    bool bold;
+};
+
+// Tab order 9 to 17.
+constexpr std::array<Button, 9> buttons{{
+    {"cmdGuardarReg", "Guardar Registro", tw(480, 7200, 1215, 495), colours::orange, false},
+    {"cmdRegSiguiente", "Registro Siguiente", tw(1800, 7200, 1215, 495), colours::orange, false},
+    {"cmdRegAnterior", "Registro Anterior", tw(3120, 7200, 1215, 495), colours::orange, false},
+    {"cmdRegresar", "Regresar", tw(4440, 7200, 1215, 495), colours::orange, false},
+    {"Command1", "Borrar", tw(5760, 7200, 1215, 495), colours::orange, false},
+    {"Command3", "Procesar", tw(7080, 7200, 855, 495), colours::red, true},
+    {"Command4", "Datos", tw(7920, 7200, 855, 495), colours::red, true},
+    {"Command2", "IMPRIMIR", tw(8880, 7200, 1215, 495), colours::brightGreen, false},
+    {"cmdSalir", "Salir", tw(10200, 7200, 1215, 495), colours::red, false},
+}};
+
+struct RulingLine
+{
+    int x1, y1, x2, y2;
+    QColor colour;
+    int width;
+};
+
+constexpr std::array<RulingLine, 21> rulingLines{{
+    // The rectangle around the entry and result area.
+    {360, 1440, 11520, 1440, colours::black, 4},
+    {11520, 1440, 11520, 6600, colours::black, 4},
+    {360, 6600, 11520, 6600, colours::black, 4},
+    {360, 1440, 360, 6600, colours::black, 4},
+    // Between the captions and the entry fields.
+    {2400, 1440, 2400, 6600, colours::black, 2},
+    // Title box around "EVALUACION INDIVIDUAL".
+    {6600, 1680, 11400, 1680, colours::darkBlue, 3},
+    {6600, 2160, 11400, 2160, colours::darkBlue, 3},
+    {6600, 1680, 6600, 2160, colours::darkBlue, 3},
+    {11400, 1680, 11400, 2160, colours::darkBlue, 3},
+    // Heading row.
+    {6600, 2160, 6600, 2760, colours::darkBlue, 3},
+    {11400, 2160, 11400, 2760, colours::darkBlue, 3},
+    {9000, 2160, 9000, 2760, colours::darkBlue, 3},
+    // Body box.
+    {6600, 2760, 11400, 2760, colours::darkBlue, 3},
+    {6600, 6240, 11400, 6240, colours::darkBlue, 3},
+    {6600, 2760, 6600, 6240, colours::darkBlue, 3},
+    {11400, 2760, 11400, 6240, colours::darkBlue, 3},
+    // Capacity names apart from the results, and from each other.
+    {9000, 2760, 9000, 6240, colours::navy, 2},
+    {6720, 3480, 8880, 3480, colours::black, 1},
+    {6720, 4200, 8880, 4200, colours::black, 1},
+    {6720, 4920, 8880, 4920, colours::black, 1},
+    // Above the mean row.
+    {9240, 5040, 11160, 5040, colours::black, 2},
+}};
+
+} // namespace
+
+GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens)
+    : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
+           QSize(grado.widthTwips, grado.heightTwips), grado.background, fonts::sansSerif(8.25)),
+      m_grado(grado), m_screens(screens)
+{
+    setWindowIcon(appIcon());
+    buildControls();
+    if (grado.clientAtTwips)
+        placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
+
+    findChild<QLabel*>(QStringLiteral("Label28"))
+        ->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_entries[0]->setFocus();
+    setEnterAsTab(true);
+}
+
+void GradeScreen::buildControls()
+{
+    const QFont bold = fonts::sansSerif(13.5, true);
+
+    // The blue panel behind the button row comes first, so every control lies in front of it.
+    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), tw(360, 6720, 11175, 1095), colours::blue,
+             bold);
+
+    for (const StaticLabel& l : staticLabels) {
+        QLabel* label = addLabel(this, QString::fromLatin1(l.name), QString::fromUtf8(l.text), l.geometry,
+                                 fonts::sansSerif(l.points, true, l.italic), l.alignment, l.colour);
+        label->setWordWrap(l.geometry.height() > 600);
+    }
+
+    QLabel* number = addLabel(this, QStringLiteral("Label9"), QString(), tw(480, 840, 1455, 495), bold,
+                              Qt::AlignHCenter | Qt::AlignVCenter);
+    number->setFrameShape(QFrame::Box);
+    number->setAccessibleName(QStringLiteral("Registro número"));
+
+    // The grade title is as wide as its text and centred on the middle of the form's title area.
+    const QString title = QString::fromLatin1(m_grado.label);
+    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), fonts::sansSerif(24, true),
+                                  left, colours::navy);
+    const int width = gradeLabel->fontMetrics().horizontalAdvance(title) + 4;
+    gradeLabel->setGeometry(twips::px(6277.5) - width / 2, twips::px(360), width, twips::px(555));
+
+    auto* logo = new PictureBox(QStringLiteral(":/pictures/logo.svg"), false, this);
+    logo->setObjectName(QStringLiteral("Image2"));
+    logo->setGeometry(twips::rect(9240, 480, 2100, 705));
+
+    QLabel* date =
+        addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), fonts::sansSerif(12, true));
+    date->setAccessibleName(QStringLiteral("Fecha"));
+
+    auto* picture = new PictureBox(QString::fromLatin1(m_grado.picture), false, this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(twips::rect(3840, 2280, 2520, 4185));
+
+    QWidget* previous = nullptr;
+    auto chain = [this, &previous](QWidget* next) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+    for (std::size_t i = 0; i < entryFields.size(); ++i) {
+        const EntryField& f = entryFields[i];
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(f.name));
+        edit->setGeometry(twips::rect(f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height()));
+        edit->setFont(bold);
+        edit->setAccessibleName(QString::fromLatin1(f.caption));
+        m_entries[i] = edit;
+        chain(edit);
+    }
+
+    const QFont optionFont = fonts::sansSerif(9.75, true);
+    for (const auto& [name, text, top] :
+         {std::tuple{"Option1", "Hombre", 5760}, std::tuple{"Option2", "Mujer", 6120}}) {
+        auto* option = new QRadioButton(QString::fromLatin1(text), this);
+        option->setObjectName(QString::fromLatin1(name));
+        option->setGeometry(twips::rect(2520, top, 1215, 375));
+        option->setFont(optionFont);
+        // Buttons fill with their Button colour by default; these show the window's.
+        option->setBackgroundRole(QPalette::Window);
+        option->setAutoFillBackground(true);
+        connect(option, &QRadioButton::clicked, this, [this, option] { chooseSex(option); });
+        chain(option);
+    }
+
+    for (std::size_t i = 0; i < resultCells.size(); ++i) {
+        const ResultCell& c = resultCells[i];
+        QLabel* cell = addLabel(this, QString::fromLatin1(c.name), QString(), c.geometry, bold, c.alignment, c.colour);
+        cell->setAccessibleName(QString::fromLatin1(c.spoken));
+        m_results[i] = cell;
+    }
+
+    for (const Button& b : buttons) {
+        FormButton* button = addButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption), b.geometry,
+                                       b.face, fonts::sansSerif(8.25, b.bold));
+        chain(button);
+    }
+
+    connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &GradeScreen::clearEntries);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRegresar")), &QPushButton::clicked, this,
+            [this] { m_screens.show(QStringLiteral("frmMenu")); });
+}
+
+void GradeScreen::setResultCell(QLabel* cell, const QString& text)
+{
+    cell->setText(text);
+    // The three level cells of the capacities grow to the right with their text.
+    if (cell == m_results[4] || cell == m_results[5] || cell == m_results[6])
+        cell->resize(std::max(cell->fontMetrics().horizontalAdvance(text) + 2, 1), cell->height());
+}
+
+void GradeScreen::clearResults()
+{
+    for (QLabel* cell : m_results)
+        setResultCell(cell, QString());
+}
+
+void GradeScreen::chooseSex(QRadioButton* option)
+{
+    clearResults();
+    if (!option->isChecked())
+        return;
+    const bool boy = option->objectName() == QLatin1String("Option1");
+    findChild<QPushButton*>(QStringLiteral("Command3"))->setEnabled(boy);
+    findChild<QPushButton*>(QStringLiteral("Command4"))->setEnabled(!boy);
+}
+
+void GradeScreen::clearEntries()
+{
+    for (QLineEdit* entry : m_entries)
+        entry->clear();
+    // The level cells go too: left alone they would sit beside empty fields and print
+    // on the next pupil's sheet.
+    clearResults();
+}
+
+void GradeScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (const RulingLine& line : rulingLines) {
+        QPen pen(line.colour, line.width);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.drawLine(twips::point(line.x1, line.y1), twips::point(line.x2, line.y2));
+    }
+}
