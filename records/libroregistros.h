@@ -1,0 +1,58 @@
+// The record book of one grade screen: its table of 150 pupil records, the number of the record on the screen, and
+// the moves of records between the table, the grade file and the screen's seven entry fields. The screen passes
+// the entry fields' texts in and out; nothing here touches a widget.
+#pragma once
+
+#include "archivogrado.h"
+#include "fileaccess.h"
+#include "registroalumno.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class LibroRegistros
+{
+public:
+    static constexpr int NumeroRegistros = ArchivoGrado::NumeroRegistros;
+    // The entry fields' texts, indexed by RegistroAlumno::Campo.
+    using Textos = std::array<QString, RegistroAlumno::NumeroCampos>;
+
+    explicit LibroRegistros(QString nombreArchivo, FileAccess& acceso = FileAccess::local());
+
+    const QString& nombreArchivo() const { return m_nombreArchivo; }
+    // 1 to 150.
+    int registroActual() const { return m_registroActual; }
+    // Slot numero (1 to 150) of Registros.
+    const RegistroAlumno& registro(int numero) const;
+
+    // Operations that touch the file return the message to show when the file system fails, or nothing.
+
+    // Creation of the screen: back to record 1, then the grade file (created when missing) fills the table.
+    std::optional<QString> cargar();
+    // Update_Form: the texts for the entry fields, which are also remembered as what the screen shows untouched.
+    Textos mostrarActual();
+    // Obtener_Datos: the entry fields' texts into the current slot.
+    void tomarDatos(const Textos& enPantalla);
+    // "Registro Anterior" / "Registro Siguiente": at the first or last record nothing is taken and nothing moves
+    // (false); otherwise the texts are taken into the current slot and the current record moves by one.
+    bool anterior(const Textos& enPantalla);
+    bool siguiente(const Textos& enPantalla);
+    // "Guardar Registro" after Obtener_Datos: the current slot is written in place and flushed to the disk.
+    std::optional<QString> guardarActual();
+    // "Salir": takes the entry fields first if they differ from what mostrarActual gave, then saves the whole table.
+    std::optional<QString> salir(const Textos& enPantalla);
+    // All 150 slots as records 1 to 150, bytes past record 150 kept, the file's permissions kept. The file is
+    // replaced at once, so a failure part way leaves the previous file whole.
+    std::optional<QString> guardarTodo();
+
+private:
+    std::optional<QString> leerCola(QByteArray& cola);
+
+    QString m_nombreArchivo;
+    FileAccess& m_acceso;
+    std::array<RegistroAlumno, NumeroRegistros> m_registros{};
+    int m_registroActual = 1;
+    Textos m_mostrados;
+};

@@ -1,0 +1,21 @@
+// Conversion between text and the one-byte Windows-1252 encoding of the grade files.
+// Every byte 0x00..0xFF decodes to exactly one character and encodes back to the same byte.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+class Windows1252
+{
+public:
+    // One character per byte; never fails.
+    static QString decode(QByteArrayView bytes);
+    // One byte per character; a character the code page cannot hold (a lone surrogate included) becomes '?'.
+    static QByteArray encode(QStringView text);
+    // Whether the code page holds this character as a byte of its own (and gives it back unchanged).
+    static bool canEncode(char32_t codePoint);
+    static bool canEncode(QStringView text);
+    static constexpr char Replacement = '?';
+};
