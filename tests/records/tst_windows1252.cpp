@@ -1,0 +1,121 @@
+#include "windows1252.h"
+
+#include <QTest>
+
+class TestWindows1252 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void testEveryByteRoundTrips();
+    void testByteMeaning_data();
+    void testByteMeaning();
+    void testCanEncode_data();
+    void testCanEncode();
+    void testEncodeReplacesWhatCannotBeStored_data();
+    void testEncodeReplacesWhatCannotBeStored();
+};
+
+void TestWindows1252::testEveryByteRoundTrips()
+{
+    QByteArray todos(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        todos[b] = char(b);
+
+    const QString texto = Windows1252::decode(todos);
+    QCOMPARE(texto.size(), 256);
+    for (int b = 0; b < 256; ++b) {
+        QVERIFY2(Windows1252::canEncode(char32_t(texto[b].unicode())), qPrintable(QString::number(b, 16)));
+        QCOMPARE(Windows1252::encode(texto.mid(b, 1)), todos.mid(b, 1));
+    }
+    QCOMPARE(Windows1252::encode(texto), todos);
+}
+
+void TestWindows1252::testByteMeaning_data()
+{
+    QTest::addColumn<uchar>("byte");
+    QTest::addColumn<char32_t>("caracter");
+
+    QTest::newRow("NUL stays NUL") << uchar(0x00) << char32_t(0x0000);
+    QTest::newRow("euro") << uchar(0x80) << char32_t(0x20AC);
+    QTest::newRow("undefined 0x81") << uchar(0x81) << char32_t(0x0081);
+    QTest::newRow("undefined 0x8D") << uchar(0x8D) << char32_t(0x008D);
+    QTest::newRow("undefined 0x8F") << uchar(0x8F) << char32_t(0x008F);
+    QTest::newRow("undefined 0x90") << uchar(0x90) << char32_t(0x0090);
+    QTest::newRow("undefined 0x9D") << uchar(0x9D) << char32_t(0x009D);
+    QTest::newRow("N tilde") << uchar(0xD1) << char32_t(U'Ñ');
+    QTest::newRow("n tilde") << uchar(0xF1) << char32_t(U'ñ');
+    QTest::newRow("y diaeresis") << uchar(0xFF) << char32_t(U'ÿ');
+}
+
+void TestWindows1252::testByteMeaning()
+{
+    QFETCH(uchar, byte);
+    QFETCH(char32_t, caracter);
+
+    const QByteArray bytes(1, char(byte));
+    const QString texto = Windows1252::decode(bytes);
+    QCOMPARE(texto.size(), 1);
+    QCOMPARE(char32_t(texto[0].unicode()), caracter);
+    QCOMPARE(Windows1252::encode(texto), bytes);
+}
+
+void TestWindows1252::testCanEncode_data()
+{
+    QTest::addColumn<char32_t>("caracter");
+    QTest::addColumn<bool>("puede");
+
+    QTest::newRow("letter") << char32_t(U'A') << true;
+    QTest::newRow("NUL") << char32_t(0) << true;
+    QTest::newRow("a acute") << char32_t(U'á') << true;
+    QTest::newRow("euro") << char32_t(U'€') << true;
+    QTest::newRow("kin of an undefined byte") << char32_t(0x008F) << true;
+    QTest::newRow("C1 control 0x80 (its byte is the euro)") << char32_t(0x0080) << false;
+    QTest::newRow("A macron") << char32_t(0x0100) << false;
+    // A best-fit mapping would store these as 'A' and '/', which read back as different characters.
+    QTest::newRow("fullwidth A") << char32_t(0xFF21) << false;
+    QTest::newRow("division slash") << char32_t(0x2215) << false;
+    QTest::newRow("hiragana") << char32_t(0x3042) << false;
+    QTest::newRow("emoji") << char32_t(0x1F600) << false;
+    QTest::newRow("surrogate half") << char32_t(0xD800) << false;
+    QTest::newRow("beyond Unicode") << char32_t(0x110000) << false;
+}
+
+void TestWindows1252::testCanEncode()
+{
+    QFETCH(char32_t, caracter);
+    QFETCH(bool, puede);
+
+    QCOMPARE(Windows1252::canEncode(caracter), puede);
+}
+
+void TestWindows1252::testEncodeReplacesWhatCannotBeStored_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("puede");
+
+    QTest::newRow("storable") << QStringLiteral(u"Peña €5")
+                              << QByteArray("Pe\xF1"
+                                            "a \x80"
+                                            "5")
+                              << true;
+    QTest::newRow("empty") << QString() << QByteArray() << true;
+    QTest::newRow("outside the code page") << QStringLiteral(u"aĀb") << QByteArray("a?b") << false;
+    QTest::newRow("pair of surrogates is one character") << QStringLiteral(u"x😀y") << QByteArray("x?y") << false;
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << QByteArray("a?b")
+                                    << false;
+}
+
+void TestWindows1252::testEncodeReplacesWhatCannotBeStored()
+{
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, puede);
+
+    QCOMPARE(Windows1252::encode(texto), bytes);
+    QCOMPARE(Windows1252::canEncode(texto), puede);
+}
+
+QTEST_GUILESS_MAIN(TestWindows1252)
+#include "tst_windows1252.moc"
