@@ -1,6 +1,7 @@
 #include "GradeScreen.h"
 
 #include "AppIcon.h"
+#include "Evaluar.h"
 #include "Fonts.h"
 #include "FormButton.h"
 #include "FormFrame.h"
@@ -164,7 +165,7 @@ GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens)
         placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
 
     findChild<QLabel*>(QStringLiteral("Label28"))
-        ->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        ->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     m_entries[0]->setFocus();
     setEnterAsTab(true);
 }
@@ -255,6 +256,15 @@ void GradeScreen::buildControls()
             &GradeScreen::clearEntries);
     connect(findChild<QPushButton*>(QStringLiteral("cmdRegresar")), &QPushButton::clicked, this,
             [this] { m_screens.show(QStringLiteral("frmMenu")); });
+    connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+            [this] { evaluate(Sexo::Hombre); });
+    connect(findChild<QPushButton*>(QStringLiteral("Command4")), &QPushButton::clicked, this,
+            [this] { evaluate(Sexo::Mujer); });
+    for (QLineEdit* entry : m_entries)
+        connect(entry, &QLineEdit::textChanged, this, [this, entry] {
+            if (entry == m_marked)
+                unmarkEntry();
+        });
 }
 
 void GradeScreen::setResultCell(QLabel* cell, const QString& text)
@@ -288,6 +298,65 @@ void GradeScreen::clearEntries()
     // The level cells go too: left alone they would sit beside empty fields and print
     // on the next pupil's sheet.
     clearResults();
+}
+
+void GradeScreen::evaluate(Sexo sexo)
+{
+    const EntradasPrueba entradas{m_entries[2]->text(), m_entries[3]->text(), m_entries[4]->text(),
+                                  m_entries[5]->text(), m_entries[6]->text()};
+    auto text = [this](int i) { return m_results[static_cast<std::size_t>(i)]->text(); };
+    const CeldasResultado antes{text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
+    // QLocale() is the user's own number format (the system's, unless a test sets another).
+    const ResultadoEvaluar r =
+        Evaluar(entradas, antes, normaPara(sexo, m_grado.grado), rangoConteoPara(sexo, m_grado.grado), QLocale());
+
+    const std::array<const QString*, 8> cells{&r.celdas.label11, &r.celdas.label12, &r.celdas.label13,
+                                              &r.celdas.label19, &r.celdas.label23, &r.celdas.label24,
+                                              &r.celdas.label25, &r.celdas.label26};
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        setResultCell(m_results[i], *cells[i]);
+
+    unmarkEntry();
+    switch (r.paro) {
+    case Entrada::Ninguna:
+        break;
+    case Entrada::Resistencia:
+        markEntry(m_entries[2], r.motivo);
+        break;
+    case Entrada::Velocidad:
+        markEntry(m_entries[3], r.motivo);
+        break;
+    case Entrada::Lagartijas:
+        markEntry(m_entries[4], r.motivo);
+        break;
+    case Entrada::Abdominales:
+        markEntry(m_entries[5], r.motivo);
+        break;
+    case Entrada::Sentadillas:
+        markEntry(m_entries[6], r.motivo);
+        break;
+    }
+    m_entries[0]->setFocus();
+}
+
+void GradeScreen::markEntry(QLineEdit* entry, const QString& reason)
+{
+    m_marked = entry;
+    QPalette p = entry->palette();
+    p.setColor(QPalette::Base, QColor(255, 210, 210));
+    entry->setPalette(p);
+    entry->setToolTip(reason);
+    entry->setAccessibleDescription(reason);
+}
+
+void GradeScreen::unmarkEntry()
+{
+    if (!m_marked)
+        return;
+    m_marked->setPalette(QPalette());
+    m_marked->setToolTip(QString());
+    m_marked->setAccessibleDescription(QString());
+    m_marked = nullptr;
 }
 
 void GradeScreen::paintEvent(QPaintEvent*)

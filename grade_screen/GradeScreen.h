@@ -4,6 +4,7 @@
 
 #include "Form.h"
 #include "GradoInstancia.h"
+#include "Normas.h"
 
 #include <array>
 
@@ -29,6 +30,11 @@ private:
     void clearEntries();
     void clearResults();
     void setResultCell(QLabel* cell, const QString& text);
+    void evaluate(Sexo sexo);
+    // An entry that stopped the evaluation shows it, with the reason as its tooltip,
+    // until it is edited or an evaluation gets past it.
+    void markEntry(QLineEdit* entry, const QString& reason);
+    void unmarkEntry();
 
     const GradoInstancia& m_grado;
     ScreenSet& m_screens;
@@ -37,4 +43,5 @@ private:
     std::array<QLineEdit*, 7> m_entries{};
     // Label11, Label12, Label13, Label19, Label23, Label24, Label25, Label26.
     std::array<QLabel*, 8> m_results{};
+    QLineEdit* m_marked = nullptr;
 };
