@@ -11,5 +11,5 @@ void registerScreens(ScreenSet& screens)
     screens.add(QStringLiteral("frmMenu"), [](ScreenSet& set) { return new MenuScreen(set); });
     for (const GradoInstancia& grado : gradosInstancias)
         screens.add(QString::fromLatin1(grado.screen),
-                    [&grado](ScreenSet& set) { return new GradeScreen(grado, set); });
+                    [&grado](ScreenSet& set) { return GradeScreen::create(grado, set); });
 }

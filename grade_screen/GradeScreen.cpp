@@ -1,6 +1,8 @@
 #include "GradeScreen.h"
 
 #include "AppIcon.h"
+#include "Dialogs.h"
+#include "EntryValidator.h"
 #include "Evaluar.h"
 #include "Fonts.h"
 #include "FormButton.h"
@@ -53,22 +55,25 @@ constexpr std::array<StaticLabel, 17> staticLabels{{
     {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, left, colours::black},
 }};
 
+using Campo = RegistroAlumno::Campo;
+
 struct EntryField
 {
     const char* name;
     const char* caption; // spoken by a screen reader
     QRect geometry;
+    Campo campo; // the record field it shows
 };
 
-// Screen order, which is also the tab order.
+// Screen order, which is also the tab order; the record keeps sit-ups before push-ups.
 constexpr std::array<EntryField, 7> entryFields{{
-    {"txtNombre", "Nombre", tw(2520, 1680, 3855, 495)},
-    {"txtedad", "Edad", tw(2520, 2280, 1215, 495)},
-    {"txtresistencia", "Resistencia", tw(2520, 2880, 1215, 495)},
-    {"txtvelocidad", "Velocidad", tw(2520, 3480, 1215, 495)},
-    {"txtlagartijas", "Lagartijas", tw(2520, 4080, 1215, 495)},
-    {"txtabdominales", "Abdominales", tw(2520, 4680, 1215, 495)},
-    {"txtsentadillas", "Sentadillas", tw(2520, 5280, 1215, 495)},
+    {"txtNombre", "Nombre", tw(2520, 1680, 3855, 495), Campo::Nombre},
+    {"txtedad", "Edad", tw(2520, 2280, 1215, 495), Campo::Edad},
+    {"txtresistencia", "Resistencia", tw(2520, 2880, 1215, 495), Campo::Resistencia},
+    {"txtvelocidad", "Velocidad", tw(2520, 3480, 1215, 495), Campo::Velocidad},
+    {"txtlagartijas", "Lagartijas", tw(2520, 4080, 1215, 495), Campo::Lagartijas},
+    {"txtabdominales", "Abdominales", tw(2520, 4680, 1215, 495), Campo::Abdominales},
+    {"txtsentadillas", "Sentadillas", tw(2520, 5280, 1215, 495), Campo::Sentadillas},
 }};
 
 struct ResultCell
@@ -154,10 +159,22 @@ constexpr std::array<RulingLine, 21> rulingLines{{
 
 } // namespace
 
-GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens)
+GradeScreen* GradeScreen::create(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files)
+{
+    auto* screen = new GradeScreen(grado, screens, files);
+    if (const auto failure = screen->m_libro.cargar()) {
+        screen->fail(*failure);
+        delete screen;
+        return nullptr;
+    }
+    screen->Update_Form();
+    return screen;
+}
+
+GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files)
     : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
            QSize(grado.widthTwips, grado.heightTwips), grado.background, fonts::sansSerif(8.25)),
-      m_grado(grado), m_screens(screens)
+      m_grado(grado), m_screens(screens), m_libro(QString::fromLatin1(grado.file), files)
 {
     setWindowIcon(appIcon());
     buildControls();
@@ -184,10 +201,10 @@ void GradeScreen::buildControls()
         label->setWordWrap(l.geometry.height() > 600);
     }
 
-    QLabel* number = addLabel(this, QStringLiteral("Label9"), QString(), tw(480, 840, 1455, 495), bold,
+    m_recordNumber = addLabel(this, QStringLiteral("Label9"), QString(), tw(480, 840, 1455, 495), bold,
                               Qt::AlignHCenter | Qt::AlignVCenter);
-    number->setFrameShape(QFrame::Box);
-    number->setAccessibleName(QStringLiteral("Registro número"));
+    m_recordNumber->setFrameShape(QFrame::Box);
+    m_recordNumber->setAccessibleName(QStringLiteral("Registro número"));
 
     // The grade title is as wide as its text and centred on the middle of the form's title area.
     const QString title = QString::fromLatin1(m_grado.label);
@@ -221,6 +238,9 @@ void GradeScreen::buildControls()
         edit->setGeometry(twips::rect(f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height()));
         edit->setFont(bold);
         edit->setAccessibleName(QString::fromLatin1(f.caption));
+        // What the field shows is what the record can keep.
+        edit->setMaxLength(RegistroAlumno::anchura(f.campo));
+        edit->setValidator(new EntryValidator(f.campo, edit));
         m_entries[i] = edit;
         chain(edit);
     }
@@ -256,6 +276,14 @@ void GradeScreen::buildControls()
             &GradeScreen::clearEntries);
     connect(findChild<QPushButton*>(QStringLiteral("cmdRegresar")), &QPushButton::clicked, this,
             [this] { m_screens.show(QStringLiteral("frmMenu")); });
+    connect(findChild<QPushButton*>(QStringLiteral("cmdGuardarReg")), &QPushButton::clicked, this,
+            &GradeScreen::saveCurrent);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRegAnterior")), &QPushButton::clicked, this,
+            [this] { step(false); });
+    connect(findChild<QPushButton*>(QStringLiteral("cmdRegSiguiente")), &QPushButton::clicked, this,
+            [this] { step(true); });
+    connect(findChild<QPushButton*>(QStringLiteral("cmdSalir")), &QPushButton::clicked, this,
+            &GradeScreen::saveAllAndEnd);
     connect(findChild<QPushButton*>(QStringLiteral("Command3")), &QPushButton::clicked, this,
             [this] { evaluate(Sexo::Hombre); });
     connect(findChild<QPushButton*>(QStringLiteral("Command4")), &QPushButton::clicked, this,
@@ -265,6 +293,55 @@ void GradeScreen::buildControls()
             if (entry == m_marked)
                 unmarkEntry();
         });
+}
+
+void GradeScreen::Update_Form()
+{
+    const LibroRegistros::Textos texts = m_libro.mostrarActual();
+    for (std::size_t i = 0; i < entryFields.size(); ++i)
+        m_entries[i]->setText(texts[std::size_t(entryFields[i].campo)]);
+}
+
+LibroRegistros::Textos GradeScreen::Obtener_Datos() const
+{
+    LibroRegistros::Textos texts;
+    for (std::size_t i = 0; i < entryFields.size(); ++i)
+        texts[std::size_t(entryFields[i].campo)] = m_entries[i]->text();
+    return texts;
+}
+
+void GradeScreen::saveCurrent()
+{
+    m_libro.tomarDatos(Obtener_Datos());
+    if (const auto failure = m_libro.guardarActual())
+        fail(*failure);
+}
+
+void GradeScreen::step(bool forward)
+{
+    m_entries[0]->setFocus();
+    const int current = m_libro.registroActual();
+    const int shown = forward ? std::min(current + 1, LibroRegistros::NumeroRegistros) : std::max(current - 1, 1);
+    m_recordNumber->setText(QString::number(shown));
+    clearResults();
+    const LibroRegistros::Textos texts = Obtener_Datos();
+    if (forward ? m_libro.siguiente(texts) : m_libro.anterior(texts))
+        Update_Form();
+}
+
+void GradeScreen::saveAllAndEnd()
+{
+    if (const auto failure = m_libro.salir(Obtener_Datos())) {
+        fail(*failure);
+        return;
+    }
+    m_screens.endProgram();
+}
+
+void GradeScreen::fail(const QString& message)
+{
+    dialogs::showError(isVisible() ? this : nullptr, windowTitle(), message);
+    m_screens.endProgram();
 }
 
 void GradeScreen::setResultCell(QLabel* cell, const QString& text)

@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "GradoInstancia.h"
 #include "Normas.h"
+#include "libroregistros.h"
 
 #include <array>
 
@@ -17,7 +18,11 @@ class GradeScreen : public Form
 {
     Q_OBJECT
 public:
-    GradeScreen(const GradoInstancia& grado, ScreenSet& screens);
+    // Builds the screen and runs its creation sequence: the date, the grade file loaded
+    // into the table, record 1 shown. When the file cannot be read the failure is shown,
+    // the program ends, and there is no screen.
+    static GradeScreen* create(const GradoInstancia& grado, ScreenSet& screens,
+                               FileAccess& files = FileAccess::local());
 
     const GradoInstancia& grado() const { return m_grado; }
 
@@ -25,7 +30,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    GradeScreen(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files);
+
     void buildControls();
+    // The record book's moves between the current record and the entry fields.
+    void Update_Form();
+    LibroRegistros::Textos Obtener_Datos() const;
+    void saveCurrent();
+    void step(bool forward);
+    void saveAllAndEnd();
+    // A grade file that cannot be used ends the program after saying why.
+    void fail(const QString& message);
+
     void chooseSex(QRadioButton* option);
     void clearEntries();
     void clearResults();
@@ -38,10 +54,11 @@ private:
 
     const GradoInstancia& m_grado;
     ScreenSet& m_screens;
-    // In record order: Nombre, Edad, Resistencia, Velocidad, Lagartijas, Abdominales, Sentadillas
-    // as the screen lists them.
+    LibroRegistros m_libro;
+    // As the screen lists them: Nombre, Edad, Resistencia, Velocidad, Lagartijas, Abdominales, Sentadillas.
     std::array<QLineEdit*, 7> m_entries{};
     // Label11, Label12, Label13, Label19, Label23, Label24, Label25, Label26.
     std::array<QLabel*, 8> m_results{};
     QLineEdit* m_marked = nullptr;
+    QLabel* m_recordNumber = nullptr;
 };
