@@ -4,8 +4,8 @@
 
 #include "Form.h"
 #include "GradoInstancia.h"
+#include "LibroRegistros.h"
 #include "Normas.h"
-#include "libroregistros.h"
 
 #include <array>
 

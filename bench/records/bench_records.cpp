@@ -1,5 +1,5 @@
 // Loading a full grade file and writing it back on "Salir", each with the file opened and closed as in the program.
-#include "libroregistros.h"
+#include "LibroRegistros.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "archivogrado.h"
+#include "ArchivoGrado.h"
 
 #include "ficherosprueba.h"
 

@@ -1,4 +1,4 @@
-#include "libroregistros.h"
+#include "LibroRegistros.h"
 
 #include "ficherosprueba.h"
 

@@ -1,4 +1,4 @@
-#include "registroalumno.h"
+#include "RegistroAlumno.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "windows1252.h"
+#include "Windows1252.h"
 
 #include <QtGlobal>
 

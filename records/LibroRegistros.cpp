@@ -1,6 +1,6 @@
-#include "libroregistros.h"
+#include "LibroRegistros.h"
 
-#include "filefailuremessage.h"
+#include "FileFailureMessage.h"
 
 #include <QFile>
 #include <QFileInfo>

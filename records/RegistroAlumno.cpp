@@ -1,6 +1,6 @@
-#include "registroalumno.h"
+#include "RegistroAlumno.h"
 
-#include "windows1252.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "fileaccess.h"
+#include "FileAccess.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "filefailuremessage.h"
+#include "FileFailureMessage.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 // the entry fields' texts in and out; nothing here touches a widget.
 #pragma once
 
-#include "archivogrado.h"
-#include "fileaccess.h"
-#include "registroalumno.h"
+#include "ArchivoGrado.h"
+#include "FileAccess.h"
+#include "RegistroAlumno.h"
 
 #include <QString>
 

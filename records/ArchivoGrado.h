@@ -2,9 +2,9 @@
 // the start of one record-book operation and closed at its end.
 #pragma once
 
-#include "fileaccess.h"
-#include "filefailuremessage.h"
-#include "registroalumno.h"
+#include "FileAccess.h"
+#include "FileFailureMessage.h"
+#include "RegistroAlumno.h"
 
 #include <QFile>
 #include <QString>
