@@ -17,4 +17,14 @@ void showError(QWidget* parent, const QString& title, const QString& text);
 using ErrorHook = std::function<void(const QString& title, const QString& text)>;
 void setErrorHook(ErrorHook hook);
 
+// A question with the buttons "Sí" and "No"; true when the answer is "Sí".
+bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+using QuestionHook = std::function<bool(const QString& title, const QString& text)>;
+void setQuestionHook(QuestionHook hook);
+
+// Asks for the name of a file to write, starting from a suggested path; empty when cancelled.
+QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;
+void setSaveFileHook(SaveFileHook hook);
+
 } // namespace dialogs
