@@ -18,13 +18,16 @@ namespace {
 
 using NumberText::Status;
 
-// The written text has 15 significant digits; a value too small for a normal double may read back as zero.
+// The written text has 15 significant digits: a value too small for a normal double may read back as zero, and
+// one within rounding of the largest double is written as 1.79769313486232e308, which is too large to read.
 bool readsBackAs(double value, const QLocale& locale)
 {
     const QString text = NumberText::fromDouble(value, locale);
     if (!std::isfinite(value))
         return text.isEmpty();
     const NumberText::Conversion<double> back = NumberText::toDouble(text, locale);
+    if (back.status == NumberText::Status::OutOfRange)
+        return std::fabs(value) >= 1.797693134862315e308;
     return back.ok() && std::fabs(back.value - value) <= std::max(std::fabs(value) * 1e-14, DBL_MIN);
 }
 
