@@ -1,0 +1,14 @@
+#pragma once
+// frmFormato: the blank recording sheet as a document icon, opened in the word processor by a
+// double click; SALIR brings the start screen forward and hides this screen.
+
+#include "Form.h"
+
+class ScreenSet;
+
+class FormatoScreen : public Form
+{
+    Q_OBJECT
+public:
+    explicit FormatoScreen(ScreenSet& screens);
+};

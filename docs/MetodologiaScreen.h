@@ -1,0 +1,14 @@
+#pragma once
+// metodologia: the test methodology as a document icon, opened in the word processor by a
+// double click; SALIR brings the start screen forward and leaves this screen open behind it.
+
+#include "Form.h"
+
+class ScreenSet;
+
+class MetodologiaScreen : public Form
+{
+    Q_OBJECT
+public:
+    explicit MetodologiaScreen(ScreenSet& screens);
+};
