@@ -12,7 +12,7 @@ build=${KEVRA1_BUILD_DIR:-$top/build}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev fonts-liberation
           qt6-gtk-platformtheme)
 # Packages needed only by the tests and benchmarks.
-test_packages=(libbenchmark-dev xvfb xauth)
+test_packages=(libbenchmark-dev xvfb xauth antiword)
 
 case $mode in
     run) wanted=("${packages[@]}") ;;

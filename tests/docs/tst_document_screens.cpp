@@ -1,0 +1,295 @@
+// The two document screens as the teacher meets them: their windows, the way back to the start
+// screen, and the document icon that hands a private copy of its document to the word processor.
+
+#include "Dialogs.h"
+#include "DocumentOpener.h"
+#include "ProgramFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QColor pixelAt(QWidget* screen, QPoint p)
+{
+    return screen->grab().toImage().pixelColor(p * screen->devicePixelRatioF());
+}
+
+void click(QWidget* screen, const char* button)
+{
+    auto* b = ProgramFixture::control<QPushButton>(screen, QString::fromLatin1(button));
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QByteArray resourceBytes(const QString& resource)
+{
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the copies go while a test runs: a folder of the test's own, as the temporary folder.
+class PrivateTemp
+{
+public:
+    PrivateTemp() : m_saved(qgetenv("TMPDIR")) { qputenv("TMPDIR", m_dir.path().toLocal8Bit()); }
+    ~PrivateTemp()
+    {
+        // The copies are read-only; the folder has to be able to go.
+        for (const QFileInfo& file : QDir(m_dir.path()).entryInfoList(QDir::Files))
+            QFile::setPermissions(file.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (m_saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_saved);
+    }
+    QString path() const { return QDir(m_dir.path()).canonicalPath(); }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved;
+};
+
+} // namespace
+
+class DocumentScreensTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<QUrl> m_opened;
+    bool m_openerSucceeds = true;
+    QStringList m_messages;
+
+private slots:
+    void initTestCase() { preparePrograms(); }
+
+    void init()
+    {
+        m_opened.clear();
+        m_messages.clear();
+        m_openerSucceeds = true;
+        DocumentOpener::setHook([this](const QUrl& url) {
+            m_opened << url;
+            return m_openerSucceeds;
+        });
+        dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
+    }
+
+    void cleanup()
+    {
+        DocumentOpener::setHook({});
+        dialogs::setErrorHook({});
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("ownIcon");
+        QTest::newRow("metodologia") << "metodologia"
+                                     << "KEVRA 1 METODOLOGIA" << QColor(255, 128, 0) << true;
+        QTest::newRow("frmFormato") << "frmFormato"
+                                    << "Kevra Formatos" << QColor(0, 0, 255) << false;
+    }
+
+    void windows()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QColor, background);
+        QFETCH(bool, ownIcon);
+        ProgramFixture program;
+        QWidget* screen = program.show(name);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), title);
+        // 4680 x 3195 twips, its client area 4980 twips from the left and 3105 from the top.
+        QCOMPARE(screen->size(), QSize(312, 213));
+        QCOMPARE(screen->minimumSize(), screen->maximumSize());
+        QCOMPARE(screen->geometry().topLeft(), QPoint(332, 207));
+        const Qt::WindowFlags flags = screen->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(screen->testAttribute(Qt::WA_SetWindowIcon), ownIcon);
+        QCOMPARE(pixelAt(screen, QPoint(4, 4)), background);
+
+        // SALIR shows its red face beside the caption.
+        auto* exit = ProgramFixture::control<QPushButton>(screen, QStringLiteral("Command1"));
+        QCOMPARE(exit->text(), QStringLiteral("SALIR"));
+        const QColor face = pixelAt(screen, exit->mapTo(screen, QPoint(4, exit->height() / 2)));
+        QVERIFY2(face.red() > 215 && face.green() < 40 && face.blue() < 40, qPrintable(face.name()));
+        // Nothing but SALIR takes the focus, and Enter is not turned into Tab.
+        QApplication::setActiveWindow(screen);
+        QTRY_COMPARE(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), exit);
+    }
+
+    void textsFitTheirLabels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("metodologia") << "metodologia";
+        QTest::newRow("frmFormato") << "frmFormato";
+    }
+
+    void textsFitTheirLabels()
+    {
+        QFETCH(QString, name);
+        ProgramFixture program;
+        QWidget* screen = program.show(name);
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            const QString what = label->objectName() + QLatin1String(": ") + label->text();
+            if (label->wordWrap())
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(what));
+            else
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(what));
+            QVERIFY2(screen->rect().contains(label->geometry()), qPrintable(what));
+        }
+        // The instructions sit below the icon, and the icon is not covered.
+        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        QCOMPARE(screen->childAt(icon->geometry().center()), icon);
+    }
+
+    void formatoExitHidesItAndFormatoBringsBackTheSameScreen()
+    {
+        ProgramFixture program;
+        QWidget* start = program.show(QStringLiteral("ENTRADA"));
+        click(start, "Command2");
+        QPointer<QWidget> sheet = program.screens().find(QStringLiteral("frmFormato"));
+        QVERIFY(sheet && sheet->isVisible());
+
+        click(sheet, "Command1");
+        QVERIFY(sheet);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(start->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), start);
+
+        click(start, "Command2");
+        QCOMPARE(program.screens().find(QStringLiteral("frmFormato")), sheet.data());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("frmFormato")), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), sheet.data());
+    }
+
+    void metodologiaExitLeavesItOpenBehindTheStartScreen()
+    {
+        ProgramFixture program;
+        QWidget* start = program.show(QStringLiteral("ENTRADA"));
+        click(start, "Command3");
+        QPointer<QWidget> method = program.screens().find(QStringLiteral("metodologia"));
+        QVERIFY(method && method->isVisible());
+
+        click(method, "Command1");
+        QVERIFY(method);
+        QVERIFY(method->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), start);
+
+        click(start, "Command3");
+        QCOMPARE(program.screens().find(QStringLiteral("metodologia")), method.data());
+        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("metodologia")), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), method.data());
+    }
+
+    void doubleClickHandsOverAPrivateCopy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("metodologia") << "metodologia"
+                                     << ":/documents/metodologia.doc";
+        QTest::newRow("frmFormato") << "frmFormato"
+                                    << ":/documents/formato.doc";
+    }
+
+    void doubleClickHandsOverAPrivateCopy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, resource);
+        PrivateTemp temp;
+        ProgramFixture program;
+        QWidget* screen = program.show(name);
+        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        QVERIFY(icon);
+
+        QTest::mouseDClick(icon, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened[0].isLocalFile());
+        const QFileInfo copy(m_opened[0].toLocalFile());
+        QCOMPARE(copy.absolutePath(), temp.path());
+        QCOMPARE(copy.suffix(), QStringLiteral("doc"));
+        QFile file(copy.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray embedded = resourceBytes(resource);
+        QVERIFY(!embedded.isEmpty());
+        QCOMPARE(file.readAll(), embedded);
+        // The mode bits: read for the owner, nothing else. (The "User" bits tell what the one
+        // running the test may do, which for root is everything.)
+        const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(copy.permissions() & ~user, QFileDevice::Permissions(QFileDevice::ReadOwner));
+        QVERIFY(m_messages.isEmpty());
+
+        // Each double click makes a new copy under a new name; the earlier one is left alone.
+        QTest::mouseDClick(icon, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 2);
+        QVERIFY(m_opened[1] != m_opened[0]);
+        QCOMPARE(temp.files().size(), 2);
+    }
+
+    void singleClickOpensNothing()
+    {
+        PrivateTemp temp;
+        ProgramFixture program;
+        QWidget* screen = program.show(QStringLiteral("metodologia"));
+        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        QTest::mouseClick(icon, Qt::LeftButton);
+        // Far enough apart in time not to pair up into a double click.
+        QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(), 1000);
+        QTest::mouseDClick(icon, Qt::RightButton);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(temp.files().isEmpty());
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void failingOpenerSaysWhereTheDocumentIs()
+    {
+        PrivateTemp temp;
+        ProgramFixture program;
+        QWidget* screen = program.show(QStringLiteral("frmFormato"));
+        m_openerSucceeds = false;
+        QTest::mouseDClick(ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_messages.size(), 1);
+        const QString path = QDir::toNativeSeparators(m_opened[0].toLocalFile());
+        QVERIFY2(m_messages[0].contains(path), qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo abrir el documento")), qPrintable(m_messages[0]));
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    void missingTemporaryFolderSaysSoAndOpensNothing()
+    {
+        PrivateTemp temp;
+        qputenv("TMPDIR", QDir(temp.path()).filePath(QStringLiteral("borrada")).toLocal8Bit());
+        ProgramFixture program;
+        QWidget* screen = program.show(QStringLiteral("metodologia"));
+        QTest::mouseDClick(ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo preparar el documento")),
+                 qPrintable(m_messages[0]));
+        // Nor did the copy go anywhere else.
+        QVERIFY(QDir::current().entryList({QStringLiteral("metodologia-*.doc")}, QDir::Files).isEmpty());
+        QVERIFY(QDir::root().entryList({QStringLiteral("metodologia-*.doc")}, QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(DocumentScreensTest)
+#include "tst_document_screens.moc"
