@@ -1,0 +1,261 @@
+// Start-up, first opening of a grade screen and memory with every grade open, each measured in fresh processes of
+// the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
+// a busy machine weighs on both alike, and the counters give medians. The probe library, preloaded into both
+// programs, reports when frames reach the window system; see FrameProbe.h.
+#include "GradeFiles.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+GradeFiles& gradeFiles()
+{
+    static GradeFiles files;
+    return files;
+}
+
+// What one process reported. Times are in nanoseconds from just before it was spawned, memory in MiB.
+struct Run
+{
+    bool ok = false;
+    qint64 qapp = 0;  // the probe installed, inside the QApplication constructor
+    qint64 frame = 0; // first frame of the first window
+    qint64 open = 0;  // click to grade screen(s) painted, as the process measured it
+    qint64 exited = 0;
+    double peakMiB = 0;
+    // Resident at the last frame: heap and anonymous maps, mapped files, shared memory.
+    double anonMiB = 0;
+    double fileMiB = 0;
+    double shmemMiB = 0;
+};
+
+Run runProcess(const char* program, const char* mode)
+{
+    Run run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+
+    std::vector<std::string> variables{std::string("LD_PRELOAD=") + KEVRA1_PROBE_LIBRARY,
+                                       std::string("KEVRA1_PROBE=") + mode};
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0)
+            env.push_back(*e);
+    for (std::string& v : variables)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // The platform's chatter would bury the results.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    const std::string workDir = QFile::encodeName(gradeFiles().path()).toStdString();
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    char* argv[] = {const_cast<char*>(program), nullptr};
+
+    const qint64 start = monotonicNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return run;
+    }
+
+    std::string text;
+    char buffer[256];
+    pollfd wait{out[0], POLLIN, 0};
+    for (;;) {
+        const int ready = poll(&wait, 1, 30'000);
+        if (ready <= 0) {
+            // A process that hangs is killed and its run discarded.
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, std::size_t(n));
+    }
+    close(out[0]);
+
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.exited = monotonicNs() - start;
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+
+    std::map<std::string, long long> reported;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        const std::size_t space = line.find(' ');
+        if (space != std::string::npos)
+            reported[line.substr(0, space)] = std::atoll(line.c_str() + space + 1);
+        at = end + 1;
+    }
+    auto since = [&reported, start](const char* what) {
+        const long long at = reported[what];
+        return at ? at - start : 0;
+    };
+    run.qapp = since("qapp");
+    run.frame = since("frame");
+    run.open = reported["open"];
+    run.anonMiB = double(reported["RssAnon:"]) / 1024.0;
+    run.fileMiB = double(reported["RssFile:"]) / 1024.0;
+    run.shmemMiB = double(reported["RssShmem:"]) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.frame > 0;
+    return run;
+}
+
+bool prepared(benchmark::State& state)
+{
+    if (!gradeFiles().isReady()) {
+        state.SkipWithError("could not write the grade files");
+        return false;
+    }
+    // One untimed pair brings both programs and their libraries into the page cache.
+    runProcess(KEVRA1_FLOOR_PROGRAM, "start");
+    runProcess(KEVRA1_PROGRAM, "start");
+    return true;
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+// Process start to the first frame of ENTRADA, against the bare window; the iteration time is the program's.
+void BM_StartUp(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    std::vector<double> floorQapp, programQapp, floorFrame, programFrame, ratio, floorExit, programExit;
+    for (auto _ : state) {
+        const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
+        const Run program = runProcess(KEVRA1_PROGRAM, "start");
+        if (!floor.ok || !program.ok) {
+            state.SkipWithError("a process did not paint its first frame");
+            return;
+        }
+        state.SetIterationTime(double(program.frame) / 1e9);
+        floorQapp.push_back(ms(floor.qapp));
+        programQapp.push_back(ms(program.qapp));
+        floorFrame.push_back(ms(floor.frame));
+        programFrame.push_back(ms(program.frame));
+        ratio.push_back(double(program.frame) / double(floor.frame));
+        floorExit.push_back(ms(floor.exited));
+        programExit.push_back(ms(program.exited));
+    }
+    state.counters["floor_qapp_ms"] = median(floorQapp);
+    state.counters["kevra1_qapp_ms"] = median(programQapp);
+    state.counters["floor_ms"] = median(floorFrame);
+    state.counters["kevra1_ms"] = median(programFrame);
+    state.counters["ratio"] = median(ratio);
+    state.counters["floor_exit_ms"] = median(floorExit);
+    state.counters["kevra1_exit_ms"] = median(programExit);
+}
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The first opening of one grade screen in a fresh program, its file full: the click on the menu's button to the
+// screen's first frame.
+void BM_FirstGradeOpening(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    const std::string mode = "grade:" + std::to_string(state.range(0));
+    std::vector<double> open;
+    for (auto _ : state) {
+        const Run program = runProcess(KEVRA1_PROGRAM, mode.c_str());
+        if (!program.ok || program.open <= 0) {
+            state.SkipWithError("the grade screen did not paint");
+            return;
+        }
+        state.SetIterationTime(double(program.open) / 1e9);
+        open.push_back(ms(program.open));
+    }
+    state.counters["median_ms"] = median(open);
+    state.counters["max_ms"] = *std::max_element(open.begin(), open.end());
+}
+BENCHMARK(BM_FirstGradeOpening)->DenseRange(1, 6)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Peak memory of the program with ENTRADA, the menu and all six grade screens open, against the bare window's.
+void BM_AllGradesOpenPeakMemory(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    std::vector<double> floorPeak, programPeak, above, anon, file, shmem, open;
+    for (auto _ : state) {
+        const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
+        const Run program = runProcess(KEVRA1_PROGRAM, "all");
+        if (!floor.ok || !program.ok || program.open <= 0) {
+            state.SkipWithError("a process did not paint its windows");
+            return;
+        }
+        state.SetIterationTime(double(program.open) / 1e9);
+        floorPeak.push_back(floor.peakMiB);
+        programPeak.push_back(program.peakMiB);
+        above.push_back(program.peakMiB - floor.peakMiB);
+        anon.push_back(program.anonMiB - floor.anonMiB);
+        file.push_back(program.fileMiB - floor.fileMiB);
+        shmem.push_back(program.shmemMiB - floor.shmemMiB);
+        open.push_back(ms(program.open));
+    }
+    state.counters["floor_MiB"] = median(floorPeak);
+    state.counters["kevra1_MiB"] = median(programPeak);
+    state.counters["above_floor_MiB"] = median(above);
+    state.counters["anon_above_MiB"] = median(anon);
+    state.counters["file_above_MiB"] = median(file);
+    state.counters["shmem_above_MiB"] = median(shmem);
+    state.counters["six_open_ms"] = median(open);
+}
+BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+} // namespace
+
+BENCHMARK_MAIN();
