@@ -9,10 +9,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEVRA1_BUILD_DIR:-$top/build}
 
 # Packages needed to build and run the program.
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev fonts-liberation
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev fonts-liberation
           qt6-gtk-platformtheme)
 # Packages needed only by the tests and benchmarks.
-test_packages=(libbenchmark-dev xvfb xauth antiword)
+test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils)
 
 case $mode in
     run) wanted=("${packages[@]}") ;;
