@@ -73,8 +73,14 @@ std::optional<QString> ArchivoGrado::escribir(int numero, const RegistroAlumno& 
     if (!m_acceso.seek(m_archivo, desde))
         return fallo(Operation::Write, errno);
     errno = 0;
-    if (m_acceso.write(m_archivo, bytes.constData(), bytes.size()) != bytes.size())
-        return fallo(Operation::Write, errno);
+    if (m_acceso.write(m_archivo, bytes.constData(), bytes.size()) != bytes.size()) {
+        const QString mensaje = *fallo(Operation::Write, errno);
+        // A write that stopped part way past the old end (a full disk) would leave the start of a record that
+        // reads back as a mix of it and NUL bytes: the file goes back to where it ended, and the record to blank.
+        if (m_archivo.size() > tamano)
+            m_archivo.resize(tamano);
+        return mensaje;
+    }
     return std::nullopt;
 }
 
