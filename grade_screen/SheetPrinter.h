@@ -1,0 +1,51 @@
+#pragma once
+// Prints a grade screen as the pupil's evaluation sheet: one page on the default printer,
+// with the working controls hidden and a white background only while the page is drawn.
+
+#include <QColor>
+#include <QPageLayout>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class Form;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+class SheetPrinter
+{
+public:
+    // The controls that serve only for work on the screen, in the order they are hidden.
+    static constexpr std::array<const char*, 13> workingControls{
+        "Frame1",   "Label9",   "Label10",  "cmdGuardarReg", "cmdRegAnterior", "cmdRegSiguiente", "cmdRegresar",
+        "cmdSalir", "Command1", "Command3", "Command2",      "Command4",       "Image1"};
+
+    // ownColour is the screen's background, which printing turns white and back.
+    SheetPrinter(Form& screen, const QColor& ownColour);
+
+    // One document of one page, named documentName in the print queue. When there is no
+    // printer or it refuses the job, says so and offers to save the same page as a PDF file.
+    void print(const QString& documentName);
+
+    // Draws the screen as it is now, scaled to fit area with its proportions kept and
+    // centred. Text stays text and lines stay lines, so the page is sharp at any resolution.
+    static void drawSheet(QWidget& screen, QPainter& painter, const QRectF& area);
+
+private:
+    struct Failure
+    {
+        QString message;
+        QPageLayout layout; // the page the printer would have printed, for the PDF
+    };
+
+    // Steps 3 and 4, on a screen already in its printing state.
+    std::optional<Failure> printOnDefaultPrinter(const QString& documentName);
+    // Draws the page into an open printer and ends the document.
+    bool printPage(QPrinter& printer);
+    void offerPdf(const Failure& failure, const QString& documentName);
+
+    Form& m_screen;
+    QColor m_ownColour;
+};
