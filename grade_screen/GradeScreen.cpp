@@ -10,6 +10,7 @@
 #include "Palette.h"
 #include "PictureBox.h"
 #include "ScreenSet.h"
+#include "SheetPrinter.h"
 #include "Twips.h"
 
 #include <QDate>
@@ -288,6 +289,12 @@ void GradeScreen::buildControls()
             [this] { evaluate(Sexo::Hombre); });
     connect(findChild<QPushButton*>(QStringLiteral("Command4")), &QPushButton::clicked, this,
             [this] { evaluate(Sexo::Mujer); });
+    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] {
+        // Named after the grade and the pupil, as the teacher finds it in the print queue.
+        const QString pupil = m_entries[0]->text().trimmed();
+        const QString grade = QString::fromLatin1(m_grado.label);
+        SheetPrinter(*this, m_grado.background).print(pupil.isEmpty() ? grade : grade + QStringLiteral(" - ") + pupil);
+    });
     for (QLineEdit* entry : m_entries)
         connect(entry, &QLineEdit::textChanged, this, [this, entry] {
             if (entry == m_marked)
