@@ -1,0 +1,45 @@
+#pragma once
+// A CUPS scheduler of the test's own: configuration, socket, spool and logs in one directory,
+// with a single queue "Hoja" that writes each job as a PDF file and is the default destination.
+// This process's print client is pointed at it, so the user's own printers are never touched.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class PrivateCups
+{
+public:
+    static constexpr const char* queue = "Hoja";
+
+    // ppd describes the PDF-writing printer. Everything goes in a temporary directory of its own.
+    explicit PrivateCups(const QString& ppd);
+    ~PrivateCups();
+
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // Starts the scheduler and waits until it answers; on false, reason() says why.
+    bool start();
+    void stop();
+    QString reason() const { return m_reason; }
+
+    // The file the queue writes a finished job to.
+    QString outputFile() const;
+    QString errorLog() const;
+
+    // Waits until no job is pending or printing; false when the wait times out.
+    bool waitUntilIdle();
+    int completedJobs() const;
+    // Whether the queue takes new jobs, as the administrator's "cupsreject" and "cupsaccept" set it.
+    bool setAccepting(bool accepting);
+
+private:
+    bool writeConfiguration();
+
+    QTemporaryDir m_tmp;
+    QString m_dir;
+    QString m_ppd;
+    QProcess m_cupsd;
+    QString m_reason;
+};

@@ -1,0 +1,328 @@
+// "IMPRIMIR" around the page itself: the screen before and after printing, what happens when
+// there is no printer, the sheet saved as a PDF instead, and how the sheet is fitted to a page.
+// No print system is reachable here, so there is never a default printer.
+
+#include "Dialogs.h"
+#include "ProgramFixture.h"
+#include "SheetPage.h"
+#include "SheetPrinter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
+const QStringList captions{"Guardar Registro",
+                           "Registro Siguiente",
+                           "Registro Anterior",
+                           "Regresar",
+                           "Borrar",
+                           "Procesar",
+                           "Datos",
+                           "IMPRIMIR",
+                           "Salir",
+                           "Opciones",
+                           "REGISTRO"};
+
+// What printing may not change: texts, choices and enabled states of every control.
+QStringList controlState(QWidget* screen)
+{
+    QStringList state;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        QString line = w->objectName() + QLatin1Char(w->isEnabled() ? 'E' : 'D');
+        if (auto* label = qobject_cast<QLabel*>(w))
+            line += label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            line += edit->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            line += QLatin1Char(button->isChecked() ? 'X' : '-');
+        state << line;
+    }
+    return state;
+}
+
+} // namespace
+
+class SheetPrintingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+    QStringList m_questions;
+    QStringList m_errors;
+    int m_fileDialogs = 0;
+    bool m_answer = false;
+    QString m_saveAs;
+    QString m_suggested;
+    std::function<void()> m_atQuestion;
+
+    static QWidget* control(QWidget* screen, const QString& name)
+    {
+        return ProgramFixture::control<QWidget>(screen, name);
+    }
+
+    static void click(QWidget* screen, const QString& name)
+    {
+        QTest::mouseClick(ProgramFixture::control<QAbstractButton>(screen, name), Qt::LeftButton);
+    }
+
+    static QWidget* open(ProgramFixture& program, const QString& name)
+    {
+        QWidget* screen = program.show(name);
+        QApplication::setActiveWindow(screen);
+        return screen;
+    }
+
+    static void checkRestored(QWidget* screen, const QColor& colour)
+    {
+        for (const char* name : SheetPrinter::workingControls)
+            QVERIFY2(control(screen, QString::fromLatin1(name))->isVisible(), name);
+        const QImage grab = screen->grab().toImage();
+        QCOMPARE(grab.pixelColor(3, 3), colour);
+        for (const char* name : {"Option1", "Option2"}) {
+            const QRect option = control(screen, QString::fromLatin1(name))->geometry();
+            QCOMPARE(grab.pixelColor(option.topRight() + QPoint(-3, 3)), colour);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        preparePrograms();
+        QVERIFY(m_dir.isValid());
+        // A print system that is not there: whatever the machine has, no page leaves this test.
+        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+        qputenv("CUPS_SERVERROOT", m_dir.path().toLocal8Bit());
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qunsetenv("LPDEST");
+        qunsetenv("PRINTER");
+        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+
+        m_previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
+        dialogs::setQuestionHook([this](const QString&, const QString& text) {
+            m_questions << text;
+            if (m_atQuestion)
+                m_atQuestion();
+            return m_answer;
+        });
+        dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
+            ++m_fileDialogs;
+            m_suggested = suggested;
+            return m_saveAs;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        dialogs::setErrorHook({});
+        dialogs::setQuestionHook({});
+        dialogs::setSaveFileHook({});
+        QDir::setCurrent(m_previous);
+    }
+
+    void init()
+    {
+        m_questions.clear();
+        m_errors.clear();
+        m_fileDialogs = 0;
+        m_answer = false;
+        m_saveAs.clear();
+        m_suggested.clear();
+        m_atQuestion = nullptr;
+    }
+
+    void screenComesBackAsItWas_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("option"); // the sex chosen before printing, if any
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("procesar");
+        QTest::addColumn<bool>("datos");
+        QTest::newRow("grade 5, Hombre") << "quinto"
+                                         << "Option1" << QColor(255, 192, 128) << true << false;
+        QTest::newRow("grade 5, Mujer") << "quinto"
+                                        << "Option2" << QColor(255, 192, 128) << false << true;
+        QTest::newRow("grade 6, no choice") << "sexto" << QString() << QColor(192, 255, 255) << true << true;
+        QTest::newRow("grade 3, Mujer") << "tercero"
+                                        << "Option2" << QColor(192, 255, 192) << false << true;
+    }
+
+    void screenComesBackAsItWas()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, option);
+        QFETCH(QColor, colour);
+        QFETCH(bool, procesar);
+        QFETCH(bool, datos);
+        ProgramFixture program;
+        QWidget* grade = open(program, screen);
+        if (!option.isEmpty())
+            click(grade, option);
+        ProgramFixture::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Luis"));
+        for (const QString& cell : results)
+            ProgramFixture::control<QLabel>(grade, cell)->setText(QStringLiteral("75"));
+        const QStringList before = controlState(grade);
+        bool restoredAtQuestion = false;
+        m_atQuestion = [&] {
+            checkRestored(grade, colour);
+            restoredAtQuestion = !QTest::currentTestFailed();
+        };
+
+        click(grade, QStringLiteral("Command2"));
+
+        // No printer: the question comes, on the screen already put back.
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY(restoredAtQuestion);
+        checkRestored(grade, colour);
+        QCOMPARE(control(grade, "Command3")->isEnabled(), procesar);
+        QCOMPARE(control(grade, "Command4")->isEnabled(), datos);
+        QCOMPARE(controlState(grade), before);
+        // The button that was clicked still has the focus.
+        QCOMPARE(QApplication::focusWidget(), control(grade, "Command2"));
+        QCOMPARE(m_fileDialogs, 0);
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void noPrinterOffersTheSheetAsAPdf()
+    {
+        if (const QString missing = SheetPage::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        ProgramFixture program;
+        QWidget* grade = open(program, QStringLiteral("quinto"));
+        click(grade, QStringLiteral("Option1"));
+        const QStringList cells{"75", "50", "100", "75", "II", "III", "I", "II"};
+        ProgramFixture::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Beto Ñandú"));
+        for (int i = 0; i < results.size(); ++i)
+            ProgramFixture::control<QLabel>(grade, results[i])->setText(cells[i]);
+        const QStringList shown = QStringList{"Beto", "Ñandú"} + cells;
+        m_answer = true;
+        m_saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
+
+        click(grade, QStringLiteral("Command2"));
+
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions[0].contains(QStringLiteral("impresora")), qPrintable(m_questions[0]));
+        QVERIFY2(m_questions[0].contains(QStringLiteral("¿Desea guardarla como archivo PDF?")),
+                 qPrintable(m_questions[0]));
+        QCOMPARE(m_fileDialogs, 1);
+        QCOMPARE(m_suggested, QDir::current().filePath(QStringLiteral("QUINTO GRADO - Beto Ñandú.pdf")));
+        QVERIFY(m_errors.isEmpty());
+        checkRestored(grade, QColor(255, 192, 128));
+
+        const SheetPage page(m_saveAs + QStringLiteral(".pdf"));
+        QCOMPARE(page.pages(), 1);
+        for (const QString& text : shown)
+            QVERIFY2(page.text().contains(text), qPrintable(text + " missing from:\n" + page.text()));
+        for (const QString& caption : captions)
+            QVERIFY2(!page.text().contains(caption), qPrintable(caption + " printed:\n" + page.text()));
+        // A white page: the screen's orange would cover most of it.
+        int orange = 0;
+        for (int y = 0; y < page.image().height(); ++y)
+            for (int x = 0; x < page.image().width(); ++x)
+                orange += page.image().pixelColor(x, y) == QColor(255, 192, 128);
+        QVERIFY2(orange < 50, qPrintable(QString::number(orange)));
+    }
+
+    void pdfAnswers_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("fileName"); // relative to the test's directory; empty: cancelled
+        QTest::addColumn<int>("fileDialogs");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("no") << false << "hoja.pdf" << 0 << false << false;
+        QTest::newRow("yes, then cancel") << true << QString() << 1 << false << false;
+        QTest::newRow("yes, with the suffix") << true << "hoja.pdf" << 1 << true << false;
+        QTest::newRow("yes, another suffix kept") << true << "hoja.PDF" << 1 << true << false;
+        QTest::newRow("yes, folder missing") << true << "no/existe/hoja.pdf" << 1 << false << true;
+    }
+
+    void pdfAnswers()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QString, fileName);
+        QFETCH(int, fileDialogs);
+        QFETCH(bool, saved);
+        QFETCH(bool, error);
+        QTemporaryDir where;
+        ProgramFixture program;
+        QWidget* grade = open(program, QStringLiteral("segundo"));
+        m_answer = answer;
+        if (!fileName.isEmpty())
+            m_saveAs = where.filePath(fileName);
+
+        click(grade, QStringLiteral("Command2"));
+
+        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(m_fileDialogs, fileDialogs);
+        // Without a name the suggestion is the grade's.
+        if (fileDialogs)
+            QCOMPARE(QFileInfo(m_suggested).fileName(), QStringLiteral("SEGUNDO GRADO.pdf"));
+        QCOMPARE(QFileInfo(m_saveAs).size() > 0, saved);
+        QCOMPARE(QDir(where.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), saved ? 1 : 0);
+        QCOMPARE(m_errors.size(), error ? 1 : 0);
+        if (error)
+            QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(m_saveAs)), qPrintable(m_errors[0]));
+        checkRestored(grade, QColor(255, 192, 128));
+    }
+
+    void sheetFitsTheAreaCentred_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QRectF>("area");
+        QTest::newRow("wide area: full height") << QSize(2400, 900) << QRectF(0, 0, 2400, 900);
+        QTest::newRow("tall area: full width") << QSize(900, 2400) << QRectF(0, 0, 900, 2400);
+        QTest::newRow("area with margins") << QSize(1000, 1000) << QRectF(100, 300, 700, 500);
+    }
+
+    void sheetFitsTheAreaCentred()
+    {
+        QFETCH(QSize, page);
+        QFETCH(QRectF, area);
+        ProgramFixture program;
+        QWidget* grade = open(program, QStringLiteral("cuarto"));
+        QImage image(page, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        SheetPrinter::drawSheet(*grade, painter, area);
+        painter.end();
+
+        // The screen's grey fills its whole window, so the grey is where the sheet lies.
+        QRect grey;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(192, 192, 192))
+                    grey |= QRect(x, y, 1, 1);
+        const qreal scale = std::min(area.width() / grade->width(), area.height() / grade->height());
+        QRectF expected(0, 0, grade->width() * scale, grade->height() * scale);
+        expected.moveCenter(area.center());
+        QVERIFY2(qAbs(grey.left() - expected.left()) <= 2 && qAbs(grey.right() + 1 - expected.right()) <= 2 &&
+                     qAbs(grey.top() - expected.top()) <= 2 && qAbs(grey.bottom() + 1 - expected.bottom()) <= 2,
+                 qPrintable(QStringLiteral("grey %1,%2 %3x%4, expected %5,%6 %7x%8")
+                                .arg(grey.x())
+                                .arg(grey.y())
+                                .arg(grey.width())
+                                .arg(grey.height())
+                                .arg(expected.x())
+                                .arg(expected.y())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+    }
+};
+
+QTEST_MAIN(SheetPrintingTest)
+#include "tst_sheet_printing.moc"

@@ -1,0 +1,271 @@
+// "IMPRIMIR" through the real print path: Qt's CUPS support, a CUPS scheduler of the test's
+// own with a PDF-writing queue as the default destination, and the PDF that queue writes.
+
+#include "Dialogs.h"
+#include "PrivateCups.h"
+#include "ProgramFixture.h"
+#include "SheetPage.h"
+#include "SheetPrinter.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor lightOrange(255, 192, 128);
+const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
+// What serves only for work on the screen, and must not reach the paper.
+const QStringList notOnPaper{"Guardar Registro",
+                             "Registro Siguiente",
+                             "Registro Anterior",
+                             "Regresar",
+                             "Borrar",
+                             "Procesar",
+                             "Datos",
+                             "IMPRIMIR",
+                             "Salir",
+                             "Opciones",
+                             "REGISTRO"};
+
+bool isWhite(const QColor& c)
+{
+    return c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
+}
+
+bool isDark(const QColor& c)
+{
+    return c.isValid() && c.lightness() < 100;
+}
+
+} // namespace
+
+class SheetPrintingCupsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PrivateCups> m_cups;
+    QString m_previous;
+    QStringList m_questions;
+    QStringList m_errors;
+    QString m_saveAs;
+    bool m_restoredAtQuestion = false;
+    QWidget* m_grade = nullptr;
+
+    static void type(QWidget* screen, const QString& field, const QString& text)
+    {
+        auto* edit = ProgramFixture::control<QLineEdit>(screen, field);
+        edit->setFocus();
+        edit->selectAll();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    static void click(QWidget* screen, const QString& name)
+    {
+        QTest::mouseClick(ProgramFixture::control<QAbstractButton>(screen, name), Qt::LeftButton);
+    }
+
+    static bool restored(QWidget* screen)
+    {
+        for (const char* name : SheetPrinter::workingControls)
+            if (!ProgramFixture::control<QWidget>(screen, QString::fromLatin1(name))->isVisible())
+                return false;
+        const QImage grab = screen->grab().toImage();
+        return grab.pixelColor(3, 3) == lightOrange &&
+               grab.pixelColor(ProgramFixture::control<QWidget>(screen, "Option2")->geometry().topRight() +
+                               QPoint(-3, 3)) == lightOrange;
+    }
+
+    // A fifth-grade girl, evaluated; the texts that the sheet must show.
+    QStringList evaluatedPupil(ProgramFixture& program)
+    {
+        QWidget* grade = program.show(QStringLiteral("quinto"));
+        QApplication::setActiveWindow(grade);
+        const QStringList fields{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
+                                 "txtlagartijas", "txtabdominales", "txtsentadillas"};
+        const QStringList entries{"Ana Pérez Ñúñez", "10", "2.3", "9.4", "14", "22", "31"};
+        for (int i = 0; i < fields.size(); ++i)
+            type(grade, fields[i], entries[i]);
+        click(grade, QStringLiteral("Option2"));
+        click(grade, QStringLiteral("Command4"));
+        QStringList shown = entries;
+        for (const QString& cell : results) {
+            const QString text = ProgramFixture::control<QLabel>(grade, cell)->text();
+            if (text.isEmpty())
+                qWarning("%s is empty after the evaluation", qPrintable(cell));
+            shown << text;
+        }
+        m_grade = grade;
+        return shown;
+    }
+
+    // Takes the queue's output away, so the next job writes a document of its own.
+    QString collectOutput(const QString& name)
+    {
+        const QString target = m_dir.filePath(name);
+        if (!QFile::rename(m_cups->outputFile(), target))
+            return QString();
+        return target;
+    }
+
+    void checkSheet(const QString& pdf, const QStringList& shown, QWidget* screen)
+    {
+        const SheetPage page(pdf);
+        QCOMPARE(page.pages(), 1);
+        // The printer's own paper, Letter, and its printable area as data/hoja-pdf.ppd gives them.
+        QCOMPARE(page.pageSizePoints(), QSizeF(612, 792));
+        const QRectF area(QPointF(18, 36), QPointF(594, 756));
+        // On paper as text, not as a picture of text.
+        QStringList words;
+        for (const QString& text : shown)
+            words << text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words << "QUINTO"
+              << "EVALUACION"
+              << "INDIVIDUAL"
+              << "Mujer"
+              << "Hombre"
+              << "RESISTENCIA"
+              << "NIVEL";
+        for (const QString& word : words)
+            QVERIFY2(page.text().contains(word), qPrintable(word + " missing from:\n" + page.text()));
+        for (const QString& caption : notOnPaper)
+            QVERIFY2(!page.text().contains(caption), qPrintable(caption + " printed:\n" + page.text()));
+
+        // White where the screen is coloured; the frame's black rectangle where the screen has it.
+        const QSizeF size = screen->size();
+        const QRect frame = ProgramFixture::control<QWidget>(screen, "Frame1")->geometry();
+        const QRect option = ProgramFixture::control<QWidget>(screen, "Option1")->geometry();
+        const QPointF background(6, 6);
+        const QPointF panel = frame.center();
+        const QPointF optionBackground(option.right() - 4, option.center().y());
+        const QPointF rectangleEdge(twips::px(360), twips::px(4000));
+        const QImage grab = screen->grab().toImage();
+        QCOMPARE(grab.pixelColor(background.toPoint()), lightOrange);
+        QCOMPARE(grab.pixelColor(optionBackground.toPoint()), lightOrange);
+        for (const QPointF& p : {background, panel, optionBackground})
+            QVERIFY2(isWhite(page.colourAt(p, size, area)), qPrintable(QStringLiteral("not white at %1,%2: %3")
+                                                                           .arg(p.x())
+                                                                           .arg(p.y())
+                                                                           .arg(page.colourAt(p, size, area).name())));
+        QVERIFY(isDark(page.colourAt(rectangleEdge, size, area)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        preparePrograms();
+        QVERIFY(m_dir.isValid());
+        QString skip = SheetPage::missingTools();
+        if (skip.isEmpty()) {
+            QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
+            m_cups = std::make_unique<PrivateCups>(QFINDTESTDATA("data/hoja-pdf.ppd"));
+            if (!m_cups->start())
+                skip = m_cups->reason();
+        }
+        if (!skip.isEmpty()) {
+            // The set-up script installs all of this; on CI a skip would only hide a missing package.
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(QStringLiteral("cannot print through a private CUPS scheduler: ") + skip));
+            QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + skip));
+        }
+
+        m_previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
+        dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
+        dialogs::setQuestionHook([this](const QString&, const QString& text) {
+            m_questions << text;
+            m_restoredAtQuestion = m_grade && restored(m_grade);
+            return !m_saveAs.isEmpty();
+        });
+        dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
+    }
+
+    void cleanupTestCase()
+    {
+        dialogs::setErrorHook({});
+        dialogs::setQuestionHook({});
+        dialogs::setSaveFileHook({});
+        if (!m_previous.isEmpty())
+            QDir::setCurrent(m_previous);
+        m_cups.reset();
+    }
+
+    void init()
+    {
+        m_questions.clear();
+        m_errors.clear();
+        m_saveAs.clear();
+        m_grade = nullptr;
+    }
+
+    void theDefaultPrinterIsThePrivateQueue()
+    {
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QString::fromLatin1(PrivateCups::queue));
+    }
+
+    void eachClickPrintsOneDocumentOfOnePage()
+    {
+        ProgramFixture program;
+        const QStringList shown = evaluatedPupil(program);
+        const int before = m_cups->completedJobs();
+
+        QStringList documents;
+        for (int click = 1; click <= 2; ++click) {
+            SheetPrintingCupsTest::click(m_grade, QStringLiteral("Command2"));
+            QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->errorLog().right(3000)));
+            QCOMPARE(m_cups->completedJobs(), before + click);
+            const QString pdf = collectOutput(QStringLiteral("hoja%1.pdf").arg(click));
+            QVERIFY2(!pdf.isEmpty(), qPrintable(m_cups->errorLog().right(3000)));
+            documents << pdf;
+            QVERIFY(restored(m_grade));
+        }
+        QVERIFY(m_questions.isEmpty());
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(ProgramFixture::control<QWidget>(m_grade, "Command4")->isEnabled());
+        QVERIFY(!ProgramFixture::control<QWidget>(m_grade, "Command3")->isEnabled());
+
+        for (const QString& pdf : documents) {
+            qInfo("%s: %lld bytes", qPrintable(QFileInfo(pdf).fileName()), QFileInfo(pdf).size());
+            checkSheet(pdf, shown, m_grade);
+        }
+    }
+
+    void aRefusedJobRestoresTheScreenAndOffersAPdf()
+    {
+        ProgramFixture program;
+        const QStringList shown = evaluatedPupil(program);
+        const int before = m_cups->completedJobs();
+        QVERIFY(m_cups->setAccepting(false));
+        m_saveAs = m_dir.filePath(QStringLiteral("rechazada"));
+
+        click(m_grade, QStringLiteral("Command2"));
+        QVERIFY(m_cups->setAccepting(true));
+
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions[0].contains(QLatin1String(PrivateCups::queue)), qPrintable(m_questions[0]));
+        QVERIFY2(m_questions[0].contains(QStringLiteral("no aceptó")), qPrintable(m_questions[0]));
+        QVERIFY(m_questions[0].contains(QStringLiteral("PDF")));
+        QVERIFY(m_restoredAtQuestion);
+        QVERIFY(restored(m_grade));
+        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_cups->waitUntilIdle());
+        QCOMPARE(m_cups->completedJobs(), before);
+        checkSheet(m_saveAs + QStringLiteral(".pdf"), shown, m_grade);
+    }
+};
+
+QTEST_MAIN(SheetPrintingCupsTest)
+#include "tst_sheet_printing_cups.moc"
