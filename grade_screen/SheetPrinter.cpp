@@ -15,6 +15,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -84,7 +85,7 @@ QString suggestedFileName(const QString& documentName)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.category() == QChar::Other_Control)
             c = QLatin1Char('-');
     if (name.isEmpty())
-        name = QStringLiteral("Hoja de evaluacion");
+        name = QStringLiteral("Hoja de evaluación");
     return name + QStringLiteral(".pdf");
 }
 
