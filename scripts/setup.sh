@@ -2,7 +2,7 @@
 # Installs whatever the build needs that is missing, builds KEVRA1, then starts it
 # ("run") or runs every test ("test").
 #   scripts/setup.sh run     build and start the program
-#   scripts/setup.sh test    build and run the whole test suite
+#   scripts/setup.sh test    build and run the whole test suite, then the reliability gates
 set -euo pipefail
 mode=${1:-run}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +12,8 @@ build=${KEVRA1_BUILD_DIR:-$top/build}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev fonts-liberation
           qt6-gtk-platformtheme)
 # Packages needed only by the tests and benchmarks.
-test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils)
+test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils
+               clang libclang-rt-14-dev)
 
 case $mode in
     run) wanted=("${packages[@]}") ;;
@@ -38,6 +39,8 @@ if [ "$mode" = test ]; then
     cmake --build "$build" -j "$jobs"
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
+    "$top/scripts/reliability.sh" "$build"
 else
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build" -j "$jobs" --target kevra1
