@@ -219,8 +219,7 @@ void GradeFaultsTest::faultEndsTheProgram_data()
 {
     QTest::addColumn<Fallo>("fallo");
     QTest::addColumn<QByteArray>("antes");
-    // A record saved with "Guardar Registro" (record 5) before the fault strikes, which must stay saved.
-    QTest::addColumn<bool>("guardadoAntes");
+    // Where the screen opens, record 5 is saved with "Guardar Registro" before the fault strikes, and must stay.
     QTest::addColumn<Accion>("accion");
     QTest::addColumn<int>("registro");
     QTest::addColumn<QString>("mensaje");
@@ -236,27 +235,27 @@ void GradeFaultsTest::faultEndsTheProgram_data()
     const QString guardado = QStringLiteral("Guardado antes");
 
     QTest::newRow("read-only folder, first opening of the grade")
-        << Fallo::CarpetaSoloLectura << QByteArray() << false << Accion::Abrir << 1
-        << mensaje("crear", "permiso denegado") << QByteArray();
+        << Fallo::CarpetaSoloLectura << QByteArray() << Accion::Abrir << 1 << mensaje("crear", "permiso denegado")
+        << QByteArray();
     QTest::newRow("folder made read-only, Salir")
-        << Fallo::CarpetaSoloLectura << lleno << true << Accion::Salir << 7 << mensaje("guardar", "permiso denegado")
+        << Fallo::CarpetaSoloLectura << lleno << Accion::Salir << 7 << mensaje("guardar", "permiso denegado")
         << conRegistro(lleno, 5, guardado);
-    QTest::newRow("unreadable file, opening the grade") << Fallo::ArchivoIlegible << lleno << false << Accion::Abrir
-                                                        << 1 << mensaje("abrir", "permiso denegado") << lleno;
+    QTest::newRow("unreadable file, opening the grade")
+        << Fallo::ArchivoIlegible << lleno << Accion::Abrir << 1 << mensaje("abrir", "permiso denegado") << lleno;
     QTest::newRow("file made read-only, Guardar Registro")
-        << Fallo::ArchivoSoloLectura << lleno << true << Accion::GuardarRegistro << 7
-        << mensaje("abrir", "permiso denegado") << conRegistro(lleno, 5, guardado);
-    QTest::newRow("file made read-only, Salir")
-        << Fallo::ArchivoSoloLectura << lleno << true << Accion::Salir << 7 << mensaje("abrir", "permiso denegado")
+        << Fallo::ArchivoSoloLectura << lleno << Accion::GuardarRegistro << 7 << mensaje("abrir", "permiso denegado")
         << conRegistro(lleno, 5, guardado);
-    QTest::newRow("full disk, Salir") << Fallo::DiscoLleno << lleno << true << Accion::Salir << 7
+    QTest::newRow("file made read-only, Salir")
+        << Fallo::ArchivoSoloLectura << lleno << Accion::Salir << 7 << mensaje("abrir", "permiso denegado")
+        << conRegistro(lleno, 5, guardado);
+    QTest::newRow("full disk, Salir") << Fallo::DiscoLleno << lleno << Accion::Salir << 7
                                       << mensaje("escribir", "no queda espacio en el disco")
                                       << conRegistro(lleno, 5, guardado);
     QTest::newRow("full disk, Salir on a grade never saved whole")
-        << Fallo::DiscoLleno << corto << true << Accion::Salir << 7
-        << mensaje("escribir", "no queda espacio en el disco") << conRegistro(corto, 5, guardado);
+        << Fallo::DiscoLleno << corto << Accion::Salir << 7 << mensaje("escribir", "no queda espacio en el disco")
+        << conRegistro(corto, 5, guardado);
     QTest::newRow("full disk, Guardar Registro past the end of the file")
-        << Fallo::DiscoLleno << corto << true << Accion::GuardarRegistro << 54
+        << Fallo::DiscoLleno << corto << Accion::GuardarRegistro << 54
         << mensaje("escribir", "no queda espacio en el disco") << conRegistro(corto, 5, guardado);
 }
 
@@ -264,7 +263,6 @@ void GradeFaultsTest::faultEndsTheProgram()
 {
     QFETCH(Fallo, fallo);
     QFETCH(QByteArray, antes);
-    QFETCH(bool, guardadoAntes);
     QFETCH(Accion, accion);
     QFETCH(int, registro);
     QFETCH(QString, mensaje);
@@ -333,12 +331,10 @@ void GradeFaultsTest::faultEndsTheProgram()
         QVERIFY(pantalla);
         pantalla->show();
         QApplication::setActiveWindow(pantalla.get());
-        if (guardadoAntes) {
-            irA(pantalla.get(), 5);
-            teclear(pantalla.get(), QStringLiteral("Guardado antes"));
-            pulsar(pantalla.get(), "cmdGuardarReg");
-            QCOMPARE(m_mensajes, QStringList());
-        }
+        irA(pantalla.get(), 5);
+        teclear(pantalla.get(), QStringLiteral("Guardado antes"));
+        pulsar(pantalla.get(), "cmdGuardarReg");
+        QCOMPARE(m_mensajes, QStringList());
         // Only root may change what root owns.
         sinPrivilegios.reset();
         QVERIFY(aplicar());
