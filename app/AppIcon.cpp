@@ -1,8 +1,28 @@
 #include "AppIcon.h"
 
+#include "PictureBox.h"
+
+#include <QPixmap>
+
+#include <array>
+
+namespace {
+
+// Rendered at build time (assets/CMakeLists.txt). A window system takes every size a window icon offers when the
+// window first shows, so the window gets the small ones only; the desktop's icon theme holds the large ones.
+constexpr std::array<int, 5> windowIconSizes{16, 24, 32, 48, 64};
+
+} // namespace
+
 QIcon appIcon()
 {
-    // QIcon renders the drawing only when a size is asked for.
-    static const QIcon icon(QStringLiteral(":/pictures/icon.svg"));
+    // From the SVG, QIcon would load the icon-engine plugin and draw the picture once for each size.
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (int size : windowIconSizes)
+            sizes.addPixmap(
+                QPixmap::fromImage(PictureBox::rendered(QStringLiteral(":/pictures/icon.svg"), {size, size})));
+        return sizes;
+    }();
     return icon;
 }

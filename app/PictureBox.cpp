@@ -1,7 +1,50 @@
 #include "PictureBox.h"
 
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
+
+namespace {
+
+QImage drawn(const QString& resource, QSize size)
+{
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
+    return image;
+}
+
+} // namespace
+
+QImage PictureBox::rendered(const QString& resource, QSize size)
+{
+    const qsizetype slash = resource.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    if (slash < 0 || dot <= slash || size.isEmpty())
+        return {};
+    const QResource pixels(QStringLiteral("%1/%2x%3/%4.argb32")
+                               .arg(resource.left(slash))
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(resource.mid(slash + 1, dot - slash - 1)));
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    if (!pixels.isValid() || pixels.uncompressedSize() != bytesPerLine * size.height())
+        return {};
+    const uchar* data = pixels.data();
+    if (pixels.compressionAlgorithm() == QResource::NoCompression && quintptr(data) % alignof(quint32) == 0) {
+        // The image reads the pixels where the program's binary holds them, and copies them only if written to.
+        return QImage(data, size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    }
+    const QByteArray unpacked = pixels.uncompressedData();
+    return QImage(reinterpret_cast<const uchar*>(unpacked.constData()), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
 
 PictureBox::PictureBox(const QString& resource, bool border, QWidget* parent)
     : QWidget(parent), m_resource(resource), m_border(border)
@@ -15,21 +58,19 @@ void PictureBox::paintEvent(QPaintEvent*)
     const QRect inner = m_border ? rect().adjusted(1, 1, -1, -1) : rect();
     const qreal ratio = devicePixelRatioF();
     const QSize wanted = inner.size() * ratio;
-    if (!m_resource.isEmpty() && m_cache.size() != wanted) {
-        QSvgRenderer renderer(m_resource);
-        if (renderer.isValid()) {
-            QPixmap pixmap(wanted);
-            pixmap.fill(Qt::transparent);
-            QPainter pixmapPainter(&pixmap);
-            pixmapPainter.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&pixmapPainter, QRectF(QPointF(), QSizeF(wanted)));
-            pixmapPainter.end();
-            pixmap.setDevicePixelRatio(ratio);
-            m_cache = pixmap;
+    if (!m_resource.isEmpty() && !wanted.isEmpty() && m_cache.size() != wanted) {
+        // The build's rendering costs nothing to show; parsing and drawing the SVG is the price of any other size,
+        // paid once.
+        QImage image = rendered(m_resource, wanted);
+        if (image.isNull())
+            image = drawn(m_resource, wanted);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(ratio);
+            m_cache = std::move(image);
         }
     }
     if (!m_cache.isNull())
-        painter.drawPixmap(inner.topLeft(), m_cache);
+        painter.drawImage(inner.topLeft(), m_cache);
     if (m_border) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

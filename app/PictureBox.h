@@ -2,7 +2,7 @@
 // A picture stretched to its box, optionally with a thin border. The drawing is decoded
 // the first time the box is painted, so pictures cost nothing before a screen is shown.
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 class PictureBox : public QWidget
@@ -11,7 +11,12 @@ class PictureBox : public QWidget
 public:
     PictureBox(const QString& resource, bool border, QWidget* parent = nullptr);
 
+    // The build's rendering of an SVG resource at exactly this size (":/pictures/WxH/NAME.argb32" beside
+    // ":/pictures/NAME.svg"), or a null image when the build made none.
+    static QImage rendered(const QString& resource, QSize size);
+
     QString resource() const { return m_resource; }
+    bool hasBorder() const { return m_border; }
     bool isLoaded() const { return !m_cache.isNull(); }
 
 protected:
@@ -20,5 +25,5 @@ protected:
 private:
     QString m_resource;
     bool m_border;
-    QPixmap m_cache;
+    QImage m_cache;
 };
