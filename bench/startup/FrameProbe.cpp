@@ -13,11 +13,22 @@
 
 namespace {
 
-qint64 monotonicNs()
+qint64 nanoseconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+qint64 monotonicNs()
+{
+    return nanoseconds(CLOCK_MONOTONIC);
+}
+
+// On a machine shared with other work the processor time of the process is the steadier figure.
+qint64 cpuNs()
+{
+    return nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void report(const char* what, qint64 value)
@@ -81,30 +92,32 @@ bool FrameProbe::eventFilter(QObject* watched, QEvent* event)
 void FrameProbe::framePainted(QWidget* window)
 {
     const qint64 at = monotonicNs();
+    const qint64 cpu = cpuNs();
     if (m_finished || !window)
         return;
     if (m_mode == Mode::Start) {
         report("frame", at);
+        report("frame_cpu", cpu);
         finish();
         return;
     }
     const QString name = window->objectName();
     if (name == QLatin1String("ENTRADA")) {
         report("frame", at);
+        report("frame_cpu", cpu);
         clickIn(name, QStringLiteral("Command1"));
     } else if (name == QLatin1String("frmMenu")) {
         m_clickedAt = monotonicNs();
+        m_clickedCpu = cpuNs();
         if (m_mode == Mode::Grade) {
             clickIn(name, QStringLiteral("Command%1").arg(m_grade));
         } else {
             for (int grade = 1; grade <= 6; ++grade)
                 clickIn(name, QStringLiteral("Command%1").arg(grade));
         }
-    } else if (m_mode == Mode::Grade) {
+    } else if (m_mode == Mode::Grade || ++m_gradesPainted == 6) {
         report("open", at - m_clickedAt);
-        finish();
-    } else if (++m_gradesPainted == 6) {
-        report("open", at - m_clickedAt);
+        report("open_cpu", cpu - m_clickedCpu);
         finish();
     }
 }

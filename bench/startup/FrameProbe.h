@@ -31,6 +31,7 @@ private:
     int m_grade;
     QSet<QWidget*> m_painted;
     qint64 m_clickedAt = 0;
+    qint64 m_clickedCpu = 0;
     int m_gradesPainted = 0;
     bool m_finished = false;
 };

@@ -60,10 +60,10 @@ void BM_OpenGradeScreen(benchmark::State& state)
 BENCHMARK(BM_OpenGradeScreen)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 // One picture decoded and drawn into a fresh box of the size a screen gives it.
-void drawPicture(benchmark::State& state, const QString& resource, QSize size)
+void drawPicture(benchmark::State& state, const QString& resource, bool border, QSize size)
 {
     for (auto _ : state) {
-        PictureBox box(resource, true);
+        PictureBox box(resource, border);
         box.resize(size);
         benchmark::DoNotOptimize(box.grab());
     }
@@ -79,12 +79,13 @@ void registerPictureBenchmarks()
             continue;
         for (const PictureBox* box : screen->findChildren<PictureBox*>()) {
             const QString resource = box->resource();
+            const bool border = box->hasBorder();
             const QSize size = box->size();
             const std::string label = std::string("BM_DrawPicture/") + name + "/" +
                                       QFileInfo(resource).fileName().toStdString() + "/" +
                                       std::to_string(size.width()) + "x" + std::to_string(size.height());
-            benchmark::RegisterBenchmark(label.c_str(), [resource, size](benchmark::State& state) {
-                drawPicture(state, resource, size);
+            benchmark::RegisterBenchmark(label.c_str(), [resource, border, size](benchmark::State& state) {
+                drawPicture(state, resource, border, size);
             })->Unit(benchmark::kMillisecond);
         }
     }

@@ -45,6 +45,9 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
+// The program measured: this build's, unless --program=PATH names another build of it to compare.
+std::string programPath = KEVRA1_PROGRAM;
+
 GradeFiles& gradeFiles()
 {
     static GradeFiles files;
@@ -55,9 +58,11 @@ GradeFiles& gradeFiles()
 struct Run
 {
     bool ok = false;
-    qint64 qapp = 0;  // the probe installed, inside the QApplication constructor
-    qint64 frame = 0; // first frame of the first window
-    qint64 open = 0;  // click to grade screen(s) painted, as the process measured it
+    qint64 qapp = 0;     // the probe installed, inside the QApplication constructor
+    qint64 frame = 0;    // first frame of the first window
+    qint64 open = 0;     // click to grade screen(s) painted, as the process measured it
+    qint64 frameCpu = 0; // processor time of the process up to its first frame
+    qint64 openCpu = 0;  // processor time from the click to the grade screen(s) painted
     qint64 exited = 0;
     double peakMiB = 0;
     // Resident at the last frame: heap and anonymous maps, mapped files, shared memory.
@@ -146,6 +151,8 @@ Run runProcess(const char* program, const char* mode)
     run.qapp = since("qapp");
     run.frame = since("frame");
     run.open = reported["open"];
+    run.frameCpu = reported["frame_cpu"];
+    run.openCpu = reported["open_cpu"];
     run.anonMiB = double(reported["RssAnon:"]) / 1024.0;
     run.fileMiB = double(reported["RssFile:"]) / 1024.0;
     run.shmemMiB = double(reported["RssShmem:"]) / 1024.0;
@@ -161,7 +168,7 @@ bool prepared(benchmark::State& state)
     }
     // One untimed pair brings both programs and their libraries into the page cache.
     runProcess(KEVRA1_FLOOR_PROGRAM, "start");
-    runProcess(KEVRA1_PROGRAM, "start");
+    runProcess(programPath.c_str(), "start");
     return true;
 }
 
@@ -176,9 +183,10 @@ void BM_StartUp(benchmark::State& state)
     if (!prepared(state))
         return;
     std::vector<double> floorQapp, programQapp, floorFrame, programFrame, ratio, floorExit, programExit;
+    std::vector<double> floorCpu, programCpu, cpuRatio;
     for (auto _ : state) {
         const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
-        const Run program = runProcess(KEVRA1_PROGRAM, "start");
+        const Run program = runProcess(programPath.c_str(), "start");
         if (!floor.ok || !program.ok) {
             state.SkipWithError("a process did not paint its first frame");
             return;
@@ -189,6 +197,9 @@ void BM_StartUp(benchmark::State& state)
         floorFrame.push_back(ms(floor.frame));
         programFrame.push_back(ms(program.frame));
         ratio.push_back(double(program.frame) / double(floor.frame));
+        floorCpu.push_back(ms(floor.frameCpu));
+        programCpu.push_back(ms(program.frameCpu));
+        cpuRatio.push_back(double(program.frameCpu) / double(floor.frameCpu));
         floorExit.push_back(ms(floor.exited));
         programExit.push_back(ms(program.exited));
     }
@@ -197,6 +208,9 @@ void BM_StartUp(benchmark::State& state)
     state.counters["floor_ms"] = median(floorFrame);
     state.counters["kevra1_ms"] = median(programFrame);
     state.counters["ratio"] = median(ratio);
+    state.counters["floor_cpu_ms"] = median(floorCpu);
+    state.counters["kevra1_cpu_ms"] = median(programCpu);
+    state.counters["cpu_ratio"] = median(cpuRatio);
     state.counters["floor_exit_ms"] = median(floorExit);
     state.counters["kevra1_exit_ms"] = median(programExit);
 }
@@ -209,17 +223,19 @@ void BM_FirstGradeOpening(benchmark::State& state)
     if (!prepared(state))
         return;
     const std::string mode = "grade:" + std::to_string(state.range(0));
-    std::vector<double> open;
+    std::vector<double> open, openCpu;
     for (auto _ : state) {
-        const Run program = runProcess(KEVRA1_PROGRAM, mode.c_str());
+        const Run program = runProcess(programPath.c_str(), mode.c_str());
         if (!program.ok || program.open <= 0) {
             state.SkipWithError("the grade screen did not paint");
             return;
         }
         state.SetIterationTime(double(program.open) / 1e9);
         open.push_back(ms(program.open));
+        openCpu.push_back(ms(program.openCpu));
     }
     state.counters["median_ms"] = median(open);
+    state.counters["median_cpu_ms"] = median(openCpu);
     state.counters["max_ms"] = *std::max_element(open.begin(), open.end());
 }
 BENCHMARK(BM_FirstGradeOpening)->DenseRange(1, 6)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
@@ -232,7 +248,7 @@ void BM_AllGradesOpenPeakMemory(benchmark::State& state)
     std::vector<double> floorPeak, programPeak, above, anon, file, shmem, open;
     for (auto _ : state) {
         const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
-        const Run program = runProcess(KEVRA1_PROGRAM, "all");
+        const Run program = runProcess(programPath.c_str(), "all");
         if (!floor.ok || !program.ok || program.open <= 0) {
             state.SkipWithError("a process did not paint its windows");
             return;
@@ -258,4 +274,22 @@ BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char* argv[])
+{
+    const std::string option = "--program=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option.c_str(), option.size()) == 0)
+            programPath = argv[i] + option.size();
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::AddCustomContext("program", programPath);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
