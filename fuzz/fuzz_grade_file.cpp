@@ -16,28 +16,29 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-const QString Nombre = QStringLiteral("TERCERO.dat");
-
-// Every input is written, saved and renamed several times: a memory-backed folder keeps that cheap.
-void enterWorkingDirectory()
+// Every input is written, saved and renamed several times: a memory-backed folder keeps that cheap. The file is
+// named by its full path rather than by changing the working directory, where libFuzzer keeps its own relative
+// paths.
+const QString& nombre()
 {
     static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                        ? QStringLiteral("/dev/shm/kevra1-fuzz-XXXXXX")
                                        : QDir::tempPath() + QStringLiteral("/kevra1-fuzz-XXXXXX"));
+    static const QString ruta = dir.filePath(QStringLiteral("TERCERO.dat"));
     FUZZ_CHECK(dir.isValid());
-    FUZZ_CHECK(QDir::setCurrent(dir.path()));
+    return ruta;
 }
 
 void writeFile(const QByteArray& bytes)
 {
-    QFile file(Nombre);
+    QFile file(nombre());
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     FUZZ_CHECK(file.write(bytes) == bytes.size());
 }
 
 QByteArray readFile()
 {
-    QFile file(Nombre);
+    QFile file(nombre());
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -82,9 +83,6 @@ LibroRegistros::Textos show(LibroRegistros& libro)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool entered = (enterWorkingDirectory(), true);
-    (void)entered;
-
     const QByteArray before(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray table = tableBytes(before);
     const QByteArray tail = tailBytes(before);
@@ -92,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opened, record 1 shown, "Salir" with nothing typed.
     {
-        LibroRegistros libro(Nombre);
+        LibroRegistros libro(nombre());
         FUZZ_CHECK(!libro.cargar());
         for (int n = 1; n <= LibroRegistros::NumeroRegistros; ++n)
             FUZZ_CHECK(libro.registro(n).aBytes() ==
@@ -103,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opened again and stepped through to record 150, every record taken back on the way, the last one as well.
     {
-        LibroRegistros libro(Nombre);
+        LibroRegistros libro(nombre());
         FUZZ_CHECK(!libro.cargar());
         for (int n = 1; n < LibroRegistros::NumeroRegistros; ++n)
             FUZZ_CHECK(libro.siguiente(show(libro)));
