@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry, whose name and icon the desktop shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kevra1.kevra1"));
     // Fusion draws buttons in their palette's colour, which the screens rely on.
     QApplication::setStyle(QStringLiteral("Fusion"));
     fonts::install();
