@@ -13,7 +13,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-de
           qt6-gtk-platformtheme)
 # Packages needed only by the tests and benchmarks.
 test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev
+               desktop-file-utils appstream dpkg-dev file)
 
 case $mode in
     run) wanted=("${packages[@]}") ;;
