@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs the start-up benchmarks ("setup.sh bench" installs what they need first):
+#   bench_startup  the program against a bare Qt window, in fresh processes run in pairs: process start to the first
+#                  frame of ENTRADA, the first opening of each grade screen on a full file, and peak memory with all
+#                  six grade screens open. Under the offscreen platform and, where xvfb-run is installed, under xcb
+#                  on a virtual display.
+#   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
+# Usage: scripts/bench.sh [BUILD_DIRECTORY [OPTIONS FOR bench_startup...]]
+#   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${KEVRA1_BUILD_DIR:-$top/build}}
+shift || true
+
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEVRA1_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup bench_screens
+
+echo "== Start-up, offscreen platform"
+QT_QPA_PLATFORM=offscreen "$build/bench/startup/bench_startup" "$@"
+if command -v xvfb-run >/dev/null; then
+    echo "== Start-up, xcb on Xvfb"
+    xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$build/bench/startup/bench_startup" "$@"
+fi
+echo "== Inside one process, offscreen platform"
+QT_QPA_PLATFORM=offscreen "$build/bench/startup/bench_screens"
