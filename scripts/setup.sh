@@ -3,6 +3,7 @@
 # ("run") or runs every test ("test").
 #   scripts/setup.sh run     build and start the program
 #   scripts/setup.sh test    build and run the whole test suite, then the reliability gates
+#   scripts/setup.sh bench   build and run the start-up benchmarks (scripts/bench.sh)
 set -euo pipefail
 mode=${1:-run}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,8 +19,8 @@ test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils
 
 case $mode in
     run) wanted=("${packages[@]}") ;;
-    test) wanted=("${packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    test | bench) wanted=("${packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -42,6 +43,8 @@ if [ "$mode" = test ]; then
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
     "$top/scripts/reliability.sh" "$build"
+elif [ "$mode" = bench ]; then
+    exec "$top/scripts/bench.sh" "$build"
 else
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build" -j "$jobs" --target kevra1
