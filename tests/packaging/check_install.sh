@@ -11,7 +11,7 @@ fail() {
     exit 1
 }
 
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$root "${CMAKE:-cmake}" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
 program=$usr/bin/kevra1
