@@ -2,6 +2,7 @@
 // What sets the six grade screens apart: one row for each grade, and nothing else.
 
 #include <QColor>
+#include <QPoint>
 
 #include <array>
 #include <optional>

@@ -13,7 +13,7 @@
 #include <QPrinterInfo>
 #include <QSvgRenderer>
 
-#include <cups/cups.h>
+#include <QLibrary>
 
 #include <algorithm>
 #include <vector>
@@ -105,6 +105,33 @@ void SheetPrinter::print(const QString& documentName)
         offerPdf(*failure, documentName);
 }
 
+namespace {
+
+// The print system's answer to the last request it was given. Qt's print support talks
+// to libcups already; the library is only looked up here, at the first print, so that
+// starting the program does not pay for loading it and all it depends on.
+struct PrintSystemStatus
+{
+    int code = 0;
+    QString reason;
+    // IPP's last successful status (IPP_STATUS_OK_EVENTS_COMPLETE); anything above is an error.
+    bool accepted() const { return code <= 0x0007; }
+};
+
+std::optional<PrintSystemStatus> lastPrintSystemStatus()
+{
+    static QLibrary cups(QStringLiteral("cups"), 2);
+    using StatusFunction = int (*)();
+    using ReasonFunction = const char* (*)();
+    const auto status = reinterpret_cast<StatusFunction>(cups.resolve("cupsLastError"));
+    const auto reason = reinterpret_cast<ReasonFunction>(cups.resolve("cupsLastErrorString"));
+    if (!status || !reason)
+        return std::nullopt;
+    return PrintSystemStatus{status(), QString::fromUtf8(reason()).trimmed()};
+}
+
+} // namespace
+
 std::optional<SheetPrinter::Failure> SheetPrinter::printOnDefaultPrinter(const QString& documentName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -120,13 +147,14 @@ std::optional<SheetPrinter::Failure> SheetPrinter::printOnDefaultPrinter(const Q
     const QPageLayout layout = printer.pageLayout();
     // Qt hands the document to the print system when the painter ends, but keeps the
     // answer to itself; the print system still holds it as its last status.
-    if (printPage(printer) && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    const bool drawn = printPage(printer);
+    const std::optional<PrintSystemStatus> status = lastPrintSystemStatus();
+    if (drawn && (!status || status->accepted()))
         return std::nullopt;
 
     QString message = QStringLiteral("La impresora «%1» no aceptó la hoja de evaluación.").arg(info.printerName());
-    const QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && !reason.isEmpty())
-        message += QStringLiteral("\n(%1)").arg(reason);
+    if (status && !status->accepted() && !status->reason.isEmpty())
+        message += QStringLiteral("\n(%1)").arg(status->reason);
     return Failure{message, layout};
 }
 
