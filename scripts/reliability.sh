@@ -39,4 +39,6 @@ cmake -S "$top" -B "$build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEVRA1_
     -DKEVRA1_SANITIZE=ON
 cmake --build "$build-sanitize" -j "$jobs"
 cd "$build-sanitize"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+# All but the check of the Debian package's dependencies: sanitized binaries need the sanitizer runtimes, which no
+# package of the program depends on. The ordinary run checks the real package.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -E '^packaging_package$'
