@@ -27,6 +27,22 @@ QString SheetPage::missingTools()
     return QString();
 }
 
+const QStringList& SheetPage::workingCaptions()
+{
+    static const QStringList captions{"Guardar Registro",
+                                      "Registro Siguiente",
+                                      "Registro Anterior",
+                                      "Regresar",
+                                      "Borrar",
+                                      "Procesar",
+                                      "Datos",
+                                      "IMPRIMIR",
+                                      "Salir",
+                                      "Opciones",
+                                      "REGISTRO"};
+    return captions;
+}
+
 SheetPage::SheetPage(const QString& pdf)
 {
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));

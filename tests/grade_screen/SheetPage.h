@@ -6,12 +6,15 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class SheetPage
 {
 public:
     // Whether pdfinfo, pdftotext and pdftoppm can be run; else why not.
     static QString missingTools();
+    // Captions of what serves only for work on the screen and must never reach the paper.
+    static const QStringList& workingCaptions();
 
     explicit SheetPage(const QString& pdf);
 

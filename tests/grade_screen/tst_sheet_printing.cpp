@@ -22,17 +22,7 @@
 namespace {
 
 const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-const QStringList captions{"Guardar Registro",
-                           "Registro Siguiente",
-                           "Registro Anterior",
-                           "Regresar",
-                           "Borrar",
-                           "Procesar",
-                           "Datos",
-                           "IMPRIMIR",
-                           "Salir",
-                           "Opciones",
-                           "REGISTRO"};
+const QStringList& captions = SheetPage::workingCaptions();
 
 // What printing may not change: texts, choices and enabled states of every control.
 QStringList controlState(QWidget* screen)

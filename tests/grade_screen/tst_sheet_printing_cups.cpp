@@ -25,18 +25,7 @@ namespace {
 
 const QColor lightOrange(255, 192, 128);
 const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-// What serves only for work on the screen, and must not reach the paper.
-const QStringList notOnPaper{"Guardar Registro",
-                             "Registro Siguiente",
-                             "Registro Anterior",
-                             "Regresar",
-                             "Borrar",
-                             "Procesar",
-                             "Datos",
-                             "IMPRIMIR",
-                             "Salir",
-                             "Opciones",
-                             "REGISTRO"};
+const QStringList& notOnPaper = SheetPage::workingCaptions();
 
 bool isWhite(const QColor& c)
 {
