@@ -351,18 +351,19 @@ void GradeScreen::fail(const QString& message)
     m_screens.endProgram();
 }
 
-void GradeScreen::setResultCell(QLabel* cell, const QString& text)
+void GradeScreen::setResultCell(std::size_t index, const QString& text)
 {
+    QLabel* cell = m_results[index];
     cell->setText(text);
-    // The three level cells of the capacities grow to the right with their text.
-    if (cell == m_results[4] || cell == m_results[5] || cell == m_results[6])
+    // Cells designed without a width (the capacities' levels) grow to the right with their text.
+    if (resultCells[index].geometry.width() == 0)
         cell->resize(std::max(cell->fontMetrics().horizontalAdvance(text) + 2, 1), cell->height());
 }
 
 void GradeScreen::clearResults()
 {
-    for (QLabel* cell : m_results)
-        setResultCell(cell, QString());
+    for (std::size_t i = 0; i < m_results.size(); ++i)
+        setResultCell(i, QString());
 }
 
 void GradeScreen::chooseSex(QRadioButton* option)
@@ -398,28 +399,12 @@ void GradeScreen::evaluate(Sexo sexo)
                                               &r.celdas.label19, &r.celdas.label23, &r.celdas.label24,
                                               &r.celdas.label25, &r.celdas.label26};
     for (std::size_t i = 0; i < cells.size(); ++i)
-        setResultCell(m_results[i], *cells[i]);
+        setResultCell(i, *cells[i]);
 
     unmarkEntry();
-    switch (r.paro) {
-    case Entrada::Ninguna:
-        break;
-    case Entrada::Resistencia:
-        markEntry(m_entries[2], r.motivo);
-        break;
-    case Entrada::Velocidad:
-        markEntry(m_entries[3], r.motivo);
-        break;
-    case Entrada::Lagartijas:
-        markEntry(m_entries[4], r.motivo);
-        break;
-    case Entrada::Abdominales:
-        markEntry(m_entries[5], r.motivo);
-        break;
-    case Entrada::Sentadillas:
-        markEntry(m_entries[6], r.motivo);
-        break;
-    }
+    // The five test entries follow the name and the age down the entry column, in Entrada's order.
+    if (r.paro != Entrada::Ninguna)
+        markEntry(m_entries[static_cast<std::size_t>(r.paro) + 1], r.motivo);
     m_entries[0]->setFocus();
 }
 

@@ -45,7 +45,7 @@ private:
     void chooseSex(QRadioButton* option);
     void clearEntries();
     void clearResults();
-    void setResultCell(QLabel* cell, const QString& text);
+    void setResultCell(std::size_t index, const QString& text);
     void evaluate(Sexo sexo);
     // An entry that stopped the evaluation shows it, with the reason as its tooltip,
     // until it is edited or an evaluation gets past it.
