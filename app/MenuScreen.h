@@ -1,13 +1,13 @@
 #pragma once
 // frmMenu, the grade menu: one button for each of the six grades, and the way back.
 
-#include "Form.h"
+#include "forms/Form.h"
 
-class ScreenSet;
+class Navigation;
 
 class MenuScreen : public Form
 {
     Q_OBJECT
 public:
-    explicit MenuScreen(ScreenSet& screens);
+    explicit MenuScreen(Navigation& navigation);
 };

@@ -1,4 +1,4 @@
-#include "ScreenSet.h"
+#include "app/ScreenSet.h"
 
 #include <QCoreApplication>
 

@@ -2,6 +2,8 @@
 // The program's screens: at most one of each, created on first use and afterwards only
 // brought to the front. A screen closed by its close box is created afresh next time.
 
+#include "forms/Navigation.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -9,7 +11,7 @@
 
 #include <functional>
 
-class ScreenSet : public QObject
+class ScreenSet : public QObject, public Navigation
 {
     Q_OBJECT
 public:
@@ -23,12 +25,12 @@ public:
     void add(const QString& name, Factory factory);
 
     // Shows the screen (creating it first if needed) as a modeless window in front.
-    QWidget* show(const QString& name);
+    QWidget* show(const QString& name) override;
     QWidget* find(const QString& name) const;
 
     // Ends the program at once: no screen is asked, nothing more is saved. Tests replace
     // the ending so that their process survives it.
-    void endProgram();
+    void endProgram() override;
     void setEndProgram(std::function<void()> ending);
     bool hasEnded() const { return m_ended; }
 

@@ -1,11 +1,11 @@
-#include "Screens.h"
+#include "app/Screens.h"
 
-#include "FormatoScreen.h"
-#include "GradeScreen.h"
-#include "MenuScreen.h"
-#include "MetodologiaScreen.h"
-#include "ScreenSet.h"
-#include "StartScreen.h"
+#include "app/MenuScreen.h"
+#include "app/ScreenSet.h"
+#include "app/StartScreen.h"
+#include "docs/FormatoScreen.h"
+#include "docs/MetodologiaScreen.h"
+#include "grade_screen/GradeScreen.h"
 
 void registerScreens(ScreenSet& screens)
 {
@@ -13,7 +13,7 @@ void registerScreens(ScreenSet& screens)
     screens.add(QStringLiteral("frmMenu"), [](ScreenSet& set) { return new MenuScreen(set); });
     screens.add(QStringLiteral("metodologia"), [](ScreenSet& set) { return new MetodologiaScreen(set); });
     screens.add(QStringLiteral("frmFormato"), [](ScreenSet& set) { return new FormatoScreen(set); });
-    for (const GradoInstancia& grado : gradosInstancias)
+    for (const GradeInstance& grado : GradeInstances)
         screens.add(QString::fromLatin1(grado.screen),
                     [&grado](ScreenSet& set) { return GradeScreen::create(grado, set); });
 }

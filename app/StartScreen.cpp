@@ -1,56 +1,56 @@
-#include "StartScreen.h"
+#include "app/StartScreen.h"
 
-#include "AppIcon.h"
-#include "Fonts.h"
-#include "FormButton.h"
-#include "FormFrame.h"
-#include "Palette.h"
-#include "PictureBox.h"
-#include "ScreenSet.h"
-#include "Twips.h"
+#include "forms/AppIcon.h"
+#include "forms/Fonts.h"
+#include "forms/FormButton.h"
+#include "forms/FormFrame.h"
+#include "forms/Navigation.h"
+#include "forms/Palette.h"
+#include "forms/PictureBox.h"
+#include "forms/Twips.h"
 
 #include <QLabel>
 
-StartScreen::StartScreen(ScreenSet& screens)
+StartScreen::StartScreen(Navigation& navigation)
     : Form(QStringLiteral("ENTRADA"), QStringLiteral("KEVRA1 EDUC. FISICA PARA PRIMARIA"), QSize(12015, 8340),
-           colours::lightOrange, fonts::sansSerif(13.5, true))
+           Palette::LightOrange, Fonts::sansSerif(13.5, true))
 {
     setWindowIcon(appIcon());
 
     QLabel* name = addLabel(this, QStringLiteral("Label1"), QStringLiteral("EVALUACIÓN DE LA APTITUD FÍSICA"),
-                            tw(1440, 120, 10575, 495), fonts::courierNew(24, true));
+                            tw(1440, 120, 10575, 495), Fonts::courierNew(24, true));
     name->adjustSize();
     addLabel(this, QStringLiteral("Label2"), QStringLiteral("KEVRA1 PARA PRIMARIAS"), tw(2760, 600, 6165, 555),
-             fonts::sansSerif(24, true), Qt::AlignHCenter | Qt::AlignTop, colours::navy);
+             Fonts::sansSerif(24, true), Qt::AlignHCenter | Qt::AlignTop, Palette::Navy);
 
     auto* school = new PictureBox(QStringLiteral(":/pictures/escuela.svg"), true, this);
     school->setObjectName(QStringLiteral("Image1"));
-    school->setGeometry(twips::rect(360, 1200, 3765, 6705));
+    school->setGeometry(Twips::rect(360, 1200, 3765, 6705));
     auto* pupils = new PictureBox(QStringLiteral(":/pictures/alumnos.svg"), true, this);
     pupils->setObjectName(QStringLiteral("Image2"));
-    pupils->setGeometry(twips::rect(4080, 1200, 7560, 5355));
+    pupils->setGeometry(Twips::rect(4080, 1200, 7560, 5355));
 
     FormFrame* frame = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("KEVRA1"), tw(4080, 6360, 7575, 1575),
-                                colours::orange, fonts::sansSerif(13.5, true));
-    const QFont buttonFont = fonts::sansSerif(9.75, true);
+                                Palette::Orange, Fonts::sansSerif(13.5, true));
+    const QFont buttonFont = Fonts::sansSerif(9.75, true);
     FormButton* enter = addButton(frame, QStringLiteral("Command1"), QStringLiteral("&ENTRAR"), tw(360, 600, 1335, 495),
-                                  colours::green, buttonFont);
+                                  Palette::Green, buttonFont);
     enter->setToolTip(QStringLiteral("ENTRAR"));
     FormButton* method = addButton(frame, QStringLiteral("Command3"), QStringLiteral("&METODOLOGIA"),
-                                   tw(3600, 600, 1815, 495), colours::green, buttonFont);
+                                   tw(3600, 600, 1815, 495), Palette::Green, buttonFont);
     method->setToolTip(QStringLiteral("METODOLOGIA"));
     FormButton* quit = addButton(frame, QStringLiteral("Command4"), QStringLiteral("&SALIR"), tw(5640, 600, 1455, 495),
-                                 colours::red, buttonFont);
+                                 Palette::Red, buttonFont);
     quit->setToolTip(QStringLiteral("SALIR"));
     // FORMATO belongs to the window itself and lies over the box, in the same row.
     FormButton* format = addButton(this, QStringLiteral("Command2"), QStringLiteral("&FORMATO"),
-                                   tw(6000, 6960, 1455, 495), colours::green, buttonFont);
+                                   tw(6000, 6960, 1455, 495), Palette::Green, buttonFont);
     format->setToolTip(QStringLiteral("Formatos"));
     format->raise();
 
     QLabel* version =
         addLabel(this, QStringLiteral("Label3"), QStringLiteral("Versión 1.0 · © 2026 Equipo KEVRA1"),
-                 tw(360, 7920, 5895, 300), fonts::sansSerif(12, true), Qt::AlignLeft | Qt::AlignTop, colours::navy);
+                 tw(360, 7920, 5895, 300), Fonts::sansSerif(12, true), Qt::AlignLeft | Qt::AlignTop, Palette::Navy);
     version->adjustSize();
 
     setTabOrder(enter, format);
@@ -58,10 +58,10 @@ StartScreen::StartScreen(ScreenSet& screens)
     setTabOrder(method, quit);
     enter->setFocus();
 
-    connect(enter, &QPushButton::clicked, &screens, [&screens] { screens.show(QStringLiteral("frmMenu")); });
-    connect(format, &QPushButton::clicked, &screens, [&screens] { screens.show(QStringLiteral("frmFormato")); });
-    connect(method, &QPushButton::clicked, &screens, [&screens] { screens.show(QStringLiteral("metodologia")); });
-    connect(quit, &QPushButton::clicked, &screens, [&screens] { screens.endProgram(); });
+    connect(enter, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmMenu")); });
+    connect(format, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmFormato")); });
+    connect(method, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("metodologia")); });
+    connect(quit, &QPushButton::clicked, this, [&navigation] { navigation.endProgram(); });
 
     setEnterAsTab(true);
     centreOnDisplay();

@@ -1,13 +1,13 @@
 #pragma once
 // ENTRADA, the start screen: the way into the grade menu, the two documents, or out.
 
-#include "Form.h"
+#include "forms/Form.h"
 
-class ScreenSet;
+class Navigation;
 
 class StartScreen : public Form
 {
     Q_OBJECT
 public:
-    explicit StartScreen(ScreenSet& screens);
+    explicit StartScreen(Navigation& navigation);
 };

@@ -1,8 +1,8 @@
-#include "DocumentContainer.h"
+#include "docs/DocumentContainer.h"
 
-#include "Dialogs.h"
-#include "DocumentOpener.h"
-#include "Fonts.h"
+#include "forms/Dialogs.h"
+#include "forms/DocumentOpener.h"
+#include "forms/Fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +17,10 @@ DocumentContainer::DocumentContainer(const QString& resource, const QString& cap
     : QWidget(parent), m_resource(resource), m_caption(caption)
 {
     setFocusPolicy(Qt::NoFocus);
-    setFont(fonts::sansSerif(8.25));
-    setToolTip(QString::fromLatin1(userType));
+    setFont(Fonts::sansSerif(8.25));
+    setToolTip(QString::fromLatin1(UserType));
     setAccessibleName(caption);
-    setAccessibleDescription(QString::fromLatin1(userType));
+    setAccessibleDescription(QString::fromLatin1(UserType));
 }
 
 QString DocumentContainer::activate()
@@ -29,14 +29,14 @@ QString DocumentContainer::activate()
     const QString folder = QDir::tempPath();
     const QString path = writeCopy(folder);
     if (path.isEmpty()) {
-        dialogs::showError(window(), title,
+        Dialogs::showError(window(), title,
                            QStringLiteral("No se pudo preparar el documento para abrirlo: no se pudo escribir "
                                           "una copia en la carpeta de archivos temporales.\n%1")
                                .arg(QDir::toNativeSeparators(folder)));
         return {};
     }
     if (!DocumentOpener::open(QUrl::fromLocalFile(path)))
-        dialogs::showError(window(), title,
+        Dialogs::showError(window(), title,
                            QStringLiteral("No se pudo abrir el documento: no hay un procesador de textos "
                                           "para este tipo de archivo.\nEl documento quedó guardado en:\n%1")
                                .arg(QDir::toNativeSeparators(path)));

@@ -10,7 +10,7 @@ class DocumentContainer : public QWidget
     Q_OBJECT
 public:
     // The user type of both documents, as the word processor registers it.
-    static constexpr const char* userType = "Documento Microsoft Word";
+    static constexpr const char* UserType = "Documento Microsoft Word";
 
     DocumentContainer(const QString& resource, const QString& caption, QWidget* parent = nullptr);
 

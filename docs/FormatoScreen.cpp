@@ -1,36 +1,36 @@
-#include "FormatoScreen.h"
+#include "docs/FormatoScreen.h"
 
-#include "DocumentContainer.h"
-#include "Fonts.h"
-#include "FormButton.h"
-#include "Palette.h"
-#include "ScreenSet.h"
-#include "Twips.h"
+#include "docs/DocumentContainer.h"
+#include "forms/Fonts.h"
+#include "forms/FormButton.h"
+#include "forms/Navigation.h"
+#include "forms/Palette.h"
+#include "forms/Twips.h"
 
 #include <QLabel>
 
-FormatoScreen::FormatoScreen(ScreenSet& screens)
-    : Form(QStringLiteral("frmFormato"), QStringLiteral("Kevra Formatos"), QSize(4680, 3195), colours::blue,
-           fonts::sansSerif(8.25))
+FormatoScreen::FormatoScreen(Navigation& navigation)
+    : Form(QStringLiteral("frmFormato"), QStringLiteral("Kevra Formatos"), QSize(4680, 3195), Palette::Blue,
+           Fonts::sansSerif(8.25))
 {
     // No icon of its own: the window shows whatever the desktop gives the application.
     QLabel* welcome = addLabel(this, QStringLiteral("Label1"), QStringLiteral("BIENVENIDO"), tw(840, 240, 3120, 555),
-                               fonts::sansSerif(24, true));
+                               Fonts::sansSerif(24, true));
     welcome->adjustSize();
 
     auto* document = new DocumentContainer(QStringLiteral(":/documents/formato.doc"), QStringLiteral("Formato"), this);
     document->setObjectName(QStringLiteral("OLE1"));
-    document->setGeometry(twips::rect(1680, 960, 1335, 615));
+    document->setGeometry(Twips::rect(1680, 960, 1335, 615));
 
     QLabel* hint = addLabel(this, QStringLiteral("Label2"),
                             QStringLiteral("Dar dos clicks sobre el icono de arriba para ver el formato"),
-                            tw(600, 1800, 3615, 735), fonts::sansSerif(12, true));
+                            tw(600, 1800, 3615, 735), Fonts::sansSerif(12, true));
     hint->setWordWrap(true);
 
     FormButton* quit = addButton(this, QStringLiteral("Command1"), QStringLiteral("SALIR"), tw(1680, 2640, 1335, 375),
-                                 colours::red, font());
-    connect(quit, &QPushButton::clicked, this, [this, &screens] {
-        screens.show(QStringLiteral("ENTRADA"));
+                                 Palette::Red, font());
+    connect(quit, &QPushButton::clicked, this, [this, &navigation] {
+        navigation.show(QStringLiteral("ENTRADA"));
         hide();
     });
 

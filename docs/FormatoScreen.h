@@ -2,13 +2,13 @@
 // frmFormato: the blank recording sheet as a document icon, opened in the word processor by a
 // double click; SALIR brings the start screen forward and hides this screen.
 
-#include "Form.h"
+#include "forms/Form.h"
 
-class ScreenSet;
+class Navigation;
 
 class FormatoScreen : public Form
 {
     Q_OBJECT
 public:
-    explicit FormatoScreen(ScreenSet& screens);
+    explicit FormatoScreen(Navigation& navigation);
 };

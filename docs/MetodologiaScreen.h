@@ -2,13 +2,13 @@
 // metodologia: the test methodology as a document icon, opened in the word processor by a
 // double click; SALIR brings the start screen forward and leaves this screen open behind it.
 
-#include "Form.h"
+#include "forms/Form.h"
 
-class ScreenSet;
+class Navigation;
 
 class MetodologiaScreen : public Form
 {
     Q_OBJECT
 public:
-    explicit MetodologiaScreen(ScreenSet& screens);
+    explicit MetodologiaScreen(Navigation& navigation);
 };

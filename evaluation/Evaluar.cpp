@@ -1,7 +1,7 @@
-#include "Evaluar.h"
+#include "evaluation/Evaluar.h"
 
-#include "Banda.h"
-#include "NumberText.h"
+#include "evaluation/Banda.h"
+#include "evaluation/NumberText.h"
 
 #include <array>
 #include <cmath>

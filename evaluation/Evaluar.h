@@ -2,7 +2,7 @@
 // Scores one pupil's five test results against a grade's norm row: the texts the eight result cells show
 // afterwards or, when an entry cannot be used, which entry stopped the run and why.
 
-#include "Normas.h"
+#include "evaluation/Normas.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Normas.h"
+#include "evaluation/Normas.h"
 
 #include <QtGlobal>
 

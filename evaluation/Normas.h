@@ -1,7 +1,7 @@
 #pragma once
 // The boys' and girls' norm rows of grades 1 to 6, and which row and count range a grade screen evaluates with.
 
-#include "NormaGrado.h"
+#include "evaluation/NormaGrado.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "evaluation/NumberText.h"
 
 #include <charconv>
 #include <cmath>

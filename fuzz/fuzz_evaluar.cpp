@@ -6,11 +6,11 @@
 // Input: a first line of three bytes (grade '1'..'6', sex 'H' or 'M', locale 'a', 'b', ...), then the five
 // entries and the eight earlier cells, one per line, in UTF-8. Missing lines are empty.
 
-#include "Banda.h"
-#include "Evaluar.h"
-#include "FuzzCheck.h"
-#include "FuzzLocales.h"
-#include "NumberText.h"
+#include "evaluation/Banda.h"
+#include "evaluation/Evaluar.h"
+#include "evaluation/NumberText.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzLocales.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // screen showed, a field may change only from its first NUL on, into spaces. The screen is played by feeding
 // LibroRegistros the texts RegistroAlumno::textoVisible gives, as the entry fields receive them.
 
-#include "FuzzCheck.h"
-#include "LibroRegistros.h"
+#include "fuzz/FuzzCheck.h"
+#include "records/LibroRegistros.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LibroRegistros libro(nombre());
         FUZZ_CHECK(!libro.cargar());
         for (int n = 1; n < LibroRegistros::NumeroRegistros; ++n)
-            FUZZ_CHECK(libro.siguiente(show(libro)));
+            FUZZ_CHECK(libro.registroSiguiente(show(libro)));
         libro.tomarDatos(show(libro));
         QByteArray expected;
         for (int n = 1; n <= LibroRegistros::NumeroRegistros; ++n) {

@@ -3,9 +3,9 @@
 // as text reads back as the same number. The first byte picks the locale (a letter, see FuzzLocales.h), the rest is the
 // text in UTF-8; when there are eight bytes after the first they are also taken as a double for the conversion to text.
 
-#include "FuzzCheck.h"
-#include "FuzzLocales.h"
-#include "NumberText.h"
+#include "evaluation/NumberText.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzLocales.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "EntryValidator.h"
+#include "grade_screen/EntryValidator.h"
 
 EntryValidator::EntryValidator(RegistroAlumno::Campo campo, QObject* parent) : QValidator(parent), m_campo(campo) {}
 

@@ -2,7 +2,7 @@
 // Keeps an entry field to what its record field can store: its width, and only
 // characters that the grade file's Windows-1252 can hold.
 
-#include "RegistroAlumno.h"
+#include "records/RegistroAlumno.h"
 
 #include <QValidator>
 

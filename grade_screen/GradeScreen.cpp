@@ -1,17 +1,17 @@
-#include "GradeScreen.h"
+#include "grade_screen/GradeScreen.h"
 
-#include "AppIcon.h"
-#include "Dialogs.h"
-#include "EntryValidator.h"
-#include "Evaluar.h"
-#include "Fonts.h"
-#include "FormButton.h"
-#include "FormFrame.h"
-#include "Palette.h"
-#include "PictureBox.h"
-#include "ScreenSet.h"
-#include "SheetPrinter.h"
-#include "Twips.h"
+#include "evaluation/Evaluar.h"
+#include "forms/AppIcon.h"
+#include "forms/Dialogs.h"
+#include "forms/Fonts.h"
+#include "forms/FormButton.h"
+#include "forms/FormFrame.h"
+#include "forms/Navigation.h"
+#include "forms/Palette.h"
+#include "forms/PictureBox.h"
+#include "forms/Twips.h"
+#include "grade_screen/EntryValidator.h"
+#include "grade_screen/SheetPrinter.h"
 
 #include <QDate>
 #include <QLabel>
@@ -37,23 +37,23 @@ constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 
 constexpr std::array<StaticLabel, 17> staticLabels{{
-    {"Label10", "REGISTRO Nº", tw(240, 480, 1935, 300), 12, true, centred, colours::black},
-    {"Label1", "Nombre", tw(480, 1680, 1215, 495), 13.5, false, left, colours::black},
-    {"Label2", "Edad", tw(480, 2280, 1215, 495), 13.5, false, left, colours::black},
-    {"Label3", "Resistencia", tw(480, 2880, 1935, 495), 13.5, false, left, colours::black},
-    {"Label4", "Velocidad", tw(480, 3480, 1575, 495), 13.5, false, left, colours::black},
-    {"Label5", "Lagartijas", tw(480, 4080, 1575, 495), 13.5, false, left, colours::black},
-    {"Label6", "Abdominales", tw(480, 4680, 1815, 495), 13.5, false, left, colours::black},
-    {"Label7", "Sentadillas", tw(480, 5280, 1815, 495), 13.5, false, left, colours::black},
-    {"Label27", "Sexo", tw(480, 5880, 1215, 495), 13.5, false, left, colours::black},
-    {"Label22", "EVALUACION INDIVIDUAL", tw(7200, 1680, 3765, 360), 13.5, false, centred, colours::navy},
-    {"Label21", "CAPACIDADES", tw(6600, 2280, 2415, 375), 13.5, false, centred, colours::black},
-    {"Label14", "NIVEL Y %", tw(9240, 2280, 1695, 495), 13.5, false, centred, colours::black},
-    {"Label15", "RESISTENCIA", tw(6720, 3000, 2175, 495), 13.5, false, left, colours::black},
-    {"Label16", "VELOCIDAD", tw(6840, 3720, 1935, 495), 13.5, false, left, colours::black},
-    {"Label17", "FUERZA", tw(7080, 4440, 1455, 495), 13.5, false, left, colours::black},
-    {"Label18", "NIVEL PROMEDIO", tw(6720, 5160, 2175, 855), 13.5, false, centred, colours::black},
-    {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, left, colours::black},
+    {"Label10", "REGISTRO Nº", tw(240, 480, 1935, 300), 12, true, centred, Palette::Black},
+    {"Label1", "Nombre", tw(480, 1680, 1215, 495), 13.5, false, left, Palette::Black},
+    {"Label2", "Edad", tw(480, 2280, 1215, 495), 13.5, false, left, Palette::Black},
+    {"Label3", "Resistencia", tw(480, 2880, 1935, 495), 13.5, false, left, Palette::Black},
+    {"Label4", "Velocidad", tw(480, 3480, 1575, 495), 13.5, false, left, Palette::Black},
+    {"Label5", "Lagartijas", tw(480, 4080, 1575, 495), 13.5, false, left, Palette::Black},
+    {"Label6", "Abdominales", tw(480, 4680, 1815, 495), 13.5, false, left, Palette::Black},
+    {"Label7", "Sentadillas", tw(480, 5280, 1815, 495), 13.5, false, left, Palette::Black},
+    {"Label27", "Sexo", tw(480, 5880, 1215, 495), 13.5, false, left, Palette::Black},
+    {"Label22", "EVALUACION INDIVIDUAL", tw(7200, 1680, 3765, 360), 13.5, false, centred, Palette::Navy},
+    {"Label21", "CAPACIDADES", tw(6600, 2280, 2415, 375), 13.5, false, centred, Palette::Black},
+    {"Label14", "NIVEL Y %", tw(9240, 2280, 1695, 495), 13.5, false, centred, Palette::Black},
+    {"Label15", "RESISTENCIA", tw(6720, 3000, 2175, 495), 13.5, false, left, Palette::Black},
+    {"Label16", "VELOCIDAD", tw(6840, 3720, 1935, 495), 13.5, false, left, Palette::Black},
+    {"Label17", "FUERZA", tw(7080, 4440, 1455, 495), 13.5, false, left, Palette::Black},
+    {"Label18", "NIVEL PROMEDIO", tw(6720, 5160, 2175, 855), 13.5, false, centred, Palette::Black},
+    {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, left, Palette::Black},
 }};
 
 using Campo = RegistroAlumno::Campo;
@@ -88,14 +88,14 @@ struct ResultCell
 
 // Scores first, then levels: the order in which the cells are emptied.
 constexpr std::array<ResultCell, 8> resultCells{{
-    {"Label11", "RESISTENCIA puntaje", tw(10080, 3000, 1215, 495), centred, colours::black},
-    {"Label12", "VELOCIDAD puntaje", tw(10080, 3720, 1215, 495), centred, colours::black},
-    {"Label13", "FUERZA puntaje", tw(10080, 4440, 1215, 495), centred, colours::black},
-    {"Label19", "NIVEL PROMEDIO puntaje", tw(10080, 5280, 1215, 495), centred, colours::navy},
-    {"Label23", "RESISTENCIA nivel", tw(9240, 3000, 0, 360), left, colours::black},
-    {"Label24", "VELOCIDAD nivel", tw(9240, 3720, 0, 360), left, colours::black},
-    {"Label25", "FUERZA nivel", tw(9240, 4440, 0, 360), left, colours::black},
-    {"Label26", "NIVEL PROMEDIO nivel", tw(9240, 5280, 975, 735), left, colours::black},
+    {"Label11", "RESISTENCIA puntaje", tw(10080, 3000, 1215, 495), centred, Palette::Black},
+    {"Label12", "VELOCIDAD puntaje", tw(10080, 3720, 1215, 495), centred, Palette::Black},
+    {"Label13", "FUERZA puntaje", tw(10080, 4440, 1215, 495), centred, Palette::Black},
+    {"Label19", "NIVEL PROMEDIO puntaje", tw(10080, 5280, 1215, 495), centred, Palette::Navy},
+    {"Label23", "RESISTENCIA nivel", tw(9240, 3000, 0, 360), left, Palette::Black},
+    {"Label24", "VELOCIDAD nivel", tw(9240, 3720, 0, 360), left, Palette::Black},
+    {"Label25", "FUERZA nivel", tw(9240, 4440, 0, 360), left, Palette::Black},
+    {"Label26", "NIVEL PROMEDIO nivel", tw(9240, 5280, 975, 735), left, Palette::Black},
 }};
 
 struct Button
@@ -109,15 +109,15 @@ struct Button
 
 // Tab order 9 to 17.
 constexpr std::array<Button, 9> buttons{{
-    {"cmdGuardarReg", "Guardar Registro", tw(480, 7200, 1215, 495), colours::orange, false},
-    {"cmdRegSiguiente", "Registro Siguiente", tw(1800, 7200, 1215, 495), colours::orange, false},
-    {"cmdRegAnterior", "Registro Anterior", tw(3120, 7200, 1215, 495), colours::orange, false},
-    {"cmdRegresar", "Regresar", tw(4440, 7200, 1215, 495), colours::orange, false},
-    {"Command1", "Borrar", tw(5760, 7200, 1215, 495), colours::orange, false},
-    {"Command3", "Procesar", tw(7080, 7200, 855, 495), colours::red, true},
-    {"Command4", "Datos", tw(7920, 7200, 855, 495), colours::red, true},
-    {"Command2", "IMPRIMIR", tw(8880, 7200, 1215, 495), colours::brightGreen, false},
-    {"cmdSalir", "Salir", tw(10200, 7200, 1215, 495), colours::red, false},
+    {"cmdGuardarReg", "Guardar Registro", tw(480, 7200, 1215, 495), Palette::Orange, false},
+    {"cmdRegSiguiente", "Registro Siguiente", tw(1800, 7200, 1215, 495), Palette::Orange, false},
+    {"cmdRegAnterior", "Registro Anterior", tw(3120, 7200, 1215, 495), Palette::Orange, false},
+    {"cmdRegresar", "Regresar", tw(4440, 7200, 1215, 495), Palette::Orange, false},
+    {"Command1", "Borrar", tw(5760, 7200, 1215, 495), Palette::Orange, false},
+    {"Command3", "Procesar", tw(7080, 7200, 855, 495), Palette::Red, true},
+    {"Command4", "Datos", tw(7920, 7200, 855, 495), Palette::Red, true},
+    {"Command2", "IMPRIMIR", tw(8880, 7200, 1215, 495), Palette::BrightGreen, false},
+    {"cmdSalir", "Salir", tw(10200, 7200, 1215, 495), Palette::Red, false},
 }};
 
 struct RulingLine
@@ -129,40 +129,40 @@ struct RulingLine
 
 constexpr std::array<RulingLine, 21> rulingLines{{
     // The rectangle around the entry and result area.
-    {360, 1440, 11520, 1440, colours::black, 4},
-    {11520, 1440, 11520, 6600, colours::black, 4},
-    {360, 6600, 11520, 6600, colours::black, 4},
-    {360, 1440, 360, 6600, colours::black, 4},
+    {360, 1440, 11520, 1440, Palette::Black, 4},
+    {11520, 1440, 11520, 6600, Palette::Black, 4},
+    {360, 6600, 11520, 6600, Palette::Black, 4},
+    {360, 1440, 360, 6600, Palette::Black, 4},
     // Between the captions and the entry fields.
-    {2400, 1440, 2400, 6600, colours::black, 2},
+    {2400, 1440, 2400, 6600, Palette::Black, 2},
     // Title box around "EVALUACION INDIVIDUAL".
-    {6600, 1680, 11400, 1680, colours::darkBlue, 3},
-    {6600, 2160, 11400, 2160, colours::darkBlue, 3},
-    {6600, 1680, 6600, 2160, colours::darkBlue, 3},
-    {11400, 1680, 11400, 2160, colours::darkBlue, 3},
+    {6600, 1680, 11400, 1680, Palette::DarkBlue, 3},
+    {6600, 2160, 11400, 2160, Palette::DarkBlue, 3},
+    {6600, 1680, 6600, 2160, Palette::DarkBlue, 3},
+    {11400, 1680, 11400, 2160, Palette::DarkBlue, 3},
     // Heading row.
-    {6600, 2160, 6600, 2760, colours::darkBlue, 3},
-    {11400, 2160, 11400, 2760, colours::darkBlue, 3},
-    {9000, 2160, 9000, 2760, colours::darkBlue, 3},
+    {6600, 2160, 6600, 2760, Palette::DarkBlue, 3},
+    {11400, 2160, 11400, 2760, Palette::DarkBlue, 3},
+    {9000, 2160, 9000, 2760, Palette::DarkBlue, 3},
     // Body box.
-    {6600, 2760, 11400, 2760, colours::darkBlue, 3},
-    {6600, 6240, 11400, 6240, colours::darkBlue, 3},
-    {6600, 2760, 6600, 6240, colours::darkBlue, 3},
-    {11400, 2760, 11400, 6240, colours::darkBlue, 3},
+    {6600, 2760, 11400, 2760, Palette::DarkBlue, 3},
+    {6600, 6240, 11400, 6240, Palette::DarkBlue, 3},
+    {6600, 2760, 6600, 6240, Palette::DarkBlue, 3},
+    {11400, 2760, 11400, 6240, Palette::DarkBlue, 3},
     // Capacity names apart from the results, and from each other.
-    {9000, 2760, 9000, 6240, colours::navy, 2},
-    {6720, 3480, 8880, 3480, colours::black, 1},
-    {6720, 4200, 8880, 4200, colours::black, 1},
-    {6720, 4920, 8880, 4920, colours::black, 1},
+    {9000, 2760, 9000, 6240, Palette::Navy, 2},
+    {6720, 3480, 8880, 3480, Palette::Black, 1},
+    {6720, 4200, 8880, 4200, Palette::Black, 1},
+    {6720, 4920, 8880, 4920, Palette::Black, 1},
     // Above the mean row.
-    {9240, 5040, 11160, 5040, colours::black, 2},
+    {9240, 5040, 11160, 5040, Palette::Black, 2},
 }};
 
 } // namespace
 
-GradeScreen* GradeScreen::create(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files)
+GradeScreen* GradeScreen::create(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
 {
-    auto* screen = new GradeScreen(grado, screens, files);
+    auto* screen = new GradeScreen(grado, navigation, files);
     if (const auto failure = screen->m_libro.cargar()) {
         screen->fail(*failure);
         delete screen;
@@ -172,10 +172,10 @@ GradeScreen* GradeScreen::create(const GradoInstancia& grado, ScreenSet& screens
     return screen;
 }
 
-GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files)
+GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
     : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
-           QSize(grado.widthTwips, grado.heightTwips), grado.background, fonts::sansSerif(8.25)),
-      m_grado(grado), m_screens(screens), m_libro(QString::fromLatin1(grado.file), files)
+           QSize(grado.widthTwips, grado.heightTwips), grado.background, Fonts::sansSerif(8.25)),
+      m_grado(grado), m_navigation(navigation), m_libro(QString::fromLatin1(grado.archivo), files)
 {
     setWindowIcon(appIcon());
     buildControls();
@@ -190,15 +190,15 @@ GradeScreen::GradeScreen(const GradoInstancia& grado, ScreenSet& screens, FileAc
 
 void GradeScreen::buildControls()
 {
-    const QFont bold = fonts::sansSerif(13.5, true);
+    const QFont bold = Fonts::sansSerif(13.5, true);
 
     // The blue panel behind the button row comes first, so every control lies in front of it.
-    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), tw(360, 6720, 11175, 1095), colours::blue,
+    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), tw(360, 6720, 11175, 1095), Palette::Blue,
              bold);
 
     for (const StaticLabel& l : staticLabels) {
         QLabel* label = addLabel(this, QString::fromLatin1(l.name), QString::fromUtf8(l.text), l.geometry,
-                                 fonts::sansSerif(l.points, true, l.italic), l.alignment, l.colour);
+                                 Fonts::sansSerif(l.points, true, l.italic), l.alignment, l.colour);
         label->setWordWrap(l.geometry.height() > 600);
     }
 
@@ -209,22 +209,22 @@ void GradeScreen::buildControls()
 
     // The grade title is as wide as its text and centred on the middle of the form's title area.
     const QString title = QString::fromLatin1(m_grado.label);
-    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), fonts::sansSerif(24, true),
-                                  left, colours::navy);
+    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), Fonts::sansSerif(24, true),
+                                  left, Palette::Navy);
     const int width = gradeLabel->fontMetrics().horizontalAdvance(title) + 4;
-    gradeLabel->setGeometry(twips::px(6277.5) - width / 2, twips::px(360), width, twips::px(555));
+    gradeLabel->setGeometry(Twips::px(6277.5) - width / 2, Twips::px(360), width, Twips::px(555));
 
     auto* logo = new PictureBox(QStringLiteral(":/pictures/logo.svg"), false, this);
     logo->setObjectName(QStringLiteral("Image2"));
-    logo->setGeometry(twips::rect(9240, 480, 2100, 705));
+    logo->setGeometry(Twips::rect(9240, 480, 2100, 705));
 
     QLabel* date =
-        addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), fonts::sansSerif(12, true));
+        addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), Fonts::sansSerif(12, true));
     date->setAccessibleName(QStringLiteral("Fecha"));
 
     auto* picture = new PictureBox(QString::fromLatin1(m_grado.picture), false, this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(twips::rect(3840, 2280, 2520, 4185));
+    picture->setGeometry(Twips::rect(3840, 2280, 2520, 4185));
 
     QWidget* previous = nullptr;
     auto chain = [this, &previous](QWidget* next) {
@@ -236,7 +236,7 @@ void GradeScreen::buildControls()
         const EntryField& f = entryFields[i];
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.name));
-        edit->setGeometry(twips::rect(f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height()));
+        edit->setGeometry(Twips::rect(f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height()));
         edit->setFont(bold);
         edit->setAccessibleName(QString::fromLatin1(f.caption));
         // What the field shows is what the record can keep.
@@ -246,12 +246,12 @@ void GradeScreen::buildControls()
         chain(edit);
     }
 
-    const QFont optionFont = fonts::sansSerif(9.75, true);
+    const QFont optionFont = Fonts::sansSerif(9.75, true);
     for (const auto& [name, text, top] :
          {std::tuple{"Option1", "Hombre", 5760}, std::tuple{"Option2", "Mujer", 6120}}) {
         auto* option = new QRadioButton(QString::fromLatin1(text), this);
         option->setObjectName(QString::fromLatin1(name));
-        option->setGeometry(twips::rect(2520, top, 1215, 375));
+        option->setGeometry(Twips::rect(2520, top, 1215, 375));
         option->setFont(optionFont);
         // Buttons fill with their Button colour by default; these show the window's.
         option->setBackgroundRole(QPalette::Window);
@@ -269,14 +269,14 @@ void GradeScreen::buildControls()
 
     for (const Button& b : buttons) {
         FormButton* button = addButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption), b.geometry,
-                                       b.face, fonts::sansSerif(8.25, b.bold));
+                                       b.face, Fonts::sansSerif(8.25, b.bold));
         chain(button);
     }
 
     connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &GradeScreen::clearEntries);
     connect(findChild<QPushButton*>(QStringLiteral("cmdRegresar")), &QPushButton::clicked, this,
-            [this] { m_screens.show(QStringLiteral("frmMenu")); });
+            [this] { m_navigation.show(QStringLiteral("frmMenu")); });
     connect(findChild<QPushButton*>(QStringLiteral("cmdGuardarReg")), &QPushButton::clicked, this,
             &GradeScreen::saveCurrent);
     connect(findChild<QPushButton*>(QStringLiteral("cmdRegAnterior")), &QPushButton::clicked, this,
@@ -320,7 +320,7 @@ LibroRegistros::Textos GradeScreen::Obtener_Datos() const
 void GradeScreen::saveCurrent()
 {
     m_libro.tomarDatos(Obtener_Datos());
-    if (const auto failure = m_libro.guardarActual())
+    if (const auto failure = m_libro.guardarRegistro())
         fail(*failure);
 }
 
@@ -332,7 +332,7 @@ void GradeScreen::step(bool forward)
     m_recordNumber->setText(QString::number(shown));
     clearResults();
     const LibroRegistros::Textos texts = Obtener_Datos();
-    if (forward ? m_libro.siguiente(texts) : m_libro.anterior(texts))
+    if (forward ? m_libro.registroSiguiente(texts) : m_libro.registroAnterior(texts))
         Update_Form();
 }
 
@@ -342,13 +342,13 @@ void GradeScreen::saveAllAndEnd()
         fail(*failure);
         return;
     }
-    m_screens.endProgram();
+    m_navigation.endProgram();
 }
 
 void GradeScreen::fail(const QString& message)
 {
-    dialogs::showError(isVisible() ? this : nullptr, windowTitle(), message);
-    m_screens.endProgram();
+    Dialogs::showError(isVisible() ? this : nullptr, windowTitle(), message);
+    m_navigation.endProgram();
 }
 
 void GradeScreen::setResultCell(std::size_t index, const QString& text)
@@ -435,6 +435,6 @@ void GradeScreen::paintEvent(QPaintEvent*)
         QPen pen(line.colour, line.width);
         pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawLine(twips::point(line.x1, line.y1), twips::point(line.x2, line.y2));
+        painter.drawLine(Twips::point(line.x1, line.y1), Twips::point(line.x2, line.y2));
     }
 }

@@ -1,18 +1,18 @@
 #pragma once
 // The grade screen: one pupil's entries, their evaluation and the grade's record book.
-// The six grades are six instances of this one screen, each set up by its GradoInstancia.
+// The six grades are six instances of this one screen, each set up by its GradeInstance.
 
-#include "Form.h"
-#include "GradoInstancia.h"
-#include "LibroRegistros.h"
-#include "Normas.h"
+#include "evaluation/Normas.h"
+#include "forms/Form.h"
+#include "grade_screen/GradeInstance.h"
+#include "records/LibroRegistros.h"
 
 #include <array>
 
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class ScreenSet;
+class Navigation;
 
 class GradeScreen : public Form
 {
@@ -21,16 +21,16 @@ public:
     // Builds the screen and runs its creation sequence: the date, the grade file loaded
     // into the table, record 1 shown. When the file cannot be read the failure is shown,
     // the program ends, and there is no screen.
-    static GradeScreen* create(const GradoInstancia& grado, ScreenSet& screens,
+    static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
-    const GradoInstancia& grado() const { return m_grado; }
+    const GradeInstance& grado() const { return m_grado; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    GradeScreen(const GradoInstancia& grado, ScreenSet& screens, FileAccess& files);
+    GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files);
 
     void buildControls();
     // The record book's moves between the current record and the entry fields.
@@ -52,8 +52,8 @@ private:
     void markEntry(QLineEdit* entry, const QString& reason);
     void unmarkEntry();
 
-    const GradoInstancia& m_grado;
-    ScreenSet& m_screens;
+    const GradeInstance& m_grado;
+    Navigation& m_navigation;
     LibroRegistros m_libro;
     // As the screen lists them: Nombre, Edad, Resistencia, Velocidad, Lagartijas, Abdominales, Sentadillas.
     std::array<QLineEdit*, 7> m_entries{};

@@ -1,8 +1,8 @@
-#include "SheetPrinter.h"
+#include "grade_screen/SheetPrinter.h"
 
-#include "Dialogs.h"
-#include "Form.h"
-#include "PictureBox.h"
+#include "forms/Dialogs.h"
+#include "forms/Form.h"
+#include "forms/PictureBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ public:
         if (m_focus)
             m_focus->clearFocus();
 
-        for (const char* name : SheetPrinter::workingControls) {
+        for (const char* name : SheetPrinter::WorkingControls) {
             QWidget* control = screen.findChild<QWidget*>(QString::fromLatin1(name));
             if (control && !control->isHidden()) {
                 control->hide();
@@ -172,10 +172,10 @@ bool SheetPrinter::printPage(QPrinter& printer)
 void SheetPrinter::offerPdf(const Failure& failure, const QString& documentName)
 {
     const QString title = m_screen.windowTitle();
-    if (!dialogs::askYesNo(&m_screen, title,
+    if (!Dialogs::askYesNo(&m_screen, title,
                            failure.message + QStringLiteral("\n\n¿Desea guardarla como archivo PDF?")))
         return;
-    QString fileName = dialogs::saveFileName(&m_screen, QStringLiteral("Guardar la hoja de evaluación como PDF"),
+    QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar la hoja de evaluación como PDF"),
                                              QDir::current().filePath(suggestedFileName(documentName)),
                                              QStringLiteral("Documentos PDF (*.pdf)"));
     if (fileName.isEmpty())
@@ -195,7 +195,7 @@ void SheetPrinter::offerPdf(const Failure& failure, const QString& documentName)
         saved = printPage(pdf);
     }
     if (!saved)
-        dialogs::showError(&m_screen, title,
+        Dialogs::showError(&m_screen, title,
                            QStringLiteral("No se pudo guardar la hoja de evaluación en «%1».")
                                .arg(QDir::toNativeSeparators(fileName)));
 }

@@ -18,7 +18,7 @@ class SheetPrinter
 {
 public:
     // The controls that serve only for work on the screen, in the order they are hidden.
-    static constexpr std::array<const char*, 13> workingControls{
+    static constexpr std::array<const char*, 13> WorkingControls{
         "Frame1",   "Label9",   "Label10",  "cmdGuardarReg", "cmdRegAnterior", "cmdRegSiguiente", "cmdRegresar",
         "cmdSalir", "Command1", "Command3", "Command2",      "Command4",       "Image1"};
 

@@ -1,4 +1,4 @@
-#include "ArchivoGrado.h"
+#include "records/ArchivoGrado.h"
 
 #include <QFileInfo>
 
@@ -16,12 +16,6 @@ qint64 posicionDe(int numero)
 }
 
 } // namespace
-
-QString ArchivoGrado::nombreDeGrado(int grado)
-{
-    Q_ASSERT(grado >= 1 && grado <= int(NombresPorGrado.size()));
-    return QString::fromLatin1(NombresPorGrado[std::size_t(grado - 1)]);
-}
 
 ArchivoGrado::ArchivoGrado(QString nombre, FileAccess& acceso)
     : m_nombre(std::move(nombre)), m_acceso(acceso), m_archivo(m_nombre)

@@ -2,9 +2,9 @@
 // the start of one record-book operation and closed at its end.
 #pragma once
 
-#include "FileAccess.h"
-#include "FileFailureMessage.h"
-#include "RegistroAlumno.h"
+#include "records/FileAccess.h"
+#include "records/FileFailureMessage.h"
+#include "records/RegistroAlumno.h"
 
 #include <QFile>
 #include <QString>
@@ -17,11 +17,6 @@ class ArchivoGrado
 public:
     static constexpr int NumeroRegistros = 150;
     static constexpr qint64 TamanoCompleto = qint64(NumeroRegistros) * RegistroAlumno::Longitud;
-    // Relative to the working directory, spelled exactly so (the files are shared with earlier copies of the program).
-    static constexpr std::array<const char*, 6> NombresPorGrado{"PRIMERO.dat", "segundo.dat", "TERCERO.dat",
-                                                                "cuarto.dat",  "quinto.dat",  "SEXTO.dat"};
-    // grado is 1 to 6.
-    static QString nombreDeGrado(int grado);
 
     explicit ArchivoGrado(QString nombre, FileAccess& acceso = FileAccess::local());
     ArchivoGrado(const ArchivoGrado&) = delete;

@@ -1,4 +1,4 @@
-#include "FileAccess.h"
+#include "records/FileAccess.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "FileFailureMessage.h"
+#include "records/FileFailureMessage.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "LibroRegistros.h"
+#include "records/LibroRegistros.h"
 
-#include "FileFailureMessage.h"
+#include "records/FileFailureMessage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ void LibroRegistros::tomarDatos(const Textos& enPantalla)
         actual.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
 }
 
-bool LibroRegistros::anterior(const Textos& enPantalla)
+bool LibroRegistros::registroAnterior(const Textos& enPantalla)
 {
     if (m_registroActual <= 1)
         return false;
@@ -65,7 +65,7 @@ bool LibroRegistros::anterior(const Textos& enPantalla)
     return true;
 }
 
-bool LibroRegistros::siguiente(const Textos& enPantalla)
+bool LibroRegistros::registroSiguiente(const Textos& enPantalla)
 {
     if (m_registroActual >= NumeroRegistros)
         return false;
@@ -74,7 +74,7 @@ bool LibroRegistros::siguiente(const Textos& enPantalla)
     return true;
 }
 
-std::optional<QString> LibroRegistros::guardarActual()
+std::optional<QString> LibroRegistros::guardarRegistro()
 {
     ArchivoGrado archivo(m_nombreArchivo, m_acceso);
     if (auto error = archivo.abrir())

@@ -3,9 +3,9 @@
 // the entry fields' texts in and out; nothing here touches a widget.
 #pragma once
 
-#include "ArchivoGrado.h"
-#include "FileAccess.h"
-#include "RegistroAlumno.h"
+#include "records/ArchivoGrado.h"
+#include "records/FileAccess.h"
+#include "records/RegistroAlumno.h"
 
 #include <QString>
 
@@ -37,10 +37,10 @@ public:
     void tomarDatos(const Textos& enPantalla);
     // "Registro Anterior" / "Registro Siguiente": at the first or last record nothing is taken and nothing moves
     // (false); otherwise the texts are taken into the current slot and the current record moves by one.
-    bool anterior(const Textos& enPantalla);
-    bool siguiente(const Textos& enPantalla);
+    bool registroAnterior(const Textos& enPantalla);
+    bool registroSiguiente(const Textos& enPantalla);
     // "Guardar Registro" after Obtener_Datos: the current slot is written in place and flushed to the disk.
-    std::optional<QString> guardarActual();
+    std::optional<QString> guardarRegistro();
     // "Salir": takes the entry fields first if they differ from what mostrarActual gave, then saves the whole table.
     std::optional<QString> salir(const Textos& enPantalla);
     // All 150 slots as records 1 to 150, bytes past record 150 kept, the file's permissions kept. The file is

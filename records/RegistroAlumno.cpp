@@ -1,6 +1,6 @@
-#include "RegistroAlumno.h"
+#include "records/RegistroAlumno.h"
 
-#include "Windows1252.h"
+#include "records/Windows1252.h"
 
 #include <algorithm>
 

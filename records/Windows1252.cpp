@@ -1,4 +1,4 @@
-#include "Windows1252.h"
+#include "records/Windows1252.h"
 
 #include <QtGlobal>
 

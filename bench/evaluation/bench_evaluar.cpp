@@ -1,6 +1,6 @@
 // The cost of one press of "Procesar": a whole evaluation of one pupil.
 
-#include "Evaluar.h"
+#include "evaluation/Evaluar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // shapes) and with Qt's own QWidget::render onto the printer, which rasterises the window at
 // the printer's resolution. Both write the PDF that Qt's CUPS support would send.
 
-#include "Fonts.h"
-#include "GradeScreen.h"
-#include "ScreenSet.h"
-#include "SheetPrinter.h"
+#include "app/ScreenSet.h"
+#include "forms/Fonts.h"
+#include "grade_screen/GradeScreen.h"
+#include "grade_screen/SheetPrinter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ public:
     Sheet()
     {
         QDir::setCurrent(m_dir.path());
-        m_screen = GradeScreen::create(gradosInstancias[4], m_screens);
+        m_screen = GradeScreen::create(GradeInstances[4], m_screens);
         m_screen->show();
         const QStringList fields{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
                                  "txtlagartijas", "txtabdominales", "txtsentadillas"};
@@ -39,7 +39,7 @@ public:
             m_screen->findChild<QLineEdit*>(fields[i])->setText(entries[i]);
         m_screen->findChild<QRadioButton*>(QStringLiteral("Option2"))->click();
         m_screen->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
-        for (const char* name : SheetPrinter::workingControls)
+        for (const char* name : SheetPrinter::WorkingControls)
             m_screen->findChild<QWidget*>(QString::fromLatin1(name))->hide();
         for (const char* name : {"Option1", "Option2"}) {
             QWidget* option = m_screen->findChild<QWidget*>(QString::fromLatin1(name));
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    fonts::install();
+    Fonts::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

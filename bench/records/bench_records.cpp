@@ -1,5 +1,5 @@
 // Loading a full grade file and writing it back on "Salir", each with the file opened and closed as in the program.
-#include "LibroRegistros.h"
+#include "records/LibroRegistros.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ public:
             textos[std::size_t(Campo::Lagartijas)] = QString::number(n % 30);
             textos[std::size_t(Campo::Sentadillas)] = QString::number(n % 50);
             if (n < 150)
-                libro.siguiente(textos);
+                libro.registroSiguiente(textos);
             else
                 libro.tomarDatos(textos);
         }
@@ -75,7 +75,7 @@ void BM_GuardarTodo(benchmark::State& state)
 }
 BENCHMARK(BM_GuardarTodo)->Unit(benchmark::kMicrosecond);
 
-void BM_GuardarActual(benchmark::State& state)
+void BM_GuardarRegistro(benchmark::State& state)
 {
     ArchivoLleno archivo;
     LibroRegistros libro(archivo.ruta());
@@ -84,11 +84,11 @@ void BM_GuardarActual(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        auto error = libro.guardarActual();
+        auto error = libro.guardarRegistro();
         benchmark::DoNotOptimize(error);
     }
 }
-BENCHMARK(BM_GuardarActual)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardarRegistro)->Unit(benchmark::kMicrosecond);
 
 // The conversion alone: 150 records to bytes and back.
 void BM_ConvertirTabla(benchmark::State& state)

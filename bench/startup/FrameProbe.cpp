@@ -1,4 +1,4 @@
-#include "FrameProbe.h"
+#include "bench/startup/FrameProbe.h"
 
 #include <QAbstractButton>
 #include <QApplication>

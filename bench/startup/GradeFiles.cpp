@@ -1,17 +1,17 @@
-#include "GradeFiles.h"
+#include "bench/startup/GradeFiles.h"
 
-// GradoInstancia.h uses QPoint without including it.
+// GradeInstance.h uses QPoint without including it.
 #include <QPoint>
 
-#include "GradoInstancia.h"
-#include "LibroRegistros.h"
+#include "grade_screen/GradeInstance.h"
+#include "records/LibroRegistros.h"
 
 GradeFiles::GradeFiles()
 {
     if (!m_dir.isValid())
         return;
-    for (const GradoInstancia& grado : gradosInstancias)
-        if (!fill(m_dir.filePath(QString::fromLatin1(grado.file))))
+    for (const GradeInstance& grado : GradeInstances)
+        if (!fill(m_dir.filePath(QString::fromLatin1(grado.archivo))))
             return;
     m_ready = true;
 }
@@ -33,7 +33,7 @@ bool GradeFiles::fill(const QString& file)
         textos[std::size_t(Campo::Lagartijas)] = QString::number(n % 30);
         textos[std::size_t(Campo::Sentadillas)] = QString::number(n % 50);
         if (n < LibroRegistros::NumeroRegistros)
-            libro.siguiente(textos);
+            libro.registroSiguiente(textos);
         else
             libro.tomarDatos(textos);
     }

@@ -1,11 +1,11 @@
 // The in-process part of the start-up and grade-screen figures: each picture drawn the first time at the size of
 // its box, the start screen built and painted, and a grade screen opened on a full file and painted. The process
 // figures themselves are in bench_startup.
-#include "Fonts.h"
-#include "GradeFiles.h"
-#include "PictureBox.h"
-#include "ScreenSet.h"
-#include "Screens.h"
+#include "app/ScreenSet.h"
+#include "app/Screens.h"
+#include "bench/startup/GradeFiles.h"
+#include "forms/Fonts.h"
+#include "forms/PictureBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,7 +103,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
-    fonts::install();
+    Fonts::install();
 
     GradeFiles files;
     if (!files.isReady() || !QDir::setCurrent(files.path()))

@@ -2,7 +2,7 @@
 // the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
 // a busy machine weighs on both alike, and the counters give medians. The probe library, preloaded into both
 // programs, reports when frames reach the window system; see FrameProbe.h.
-#include "GradeFiles.h"
+#include "bench/startup/GradeFiles.h"
 
 #include <QFile>
 

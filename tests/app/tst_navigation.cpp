@@ -1,7 +1,7 @@
 // The screen set as a user walks through it: one window of each screen, going back by
 // showing, the close box, and the ways the program ends.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

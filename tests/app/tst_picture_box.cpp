@@ -1,9 +1,9 @@
 // The pictures as the screens show them: every picture box finds the build's rendering for its size, that rendering
 // is the SVG's drawing, the box paints it pixel for pixel, and a box of any other size still draws the SVG.
 
-#include "AppIcon.h"
-#include "PictureBox.h"
-#include "ProgramFixture.h"
+#include "forms/AppIcon.h"
+#include "forms/PictureBox.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QDir>
 #include <QPainter>

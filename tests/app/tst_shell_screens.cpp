@@ -1,8 +1,8 @@
 // The start screen and the grade menu as the user sees them: window frames, captions,
 // access keys, and the colours where a mistake would show.
 
-#include "ProgramFixture.h"
-#include "Twips.h"
+#include "forms/Twips.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -118,7 +118,7 @@ private slots:
             top = r.top();
         }
         // Between the buttons the box shows orange, around it the screen light orange.
-        QCOMPARE(pixelAt(start, QPoint(twips::px(4080 + 1800), twips::px(6360 + 1300))), QColor(255, 128, 0));
+        QCOMPARE(pixelAt(start, QPoint(Twips::px(4080 + 1800), Twips::px(6360 + 1300))), QColor(255, 128, 0));
         QCOMPARE(pixelAt(start, QPoint(5, 5)), QColor(255, 192, 128));
     }
 

@@ -1,9 +1,9 @@
 // The two document screens as the teacher meets them: their windows, the way back to the start
 // screen, and the document icon that hands a private copy of its document to the word processor.
 
-#include "Dialogs.h"
-#include "DocumentOpener.h"
-#include "ProgramFixture.h"
+#include "forms/Dialogs.h"
+#include "forms/DocumentOpener.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,13 +82,13 @@ private slots:
             m_opened << url;
             return m_openerSucceeds;
         });
-        dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
+        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
     }
 
     void cleanup()
     {
         DocumentOpener::setHook({});
-        dialogs::setErrorHook({});
+        Dialogs::setErrorHook({});
     }
 
     void windows_data()

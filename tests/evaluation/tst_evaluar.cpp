@@ -1,7 +1,7 @@
 // The evaluation of one pupil: every threshold of both norm tables, the mean of the scores, the stops, and the
 // entries as the teacher types them or the records store them.
 
-#include "Evaluar.h"
+#include "evaluation/Evaluar.h"
 
 #include <QTest>
 

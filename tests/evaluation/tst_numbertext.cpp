@@ -1,6 +1,6 @@
 // Conversions between typed or shown texts and numbers, under locales with "." and with "," as decimal separator.
 
-#include "NumberText.h"
+#include "evaluation/NumberText.h"
 
 #include <QTest>
 

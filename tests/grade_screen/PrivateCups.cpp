@@ -1,4 +1,4 @@
-#include "PrivateCups.h"
+#include "tests/grade_screen/PrivateCups.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -41,7 +41,7 @@ bool waitFor(const std::function<bool()>& done, int milliseconds)
 int jobCount(int which, ipp_jstate_t only = ipp_jstate_t(0))
 {
     cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrivateCups::queue, 0, which);
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrivateCups::Queue, 0, which);
     int count = 0;
     for (int i = 0; i < n; ++i)
         if (only == ipp_jstate_t(0) || jobs[i].state == only)
@@ -82,7 +82,7 @@ bool PrivateCups::writeConfiguration()
     for (const char* sub : {"spool/tmp", "cache", "state", "log", "ppd", "salida"})
         if (!dir.mkpath(QString::fromLatin1(sub)))
             return false;
-    if (!QFile::copy(m_ppd, dir.filePath(QStringLiteral("ppd/%1.ppd").arg(QLatin1String(queue)))))
+    if (!QFile::copy(m_ppd, dir.filePath(QStringLiteral("ppd/%1.ppd").arg(QLatin1String(Queue)))))
         return false;
 
     // Only a socket of its own, no network port: nothing to collide with a system
@@ -130,7 +130,7 @@ bool PrivateCups::writeConfiguration()
                                             "Accepting Yes\n"
                                             "Shared No\n"
                                             "</DefaultPrinter>\n")
-                                 .arg(QLatin1String(queue), outputFile());
+                                 .arg(QLatin1String(Queue), outputFile());
     return writeFile(dir.filePath(QStringLiteral("cupsd.conf")), cupsd) &&
            writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files) &&
            writeFile(dir.filePath(QStringLiteral("printers.conf")), printers);
@@ -218,7 +218,7 @@ bool PrivateCups::setAccepting(bool accepting)
 {
     ipp_t* request = ippNewRequest(accepting ? IPP_OP_CUPS_ACCEPT_JOBS : IPP_OP_CUPS_REJECT_JOBS);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue);
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", Queue);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));

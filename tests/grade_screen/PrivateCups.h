@@ -10,7 +10,7 @@
 class PrivateCups
 {
 public:
-    static constexpr const char* queue = "Hoja";
+    static constexpr const char* Queue = "Hoja";
 
     // ppd describes the PDF-writing printer. Everything goes in a temporary directory of its own.
     explicit PrivateCups(const QString& ppd);

@@ -1,4 +1,4 @@
-#include "SheetPage.h"
+#include "tests/grade_screen/SheetPage.h"
 
 #include <QColor>
 #include <QProcess>

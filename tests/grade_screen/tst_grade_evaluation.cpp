@@ -1,7 +1,7 @@
 // "Procesar" and "Datos" on the grade screens: the cells they fill, the focus, and how a
 // stopped evaluation shows the entry that stopped it.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // directory, the record steps, saving one record or all of them, and what a file-system
 // failure does.
 
-#include "Dialogs.h"
-#include "GradeScreen.h"
-#include "ProgramFixture.h"
+#include "forms/Dialogs.h"
+#include "grade_screen/GradeScreen.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,7 +112,7 @@ private slots:
     void initTestCase()
     {
         preparePrograms();
-        dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
+        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
     }
 
     void init()
@@ -324,7 +324,7 @@ private slots:
 
         FullDisk disk;
         ProgramFixture program;
-        GradeScreen* grade = GradeScreen::create(gradosInstancias[0], program.screens(), disk);
+        GradeScreen* grade = GradeScreen::create(GradeInstances[0], program.screens(), disk);
         QVERIFY(grade);
         grade->show();
         type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
@@ -338,7 +338,7 @@ private slots:
 
         m_messages.clear();
         ProgramFixture again;
-        grade = GradeScreen::create(gradosInstancias[0], again.screens(), disk);
+        grade = GradeScreen::create(GradeInstances[0], again.screens(), disk);
         type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
         click(grade, "cmdSalir");
         QVERIFY(again.ended());

@@ -1,8 +1,8 @@
 // The grade screen before any record or evaluation: its six instances, the keyboard,
 // the sex choice and "Borrar".
 
-#include "ProgramFixture.h"
-#include "Twips.h"
+#include "forms/Twips.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -215,7 +215,7 @@ private slots:
             QCOMPARE(grade->childAt(c), b);
         }
         // Between two buttons the panel shows blue.
-        QCOMPARE(pixelAt(grade, QPoint(twips::px(1750), twips::px(7450))), QColor(0, 0, 255));
+        QCOMPARE(pixelAt(grade, QPoint(Twips::px(1750), Twips::px(7450))), QColor(0, 0, 255));
         // Each result row: level cell, then score cell, level on the capacity's line.
         const QList<std::pair<const char*, std::pair<const char*, const char*>>> rows{
             {"Label15", {"Label23", "Label11"}},
@@ -226,12 +226,12 @@ private slots:
             auto* level = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(cells.first));
             auto* score = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(cells.second));
             auto* name = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(caption));
-            QVERIFY(level->x() > twips::px(9000) && level->x() < score->x());
+            QVERIFY(level->x() > Twips::px(9000) && level->x() < score->x());
             QVERIFY(qAbs(score->y() - level->y()) <= 1);
             QVERIFY(name->geometry().top() <= score->y() && score->y() < name->geometry().bottom());
         }
         // Dark blue ruling of the result panel at x 9000 between heading and body.
-        const QColor rule = pixelAt(grade, QPoint(twips::px(9000), twips::px(2500)));
+        const QColor rule = pixelAt(grade, QPoint(Twips::px(9000), Twips::px(2500)));
         QCOMPARE(rule, QColor(0, 0, 192));
     }
 

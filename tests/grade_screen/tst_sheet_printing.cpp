@@ -2,10 +2,10 @@
 // there is no printer, the sheet saved as a PDF instead, and how the sheet is fitted to a page.
 // No print system is reachable here, so there is never a default printer.
 
-#include "Dialogs.h"
-#include "ProgramFixture.h"
-#include "SheetPage.h"
-#include "SheetPrinter.h"
+#include "forms/Dialogs.h"
+#include "grade_screen/SheetPrinter.h"
+#include "tests/grade_screen/SheetPage.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ private:
 
     static void checkRestored(QWidget* screen, const QColor& colour)
     {
-        for (const char* name : SheetPrinter::workingControls)
+        for (const char* name : SheetPrinter::WorkingControls)
             QVERIFY2(control(screen, QString::fromLatin1(name))->isVisible(), name);
         const QImage grab = screen->grab().toImage();
         QCOMPARE(grab.pixelColor(3, 3), colour);
@@ -102,14 +102,14 @@ private slots:
 
         m_previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
-        dialogs::setQuestionHook([this](const QString&, const QString& text) {
+        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
+        Dialogs::setQuestionHook([this](const QString&, const QString& text) {
             m_questions << text;
             if (m_atQuestion)
                 m_atQuestion();
             return m_answer;
         });
-        dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
+        Dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
             ++m_fileDialogs;
             m_suggested = suggested;
             return m_saveAs;
@@ -118,9 +118,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        dialogs::setErrorHook({});
-        dialogs::setQuestionHook({});
-        dialogs::setSaveFileHook({});
+        Dialogs::setErrorHook({});
+        Dialogs::setQuestionHook({});
+        Dialogs::setSaveFileHook({});
         QDir::setCurrent(m_previous);
     }
 

@@ -1,12 +1,12 @@
 // "IMPRIMIR" through the real print path: Qt's CUPS support, a CUPS scheduler of the test's
 // own with a PDF-writing queue as the default destination, and the PDF that queue writes.
 
-#include "Dialogs.h"
-#include "PrivateCups.h"
-#include "ProgramFixture.h"
-#include "SheetPage.h"
-#include "SheetPrinter.h"
-#include "Twips.h"
+#include "forms/Dialogs.h"
+#include "forms/Twips.h"
+#include "grade_screen/SheetPrinter.h"
+#include "tests/grade_screen/PrivateCups.h"
+#include "tests/grade_screen/SheetPage.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +69,7 @@ private:
 
     static bool restored(QWidget* screen)
     {
-        for (const char* name : SheetPrinter::workingControls)
+        for (const char* name : SheetPrinter::WorkingControls)
             if (!ProgramFixture::control<QWidget>(screen, QString::fromLatin1(name))->isVisible())
                 return false;
         const QImage grab = screen->grab().toImage();
@@ -140,7 +140,7 @@ private:
         const QPointF background(6, 6);
         const QPointF panel = frame.center();
         const QPointF optionBackground(option.right() - 4, option.center().y());
-        const QPointF rectangleEdge(twips::px(360), twips::px(4000));
+        const QPointF rectangleEdge(Twips::px(360), Twips::px(4000));
         const QImage grab = screen->grab().toImage();
         QCOMPARE(grab.pixelColor(background.toPoint()), lightOrange);
         QCOMPARE(grab.pixelColor(optionBackground.toPoint()), lightOrange);
@@ -173,20 +173,20 @@ private slots:
 
         m_previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
-        dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
-        dialogs::setQuestionHook([this](const QString&, const QString& text) {
+        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
+        Dialogs::setQuestionHook([this](const QString&, const QString& text) {
             m_questions << text;
             m_restoredAtQuestion = m_grade && restored(m_grade);
             return !m_saveAs.isEmpty();
         });
-        dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
+        Dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
     }
 
     void cleanupTestCase()
     {
-        dialogs::setErrorHook({});
-        dialogs::setQuestionHook({});
-        dialogs::setSaveFileHook({});
+        Dialogs::setErrorHook({});
+        Dialogs::setQuestionHook({});
+        Dialogs::setSaveFileHook({});
         if (!m_previous.isEmpty())
             QDir::setCurrent(m_previous);
         m_cups.reset();
@@ -202,7 +202,7 @@ private slots:
 
     void theDefaultPrinterIsThePrivateQueue()
     {
-        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QString::fromLatin1(PrivateCups::queue));
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QString::fromLatin1(PrivateCups::Queue));
     }
 
     void eachClickPrintsOneDocumentOfOnePage()
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(m_cups->setAccepting(true));
 
         QCOMPARE(m_questions.size(), 1);
-        QVERIFY2(m_questions[0].contains(QLatin1String(PrivateCups::queue)), qPrintable(m_questions[0]));
+        QVERIFY2(m_questions[0].contains(QLatin1String(PrivateCups::Queue)), qPrintable(m_questions[0]));
         QVERIFY2(m_questions[0].contains(QStringLiteral("no aceptó")), qPrintable(m_questions[0]));
         QVERIFY(m_questions[0].contains(QStringLiteral("PDF")));
         QVERIFY(m_restoredAtQuestion);

@@ -1,6 +1,6 @@
-#include "ArchivoGrado.h"
+#include "records/ArchivoGrado.h"
 
-#include "ficherosprueba.h"
+#include "tests/support/GradeFileBytes.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "LibroRegistros.h"
+#include "records/LibroRegistros.h"
 
-#include "ficherosprueba.h"
+#include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +45,9 @@ QByteArray fixture(const char* nombre)
 void irA(LibroRegistros& libro, int numero)
 {
     while (libro.registroActual() < numero)
-        QVERIFY(libro.siguiente(libro.mostrarActual()));
+        QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
     while (libro.registroActual() > numero)
-        QVERIFY(libro.anterior(libro.mostrarActual()));
+        QVERIFY(libro.registroAnterior(libro.mostrarActual()));
 }
 
 // Makes one chosen file-system call fail with a chosen error, as a full disk or a failing drive would.
@@ -159,7 +159,7 @@ void TestLibroRegistros::cleanup()
 
 void TestLibroRegistros::testFirstOpeningCreatesAnEmptyFile()
 {
-    LibroRegistros libro(ArchivoGrado::nombreDeGrado(3));
+    LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
 
     QVERIFY(QFileInfo(m_dir->filePath(Tercero)).isFile());
@@ -204,13 +204,13 @@ void TestLibroRegistros::testStepsStopAtTheEnds()
     QCOMPARE(libro.cargar(), std::nullopt);
 
     // A refused step takes nothing: what is typed stays on the screen only.
-    QVERIFY(!libro.anterior(textos(u"Ana"_s)));
+    QVERIFY(!libro.registroAnterior(textos(u"Ana"_s)));
     QCOMPARE(libro.registroActual(), 1);
     QVERIFY(libro.registro(1).esBlanco());
 
     irA(libro, 150);
     QCOMPARE(libro.registroActual(), 150);
-    QVERIFY(!libro.siguiente(textos(u"Beto"_s)));
+    QVERIFY(!libro.registroSiguiente(textos(u"Beto"_s)));
     QCOMPARE(libro.registroActual(), 150);
     QVERIFY(libro.registro(150).esBlanco());
     QCOMPARE(QFileInfo(Tercero).size(), 0);
@@ -222,9 +222,9 @@ void TestLibroRegistros::testTypeStepAndStepBack()
     QCOMPARE(libro.cargar(), std::nullopt);
     libro.mostrarActual();
 
-    QVERIFY(libro.siguiente(textos(u"Ana"_s, u"9"_s)));
+    QVERIFY(libro.registroSiguiente(textos(u"Ana"_s, u"9"_s)));
     QCOMPARE(libro.registroActual(), 2);
-    QVERIFY(libro.anterior(libro.mostrarActual()));
+    QVERIFY(libro.registroAnterior(libro.mostrarActual()));
     QCOMPARE(libro.registroActual(), 1);
 
     QCOMPARE(libro.registro(1).campo(Campo::Nombre), u"Ana"_s + QString(37, u' '));
@@ -241,7 +241,7 @@ void TestLibroRegistros::testGuardarRegistroAtRecord7()
     irA(libro, 7);
     const Textos tecleado = textos(u"Ñandú"_s, u"8"_s);
     libro.tomarDatos(tecleado);
-    QCOMPARE(libro.guardarActual(), std::nullopt);
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
 
     const QByteArray esperado = QByteArray(6 * 77, '\0') +
                                 "\xD1"
@@ -257,11 +257,11 @@ void TestLibroRegistros::testGuardarWritesOnlyTheCurrentRecord()
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
 
-    QVERIFY(libro.siguiente(textos(u"cambiado en la tabla"_s)));
-    QVERIFY(libro.siguiente(libro.mostrarActual()));
-    QVERIFY(libro.anterior(textos(u"guardado"_s)));
+    QVERIFY(libro.registroSiguiente(textos(u"cambiado en la tabla"_s)));
+    QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
+    QVERIFY(libro.registroAnterior(textos(u"guardado"_s)));
     libro.tomarDatos(textos(u"guardado"_s));
-    QCOMPARE(libro.guardarActual(), std::nullopt);
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
 
     const QByteArray esperado = QByteArray(antes).replace(77, 77, registroDe(textos(u"guardado"_s)));
     QCOMPARE(contenido(Tercero), esperado);
@@ -273,8 +273,8 @@ void TestLibroRegistros::testSalirOnANewGrade()
     QCOMPARE(libro.cargar(), std::nullopt);
     libro.mostrarActual();
     const Textos tecleado = textos(u"Ana"_s, u"9"_s);
-    QVERIFY(libro.siguiente(tecleado));
-    QVERIFY(libro.siguiente(libro.mostrarActual()));
+    QVERIFY(libro.registroSiguiente(tecleado));
+    QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
 
     const QByteArray esperado = registroDe(tecleado) + QByteArray(77, ' ') + QByteArray(148 * 77, '\0');
@@ -341,7 +341,7 @@ void TestLibroRegistros::testSaveAllKeepsEveryByte()
     QCOMPARE(libro.guardarTodo(), std::nullopt);
     QCOMPARE(contenido(Tercero), despues);
     // A Guardar Registro keeps the tail as well.
-    QCOMPARE(libro.guardarActual(), std::nullopt);
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
     QCOMPARE(contenido(Tercero), despues);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{Tercero});
 }
@@ -356,7 +356,7 @@ void TestLibroRegistros::testRoundTripThroughTheScreen()
     irA(libro, 150);
     irA(libro, 1);
     libro.tomarDatos(libro.mostrarActual());
-    QCOMPARE(libro.guardarActual(), std::nullopt);
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
     QCOMPARE(contenido(Tercero), antes);
 
@@ -471,7 +471,7 @@ void TestLibroRegistros::testFileSystemRefuses()
             error = libro.cargar();
             break;
         case Operacion::GuardarActual:
-            error = libro.guardarActual();
+            error = libro.guardarRegistro();
             break;
         case Operacion::GuardarTodo:
             error = libro.guardarTodo();
@@ -541,7 +541,7 @@ void TestLibroRegistros::testInjectedFault()
     case Operacion::GuardarActual:
         QCOMPARE(libro.cargar(), std::nullopt);
         libro.tomarDatos(textos(u"no llega al disco"_s));
-        resultado = libro.guardarActual();
+        resultado = libro.guardarRegistro();
         break;
     case Operacion::GuardarTodo:
         QCOMPARE(libro.cargar(), std::nullopt);

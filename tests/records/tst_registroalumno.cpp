@@ -1,4 +1,4 @@
-#include "RegistroAlumno.h"
+#include "records/RegistroAlumno.h"
 
 #include <QTest>
 

@@ -5,11 +5,11 @@
 // The full disk is a real tmpfs of a few pages, mounted in a mount namespace of this process's own when the system
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
 
-#include "Dialogs.h"
-#include "GradeScreen.h"
-#include "ProgramFixture.h"
+#include "forms/Dialogs.h"
+#include "grade_screen/GradeScreen.h"
+#include "tests/support/ProgramFixture.h"
 
-#include "ficherosprueba.h"
+#include "tests/support/GradeFileBytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ using Campo = RegistroAlumno::Campo;
 namespace {
 
 const QString Archivo = QStringLiteral("TERCERO.dat");
-const GradoInstancia& Tercero = gradosInstancias[2];
+const GradeInstance& Tercero = GradeInstances[2];
 constexpr qint64 Pagina = 4096;
 
 // Every field filled, as the screen saves a record, so that stepping over one takes it back unchanged.
@@ -172,7 +172,7 @@ private:
 void GradeFaultsTest::initTestCase()
 {
     preparePrograms();
-    dialogs::setErrorHook([this](const QString&, const QString& text) { m_mensajes << text; });
+    Dialogs::setErrorHook([this](const QString&, const QString& text) { m_mensajes << text; });
 }
 
 void GradeFaultsTest::init()

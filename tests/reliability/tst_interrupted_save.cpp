@@ -2,9 +2,9 @@
 // grade file afterwards holds its old bytes, with the record saved earlier by "Guardar Registro", or all of its
 // new bytes; never part of each, and no half-written copy is left beside it.
 
-#include "LibroRegistros.h"
+#include "records/LibroRegistros.h"
 
-#include "ficherosprueba.h"
+#include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -162,12 +162,12 @@ void InterruptedSaveTest::killedDuringSalir()
         LibroRegistros libro(Archivo, acceso);
         bool bien = !libro.cargar();
         while (bien && libro.registroActual() < 5)
-            bien = libro.siguiente(libro.mostrarActual());
+            bien = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
         libro.tomarDatos(alumno(QStringLiteral("Guardado antes")));
-        bien = bien && !libro.guardarActual();
+        bien = bien && !libro.guardarRegistro();
         while (bien && libro.registroActual() < 7)
-            bien = libro.siguiente(libro.mostrarActual());
+            bien = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
         bien = bien && !libro.salir(alumno(QStringLiteral("Tecleado al salir")));
         // Only the kill may end the child; anything else is a fault the parent reports.

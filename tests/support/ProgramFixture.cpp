@@ -1,7 +1,7 @@
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
-#include "Fonts.h"
-#include "Screens.h"
+#include "app/ApplicationSetup.h"
+#include "app/Screens.h"
 
 #include <QApplication>
 #include <QTest>
@@ -33,7 +33,6 @@ int ProgramFixture::windowCount(const QString& name)
 
 void preparePrograms()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    fonts::install();
 }

@@ -2,7 +2,7 @@
 // The whole screen set as the program builds it, with the program's ending replaced so
 // that the test process survives "end program".
 
-#include "ScreenSet.h"
+#include "app/ScreenSet.h"
 
 #include <QString>
 #include <QWidget>

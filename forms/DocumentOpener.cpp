@@ -1,4 +1,4 @@
-#include "DocumentOpener.h"
+#include "forms/DocumentOpener.h"
 
 #include <QDesktopServices>
 

@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "forms/PictureBox.h"
 
 #include <QPainter>
 #include <QResource>

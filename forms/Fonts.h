@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-namespace fonts {
+namespace Fonts {
 
 // Registers the substitutes (Liberation Sans for "MS Sans Serif", Liberation Mono for
 // "Courier New"); safe to call more than once.
@@ -14,4 +14,4 @@ void install();
 QFont sansSerif(double points, bool bold = false, bool italic = false);
 QFont courierNew(double points, bool bold = false);
 
-} // namespace fonts
+} // namespace Fonts

@@ -1,4 +1,4 @@
-#include "FormButton.h"
+#include "forms/FormButton.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -6,14 +6,14 @@
 #include <QSize>
 #include <cmath>
 
-namespace twips {
+namespace Twips {
 
-constexpr int perPixel = 15;
+constexpr int PerPixel = 15;
 
 constexpr int px(double twips)
 {
     // Half a pixel rounds away from zero, so 6277.5 twips centre at pixel 418.5 -> 419.
-    return static_cast<int>(twips / perPixel + (twips >= 0 ? 0.5 : -0.5));
+    return static_cast<int>(twips / PerPixel + (twips >= 0 ? 0.5 : -0.5));
 }
 
 constexpr QRect rect(int left, int top, int width, int height)
@@ -31,4 +31,4 @@ constexpr QPoint point(int x, int y)
     return QPoint(px(x), px(y));
 }
 
-} // namespace twips
+} // namespace Twips

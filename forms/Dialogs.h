@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace dialogs {
+namespace Dialogs {
 
 // An error message with one "Aceptar" button.
 void showError(QWidget* parent, const QString& title, const QString& text);
@@ -27,4 +27,4 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& sugge
 using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;
 void setSaveFileHook(SaveFileHook hook);
 
-} // namespace dialogs
+} // namespace Dialogs

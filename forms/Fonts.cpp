@@ -1,11 +1,11 @@
-#include "Fonts.h"
+#include "forms/Fonts.h"
 
 #include <QStringList>
 #include <cmath>
 
 #include <mutex>
 
-namespace fonts {
+namespace Fonts {
 
 namespace {
 
@@ -43,4 +43,4 @@ QFont courierNew(double points, bool bold)
     return make(QStringLiteral("Courier New"), points, bold, false);
 }
 
-} // namespace fonts
+} // namespace Fonts

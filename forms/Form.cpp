@@ -1,8 +1,8 @@
-#include "Form.h"
+#include "forms/Form.h"
 
-#include "FormButton.h"
-#include "FormFrame.h"
-#include "Twips.h"
+#include "forms/FormButton.h"
+#include "forms/FormFrame.h"
+#include "forms/Twips.h"
 
 #include <QChildEvent>
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ Form::Form(const QString& name, const QString& title, QSize clientTwips, const Q
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(twips::size(clientTwips.width(), clientTwips.height()));
+    setFixedSize(Twips::size(clientTwips.width(), clientTwips.height()));
     setFont(defaultFont);
     setAutoFillBackground(true);
     setBackground(background);
@@ -38,7 +38,7 @@ void Form::setBackground(const QColor& colour)
 
 void Form::placeClientAt(int leftTwips, int topTwips)
 {
-    const QPoint topLeft = twips::point(leftTwips, topTwips);
+    const QPoint topLeft = Twips::point(leftTwips, topTwips);
     setGeometry(QRect(topLeft, size()));
 }
 
@@ -93,7 +93,7 @@ QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    label->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
     label->setFont(font);
     label->setAlignment(alignment);
     QPalette p = label->palette();
@@ -107,7 +107,7 @@ FormButton* Form::addButton(QWidget* parent, const QString& name, const QString&
 {
     auto* button = new FormButton(text, face, parent);
     button->setObjectName(name);
-    button->setGeometry(twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    button->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
     button->setFont(font);
     return button;
 }
@@ -117,7 +117,7 @@ FormFrame* Form::addFrame(QWidget* parent, const QString& name, const QString& c
 {
     auto* frame = new FormFrame(caption, background, parent);
     frame->setObjectName(name);
-    frame->setGeometry(twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    frame->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
     frame->setFont(font);
     return frame;
 }

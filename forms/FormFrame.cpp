@@ -1,4 +1,4 @@
-#include "FormFrame.h"
+#include "forms/FormFrame.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
-#include "Dialogs.h"
+#include "forms/Dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace dialogs {
+namespace Dialogs {
 
 namespace {
 ErrorHook& errorHook()
@@ -68,4 +68,4 @@ void setSaveFileHook(SaveFileHook hook)
     saveFileHook() = std::move(hook);
 }
 
-} // namespace dialogs
+} // namespace Dialogs

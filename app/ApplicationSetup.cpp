@@ -1,0 +1,18 @@
+#include "app/ApplicationSetup.h"
+
+#include "forms/Fonts.h"
+
+#include <QApplication>
+
+void setUpApplication()
+{
+    // Ties the windows to the installed desktop entry, whose name and icon the desktop shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kevra1.kevra1"));
+    // Fusion draws buttons in their palette's colour, which the screens rely on.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    Fonts::install();
+    // The screens' own face as the default too: a line edit lays out its text once in the default font before it
+    // takes its own, and a default face of the desktop's would be one more font to load on a grade screen's first
+    // opening.
+    QApplication::setFont(Fonts::sansSerif(8.25));
+}

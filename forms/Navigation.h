@@ -1,0 +1,20 @@
+#pragma once
+// What a screen may ask of the program around it: to show another screen by its name, or to end. The program's
+// screen set answers, so a screen needs to know no other screen.
+
+#include <QString>
+
+class QWidget;
+
+class Navigation
+{
+public:
+    // Shows the screen (creating it first if needed) as a modeless window in front; nullptr when it could not be
+    // made or the program has ended.
+    virtual QWidget* show(const QString& name) = 0;
+    // Ends the program at once: no screen is asked, nothing more is saved.
+    virtual void endProgram() = 0;
+
+protected:
+    ~Navigation() = default;
+};
