@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the texts the teacher types or the result cells show and the numbers the evaluation works with.
-// Every function takes the locale explicitly; the screens pass QLocale::system().
+// Every function takes the locale explicitly; the screens pass QLocale(), the user's own format unless a test sets
+// another default.
 
 #include <QLocale>
 #include <QString>

@@ -225,11 +225,11 @@ void SheetPrinter::drawSheet(QWidget& screen, QPainter& painter, const QRectF& a
     recorder.end();
 
     const QSizeF size = screen.size();
-    const qreal scale = std::min(area.width() / size.width(), area.height() / size.height());
+    const QRectF placed = fitToArea(size, area);
+    const qreal scale = placed.width() / size.width();
     painter.save();
-    painter.translate(area.center());
+    painter.translate(placed.topLeft());
     painter.scale(scale, scale);
-    painter.translate(-size.width() / 2, -size.height() / 2);
     // A picture plays itself back at its recorded size in inches, scaling by the ratio of
     // resolutions; the scale above is already the whole of it.
     const QPaintDevice* device = painter.device();
@@ -237,4 +237,12 @@ void SheetPrinter::drawSheet(QWidget& screen, QPainter& painter, const QRectF& a
                   qreal(picture.logicalDpiY()) / device->logicalDpiY());
     painter.drawPicture(QPointF(), picture);
     painter.restore();
+}
+
+QRectF SheetPrinter::fitToArea(QSizeF sheet, const QRectF& area)
+{
+    const qreal scale = std::min(area.width() / sheet.width(), area.height() / sheet.height());
+    QRectF placed(QPointF(), sheet * scale);
+    placed.moveCenter(area.center());
+    return placed;
 }

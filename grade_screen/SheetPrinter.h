@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -32,6 +33,8 @@ public:
     // Draws the screen as it is now, scaled to fit area with its proportions kept and
     // centred. Text stays text and lines stay lines, so the page is sharp at any resolution.
     static void drawSheet(QWidget& screen, QPainter& painter, const QRectF& area);
+    // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
+    static QRectF fitToArea(QSizeF sheet, const QRectF& area);
 
 private:
     struct Failure

@@ -1,5 +1,7 @@
 #include "tests/grade_screen/SheetPage.h"
 
+#include "grade_screen/SheetPrinter.h"
+
 #include <QColor>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,9 +69,8 @@ SheetPage::SheetPage(const QString& pdf)
 
 QPointF SheetPage::onPaper(QPointF windowPoint, QSizeF windowSize, const QRectF& printableArea)
 {
-    const qreal scale =
-        std::min(printableArea.width() / windowSize.width(), printableArea.height() / windowSize.height());
-    return printableArea.center() + (windowPoint - QPointF(windowSize.width(), windowSize.height()) / 2) * scale;
+    const QRectF placed = SheetPrinter::fitToArea(windowSize, printableArea);
+    return placed.topLeft() + windowPoint * (placed.width() / windowSize.width());
 }
 
 QColor SheetPage::colourAt(QPointF windowPoint, QSizeF windowSize, const QRectF& printableArea) const

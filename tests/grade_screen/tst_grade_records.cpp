@@ -4,6 +4,7 @@
 
 #include "forms/Dialogs.h"
 #include "grade_screen/GradeScreen.h"
+#include "tests/support/GradeFileBytes.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
@@ -23,12 +24,6 @@ namespace {
 const QStringList entries{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
                           "txtlagartijas", "txtabdominales", "txtsentadillas"};
 const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-
-QByteArray fileBytes(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QByteArray record(const QByteArray& bytes, int n)
 {

@@ -297,9 +297,7 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixelColor(x, y) == QColor(192, 192, 192))
                     grey |= QRect(x, y, 1, 1);
-        const qreal scale = std::min(area.width() / grade->width(), area.height() / grade->height());
-        QRectF expected(0, 0, grade->width() * scale, grade->height() * scale);
-        expected.moveCenter(area.center());
+        const QRectF expected = SheetPrinter::fitToArea(grade->size(), area);
         QVERIFY2(qAbs(grey.left() - expected.left()) <= 2 && qAbs(grey.right() + 1 - expected.right()) <= 2 &&
                      qAbs(grey.top() - expected.top()) <= 2 && qAbs(grey.bottom() + 1 - expected.bottom()) <= 2,
                  qPrintable(QStringLiteral("grey %1,%2 %3x%4, expected %5,%6 %7x%8")

@@ -75,13 +75,13 @@ void TestArchivoGrado::testOpeningCreatesAnEmptyFile()
 void TestArchivoGrado::testOpeningNeverTruncates()
 {
     const QByteArray antes("no es un registro completo");
-    QVERIFY(escribirArchivo(ruta(), antes));
+    QVERIFY(writeFile(ruta(), antes));
 
     ArchivoGrado archivo(ruta());
     QCOMPARE(archivo.abrir(), std::nullopt);
     QVERIFY(!archivo.estaVacio());
     archivo.cerrar();
-    QCOMPARE(contenido(ruta()), antes);
+    QCOMPARE(fileBytes(ruta()), antes);
 }
 
 void TestArchivoGrado::testReadRecord_data()
@@ -90,8 +90,8 @@ void TestArchivoGrado::testReadRecord_data()
     QTest::addColumn<int>("numero");
     QTest::addColumn<QByteArray>("registro");
 
-    const QByteArray uno = contenido(QFINDTESTDATA("data/registro1.dat"));
-    const QByteArray todos = contenido(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    const QByteArray uno = fileBytes(QFINDTESTDATA("data/registro1.dat"));
+    const QByteArray todos = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
     QCOMPARE(uno.size(), 77);
     QCOMPARE(todos.size(), 11550);
     const QByteArray blanco(77, '\0');
@@ -112,7 +112,7 @@ void TestArchivoGrado::testReadRecord()
     QFETCH(int, numero);
     QFETCH(QByteArray, registro);
 
-    QVERIFY(escribirArchivo(ruta(), enDisco));
+    QVERIFY(writeFile(ruta(), enDisco));
     ArchivoGrado archivo(ruta());
     QCOMPARE(archivo.abrir(), std::nullopt);
     RegistroAlumno leido;
@@ -120,7 +120,7 @@ void TestArchivoGrado::testReadRecord()
     QCOMPARE(archivo.leer(numero, leido), std::nullopt);
     archivo.cerrar();
     QCOMPARE(leido.aBytes(), registro);
-    QCOMPARE(contenido(ruta()), enDisco);
+    QCOMPARE(fileBytes(ruta()), enDisco);
 }
 
 void TestArchivoGrado::testWriteRecord_data()
@@ -130,7 +130,7 @@ void TestArchivoGrado::testWriteRecord_data()
     QTest::addColumn<QByteArray>("despues");
 
     const QByteArray ana = alumno().aBytes();
-    const QByteArray cola = contenido(QFINDTESTDATA("data/con_cola.dat"));
+    const QByteArray cola = fileBytes(QFINDTESTDATA("data/con_cola.dat"));
     QVERIFY(cola.size() > 11550);
 
     QTest::newRow("record 7 into an empty file") << QByteArray() << 7 << QByteArray(6 * 77, '\0') + ana;
@@ -149,7 +149,7 @@ void TestArchivoGrado::testWriteRecord()
     QFETCH(int, numero);
     QFETCH(QByteArray, despues);
 
-    QVERIFY(escribirArchivo(ruta(), antes));
+    QVERIFY(writeFile(ruta(), antes));
     ArchivoGrado archivo(ruta());
     QCOMPARE(archivo.abrir(), std::nullopt);
     QCOMPARE(archivo.escribir(numero, alumno()), std::nullopt);
@@ -158,7 +158,7 @@ void TestArchivoGrado::testWriteRecord()
     QCOMPARE(archivo.leer(numero, leido), std::nullopt);
     archivo.cerrar();
     QCOMPARE(leido, alumno());
-    QCOMPARE(contenido(ruta()), despues);
+    QCOMPARE(fileBytes(ruta()), despues);
 }
 
 void TestArchivoGrado::testGapIsWrittenOut()

@@ -38,7 +38,7 @@ QByteArray registroDe(const Textos& t)
 
 QByteArray fixture(const char* nombre)
 {
-    return contenido(QFINDTESTDATA(QStringLiteral("data/") + QLatin1StringView(nombre)));
+    return fileBytes(QFINDTESTDATA(QStringLiteral("data/") + QLatin1StringView(nombre)));
 }
 
 // Moves to record numero the way the screen does: each step takes back what the previous record showed.
@@ -191,7 +191,7 @@ void TestLibroRegistros::testLoad()
     QFETCH(int, numero);
     QFETCH(QByteArray, registro);
 
-    QVERIFY(escribirArchivo(Tercero, enDisco));
+    QVERIFY(writeFile(Tercero, enDisco));
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
     QCOMPARE(libro.registroActual(), 1);
@@ -247,13 +247,13 @@ void TestLibroRegistros::testGuardarRegistroAtRecord7()
                                 "\xD1"
                                 "and\xFA" +
                                 QByteArray(35, ' ') + "8    " + QByteArray(32, ' ');
-    QCOMPARE(contenido(Tercero), esperado);
+    QCOMPARE(fileBytes(Tercero), esperado);
 }
 
 void TestLibroRegistros::testGuardarWritesOnlyTheCurrentRecord()
 {
     const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(escribirArchivo(Tercero, antes));
+    QVERIFY(writeFile(Tercero, antes));
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
 
@@ -264,7 +264,7 @@ void TestLibroRegistros::testGuardarWritesOnlyTheCurrentRecord()
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
 
     const QByteArray esperado = QByteArray(antes).replace(77, 77, registroDe(textos(u"guardado"_s)));
-    QCOMPARE(contenido(Tercero), esperado);
+    QCOMPARE(fileBytes(Tercero), esperado);
 }
 
 void TestLibroRegistros::testSalirOnANewGrade()
@@ -278,7 +278,7 @@ void TestLibroRegistros::testSalirOnANewGrade()
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
 
     const QByteArray esperado = registroDe(tecleado) + QByteArray(77, ' ') + QByteArray(148 * 77, '\0');
-    QCOMPARE(contenido(Tercero), esperado);
+    QCOMPARE(fileBytes(Tercero), esperado);
 }
 
 void TestLibroRegistros::testSalirTakesOnlyAnEditedScreen_data()
@@ -302,14 +302,14 @@ void TestLibroRegistros::testSalirTakesOnlyAnEditedScreen()
     QFETCH(Textos, enPantalla);
     QFETCH(QByteArray, registro3);
 
-    QVERIFY(escribirArchivo(Tercero, antes));
+    QVERIFY(writeFile(Tercero, antes));
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
     irA(libro, 3);
     libro.mostrarActual();
     QCOMPARE(libro.salir(enPantalla), std::nullopt);
 
-    const QByteArray despues = contenido(Tercero);
+    const QByteArray despues = fileBytes(Tercero);
     QCOMPARE(despues.mid(2 * 77, 77), registro3);
     QCOMPARE(despues.size(), std::max<qsizetype>(antes.size(), 11550));
 }
@@ -335,14 +335,14 @@ void TestLibroRegistros::testSaveAllKeepsEveryByte()
     QFETCH(QByteArray, antes);
     QFETCH(QByteArray, despues);
 
-    QVERIFY(escribirArchivo(Tercero, antes));
+    QVERIFY(writeFile(Tercero, antes));
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
     QCOMPARE(libro.guardarTodo(), std::nullopt);
-    QCOMPARE(contenido(Tercero), despues);
+    QCOMPARE(fileBytes(Tercero), despues);
     // A Guardar Registro keeps the tail as well.
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
-    QCOMPARE(contenido(Tercero), despues);
+    QCOMPARE(fileBytes(Tercero), despues);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{Tercero});
 }
 
@@ -350,7 +350,7 @@ void TestLibroRegistros::testRoundTripThroughTheScreen()
 {
     // A file the program wrote, shown record by record and taken back each time, is saved byte for byte.
     const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(escribirArchivo(Tercero, antes));
+    QVERIFY(writeFile(Tercero, antes));
     LibroRegistros libro(Tercero);
     QCOMPARE(libro.cargar(), std::nullopt);
     irA(libro, 150);
@@ -358,14 +358,14 @@ void TestLibroRegistros::testRoundTripThroughTheScreen()
     libro.tomarDatos(libro.mostrarActual());
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
-    QCOMPARE(contenido(Tercero), antes);
+    QCOMPARE(fileBytes(Tercero), antes);
 
     // And again through a fresh record book, as the next start of the program would.
     LibroRegistros otraVez(Tercero);
     QCOMPARE(otraVez.cargar(), std::nullopt);
     irA(otraVez, 150);
     QCOMPARE(otraVez.salir(otraVez.mostrarActual()), std::nullopt);
-    QCOMPARE(contenido(Tercero), antes);
+    QCOMPARE(fileBytes(Tercero), antes);
 }
 
 void TestLibroRegistros::testSaveAllKeepsPermissions_data()
@@ -382,7 +382,7 @@ void TestLibroRegistros::testSaveAllKeepsPermissions()
 {
     QFETCH(int, permisos);
 
-    QVERIFY(escribirArchivo(Tercero, fixture("registro1.dat")));
+    QVERIFY(writeFile(Tercero, fixture("registro1.dat")));
     // setPermissions also sets the matching "user" bits, so compare with what the file reports.
     QVERIFY(QFile::setPermissions(Tercero, QFile::Permissions(permisos)));
     const QFile::Permissions antes = QFile::permissions(Tercero);
@@ -443,16 +443,16 @@ void TestLibroRegistros::testFileSystemRefuses()
         QVERIFY(QFile::setPermissions(m_dir->path(), abierto & ~QFile::WriteOwner));
         break;
     case Preparacion::CarpetaSoloLecturaConArchivo:
-        QVERIFY(escribirArchivo(Tercero, antes));
+        QVERIFY(writeFile(Tercero, antes));
         QVERIFY(QFile::setPermissions(Tercero, todosEscriben));
         QVERIFY(QFile::setPermissions(m_dir->path(), abierto & ~QFile::WriteOwner));
         break;
     case Preparacion::ArchivoSinPermisos:
-        QVERIFY(escribirArchivo(Tercero, antes));
+        QVERIFY(writeFile(Tercero, antes));
         QVERIFY(QFile::setPermissions(Tercero, QFile::WriteOwner));
         break;
     case Preparacion::ArchivoSoloLectura:
-        QVERIFY(escribirArchivo(Tercero, antes));
+        QVERIFY(writeFile(Tercero, antes));
         QVERIFY(QFile::setPermissions(Tercero, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         break;
     }
@@ -463,8 +463,8 @@ void TestLibroRegistros::testFileSystemRefuses()
     std::optional<QString> error;
     {
         // A directory is refused to root as well; for the others root's right to ignore permissions must go.
-        std::optional<SinPrivilegios> sinPrivilegios;
-        if (preparacion != Preparacion::NombreEsDirectorio && !sinPrivilegios.emplace().activo())
+        std::optional<AsNobody> sinPrivilegios;
+        if (preparacion != Preparacion::NombreEsDirectorio && !sinPrivilegios.emplace().permissionsChecked())
             QSKIP("running as root without the right to change the effective user: permissions are not checked");
         switch (operacion) {
         case Operacion::Cargar:
@@ -482,10 +482,10 @@ void TestLibroRegistros::testFileSystemRefuses()
 
     // Whatever the file held before a refusal is still there.
     if (preparacion == Preparacion::CarpetaSoloLecturaConArchivo && operacion == Operacion::GuardarActual) {
-        QCOMPARE(contenido(Tercero), registroDe(tecleado));
+        QCOMPARE(fileBytes(Tercero), registroDe(tecleado));
     } else if (preparacion != Preparacion::NombreEsDirectorio && preparacion != Preparacion::CarpetaSoloLectura) {
         QVERIFY(QFile::setPermissions(Tercero, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(contenido(Tercero), antes);
+        QCOMPARE(fileBytes(Tercero), antes);
     }
     if (preparacion == Preparacion::CarpetaSoloLectura)
         QVERIFY(!QFileInfo::exists(Tercero));
@@ -530,7 +530,7 @@ void TestLibroRegistros::testInjectedFault()
     QFETCH(bool, registroEscrito);
 
     const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(escribirArchivo(Tercero, antes));
+    QVERIFY(writeFile(Tercero, antes));
     AccesoConFallo acceso(llamada, error);
     LibroRegistros libro(Tercero, acceso);
     std::optional<QString> resultado;
@@ -554,7 +554,7 @@ void TestLibroRegistros::testInjectedFault()
     // half-written copy is left beside it.
     const QByteArray despues =
         registroEscrito ? QByteArray(antes).replace(0, 77, registroDe(textos(u"no llega al disco"_s))) : antes;
-    QCOMPARE(contenido(Tercero), despues);
+    QCOMPARE(fileBytes(Tercero), despues);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{Tercero});
 }
 

@@ -287,7 +287,7 @@ void GradeFaultsTest::faultEndsTheProgram()
     QVERIFY(QFile::setPermissions(m_trabajo, abierta));
     QVERIFY(QDir::setCurrent(m_trabajo));
     if (!antes.isEmpty()) {
-        QVERIFY(escribirArchivo(Archivo, antes));
+        QVERIFY(writeFile(Archivo, antes));
         QVERIFY(QFile::setPermissions(Archivo, todosEscriben));
     }
     // The fault strikes before the grade is opened or, when the screen must open, just before the last action.
@@ -315,9 +315,9 @@ void GradeFaultsTest::faultEndsTheProgram()
     if (accion == Accion::Abrir)
         QVERIFY(aplicar());
 
-    std::optional<SinPrivilegios> sinPrivilegios;
+    std::optional<AsNobody> sinPrivilegios;
     const auto sinPrivilegiosSiHaceFalta = [&] {
-        return fallo == Fallo::DiscoLleno || sinPrivilegios.emplace().activo();
+        return fallo == Fallo::DiscoLleno || sinPrivilegios.emplace().permissionsChecked();
     };
     if (!sinPrivilegiosSiHaceFalta())
         QSKIP("running as root without the right to change the effective user: permissions are not checked");
@@ -353,7 +353,7 @@ void GradeFaultsTest::faultEndsTheProgram()
         QVERIFY(!QFileInfo::exists(Archivo));
     } else {
         QVERIFY(QFile::setPermissions(Archivo, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(contenido(Archivo), despues);
+        QCOMPARE(fileBytes(Archivo), despues);
     }
     // No half-written copy is left beside the grade file.
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),

@@ -153,7 +153,7 @@ void InterruptedSaveTest::killedDuringSalir()
     QFETCH(Punto, punto);
     QFETCH(QByteArray, despues);
 
-    QVERIFY(escribirArchivo(Archivo, archivoAnterior()));
+    QVERIFY(writeFile(Archivo, archivoAnterior()));
     // The program runs in a child, so that the kill ends it and not the test.
     const pid_t hijo = ::fork();
     QVERIFY(hijo >= 0);
@@ -178,7 +178,7 @@ void InterruptedSaveTest::killedDuringSalir()
     QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
     QVERIFY2(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL,
              qPrintable(QStringLiteral("the child ended with status %1 instead of being killed").arg(estado)));
-    QCOMPARE(contenido(Archivo), despues);
+    QCOMPARE(fileBytes(Archivo), despues);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{Archivo});
 }
 

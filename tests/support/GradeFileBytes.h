@@ -1,6 +1,6 @@
-// Helpers shared by the grade-file tests: byte fixtures, file contents, and dropping root's right to ignore
-// file permissions for the cases that need a permission to be missing.
 #pragma once
+// Grade files as bytes on disk for the tests: reading and writing whole files, and dropping root's right to ignore
+// file permissions for the cases that need a permission to be missing.
 
 #include <QByteArray>
 #include <QFile>
@@ -9,43 +9,44 @@
 
 #include <unistd.h>
 
-inline QByteArray contenido(const QString& ruta)
+// The file's bytes, or a marker that can never equal a grade file's when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return QByteArray("<no se pudo leer ") + ruta.toUtf8() + '>';
-    return archivo.readAll();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<could not read ") + path.toUtf8() + '>';
+    return file.readAll();
 }
 
-inline bool escribirArchivo(const QString& ruta, const QByteArray& bytes)
+inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::WriteOnly) && archivo.write(bytes) == bytes.size();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Root passes every permission check, so while this lives the process acts as user "nobody" (uid 65534) instead.
 // It keeps root's groups: what it must reach has to be open to the group and to others alike.
-class SinPrivilegios
+class AsNobody
 {
 public:
-    SinPrivilegios()
+    AsNobody()
     {
         if (geteuid() == 0)
-            m_cambiado = seteuid(65534) == 0;
-        m_sinPermisoBasta = geteuid() != 0;
+            m_switched = seteuid(65534) == 0;
+        m_permissionsChecked = geteuid() != 0;
     }
-    ~SinPrivilegios()
+    ~AsNobody()
     {
-        if (m_cambiado && seteuid(0) != 0)
+        if (m_switched && seteuid(0) != 0)
             qFatal("could not return to root after a permission test");
     }
-    SinPrivilegios(const SinPrivilegios&) = delete;
-    SinPrivilegios& operator=(const SinPrivilegios&) = delete;
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
 
     // False when running as root and the effective user could not be changed: permissions would not be checked.
-    bool activo() const { return m_sinPermisoBasta; }
+    bool permissionsChecked() const { return m_permissionsChecked; }
 
 private:
-    bool m_cambiado = false;
-    bool m_sinPermisoBasta = false;
+    bool m_switched = false;
+    bool m_permissionsChecked = false;
 };
