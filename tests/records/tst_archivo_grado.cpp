@@ -174,4 +174,4 @@ void TestArchivoGrado::testGapIsWrittenOut()
 }
 
 QTEST_GUILESS_MAIN(TestArchivoGrado)
-#include "tst_archivogrado.moc"
+#include "tst_archivo_grado.moc"

@@ -280,4 +280,4 @@ void TestNumberText::testWrittenTextReadsBack()
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)
-#include "tst_numbertext.moc"
+#include "tst_number_text.moc"

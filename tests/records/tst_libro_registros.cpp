@@ -559,4 +559,4 @@ void TestLibroRegistros::testInjectedFault()
 }
 
 QTEST_GUILESS_MAIN(TestLibroRegistros)
-#include "tst_libroregistros.moc"
+#include "tst_libro_registros.moc"

@@ -257,4 +257,4 @@ void TestRegistroAlumno::testAdmiteTexto()
 }
 
 QTEST_GUILESS_MAIN(TestRegistroAlumno)
-#include "tst_registroalumno.moc"
+#include "tst_registro_alumno.moc"
