@@ -2,6 +2,7 @@
 // The grade screen: one pupil's entries, their evaluation and the grade's record book.
 // The six grades are six instances of this one screen, each set up by its GradeInstance.
 
+#include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
 #include "forms/Form.h"
 #include "grade_screen/GradeInstance.h"
@@ -9,10 +10,15 @@
 
 #include <array>
 
+class FormButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class Navigation;
+
+namespace GradeScreenLayout {
+struct ResultCell;
+}
 
 class GradeScreen : public Form
 {
@@ -30,35 +36,75 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    using Campo = RegistroAlumno::Campo;
+
+    // A result cell on the screen, with the row of the layout it was made from.
+    struct ResultCellLabel
+    {
+        const GradeScreenLayout::ResultCell* look;
+        QLabel* label;
+    };
+
     GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files);
 
     void buildControls();
+    void chainTabOrder();
+
+    QLineEdit* entry(Campo campo) const { return m_entries[std::size_t(campo)]; }
+    // The entry field that holds this test result.
+    QLineEdit* entry(Entrada entrada) const;
+
     // The record book's moves between the current record and the entry fields.
     void Update_Form();
     LibroRegistros::Textos Obtener_Datos() const;
-    void saveCurrent();
-    void step(bool forward);
-    void saveAllAndEnd();
+    // The buttons "Guardar Registro", "Registro Anterior", "Registro Siguiente" and "Salir", each running the
+    // record book's operation of the same name.
+    void guardarRegistro();
+    void registroAnterior();
+    void registroSiguiente();
+    void salir();
+    // What either record step does before the record book moves: the number it leads to, the focus back on the
+    // name and the result cells emptied.
+    void beginStep(int number);
     // A grade file that cannot be used ends the program after saying why.
     void fail(const QString& message);
 
-    void chooseSex(QRadioButton* option);
+    void returnToMenu();
     void clearEntries();
+    void chooseSexo(Sexo sexo);
+    // "Procesar" for a boy, "Datos" for a girl: the five test entries scored into the result cells.
+    void evaluar(Sexo sexo);
+    void printSheet();
+
+    void showResult(const ResultCellLabel& cell, const QString& text);
     void clearResults();
-    void setResultCell(std::size_t index, const QString& text);
-    void evaluate(Sexo sexo);
     // An entry that stopped the evaluation shows it, with the reason as its tooltip,
     // until it is edited or an evaluation gets past it.
-    void markEntry(QLineEdit* entry, const QString& reason);
+    void markEntry(QLineEdit* field, const QString& reason);
     void unmarkEntry();
 
     const GradeInstance& m_grado;
     Navigation& m_navigation;
     LibroRegistros m_libro;
-    // As the screen lists them: Nombre, Edad, Resistencia, Velocidad, Lagartijas, Abdominales, Sentadillas.
-    std::array<QLineEdit*, 7> m_entries{};
-    // Label11, Label12, Label13, Label19, Label23, Label24, Label25, Label26.
-    std::array<QLabel*, 8> m_results{};
+
+    // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
+    std::array<QLineEdit*, RegistroAlumno::NumeroCampos> m_entries{};
+    // In the order they are emptied and filled: GradeScreenLayout::ResultCells.
+    std::array<ResultCellLabel, 8> m_resultCells{};
     QLineEdit* m_marked = nullptr;
-    QLabel* m_recordNumber = nullptr;
+    QLabel* m_recordNumber = nullptr; // Label9
+    QLabel* m_date = nullptr;         // Label28
+    QRadioButton* m_hombre = nullptr; // Option1
+    QRadioButton* m_mujer = nullptr;  // Option2
+
+    // The button row, left to right, each named after what it runs.
+    FormButton* m_guardarRegistro = nullptr;   // cmdGuardarReg
+    FormButton* m_registroSiguiente = nullptr; // cmdRegSiguiente
+    FormButton* m_registroAnterior = nullptr;  // cmdRegAnterior
+    FormButton* m_returnToMenu = nullptr;      // cmdRegresar
+    FormButton* m_clearEntries = nullptr;      // Command1 "Borrar"
+    FormButton* m_evaluarHombre = nullptr;     // Command3 "Procesar"
+    FormButton* m_evaluarMujer = nullptr;      // Command4 "Datos"
+    FormButton* m_printSheet = nullptr;        // Command2 "IMPRIMIR"
+    FormButton* m_salir = nullptr;             // cmdSalir
 };

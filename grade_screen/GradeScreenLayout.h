@@ -1,0 +1,257 @@
+#pragma once
+// How the grade screen looks: every control's name, text, place and colour, and the ruling lines, in twips.
+// The screen's code reads these; what the controls do is in GradeScreen.cpp.
+
+#include "evaluation/Evaluar.h"
+#include "forms/Form.h"
+#include "forms/Palette.h"
+#include "records/RegistroAlumno.h"
+
+#include <QColor>
+#include <QRect>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+namespace GradeScreenLayout {
+
+inline constexpr Qt::Alignment TopLeft = Qt::AlignLeft | Qt::AlignTop;
+inline constexpr Qt::Alignment TopCentred = Qt::AlignHCenter | Qt::AlignTop;
+
+struct StaticLabel
+{
+    const char* name;
+    const char* text;
+    QRect geometry;
+    double points;
+    bool italic;
+    Qt::Alignment alignment;
+    QColor colour;
+};
+
+inline constexpr std::array<StaticLabel, 17> StaticLabels{{
+    {"Label10", "REGISTRO Nº", tw(240, 480, 1935, 300), 12, true, TopCentred, Palette::Black},
+    {"Label1", "Nombre", tw(480, 1680, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label2", "Edad", tw(480, 2280, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label3", "Resistencia", tw(480, 2880, 1935, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label4", "Velocidad", tw(480, 3480, 1575, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label5", "Lagartijas", tw(480, 4080, 1575, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label6", "Abdominales", tw(480, 4680, 1815, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label7", "Sentadillas", tw(480, 5280, 1815, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label27", "Sexo", tw(480, 5880, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label22", "EVALUACION INDIVIDUAL", tw(7200, 1680, 3765, 360), 13.5, false, TopCentred, Palette::Navy},
+    {"Label21", "CAPACIDADES", tw(6600, 2280, 2415, 375), 13.5, false, TopCentred, Palette::Black},
+    {"Label14", "NIVEL Y %", tw(9240, 2280, 1695, 495), 13.5, false, TopCentred, Palette::Black},
+    {"Label15", "RESISTENCIA", tw(6720, 3000, 2175, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label16", "VELOCIDAD", tw(6840, 3720, 1935, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label17", "FUERZA", tw(7080, 4440, 1455, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label18", "NIVEL PROMEDIO", tw(6720, 5160, 2175, 855), 13.5, false, TopCentred, Palette::Black},
+    {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, TopLeft, Palette::Black},
+}};
+
+struct EntryField
+{
+    const char* name;
+    const char* caption; // spoken by a screen reader
+    QRect geometry;
+    RegistroAlumno::Campo campo; // the record field it shows
+    Entrada entrada;             // the test result it holds for Evaluar; Ninguna for the name and the age
+};
+
+// Down the entry column, the order in which the fields are filled and emptied. The record keeps sit-ups before
+// push-ups, so the column is tied to the record by campo, never by position.
+inline constexpr std::array<EntryField, 7> EntryFields{{
+    {"txtNombre", "Nombre", tw(2520, 1680, 3855, 495), RegistroAlumno::Campo::Nombre, Entrada::Ninguna},
+    {"txtedad", "Edad", tw(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna},
+    {"txtresistencia", "Resistencia", tw(2520, 2880, 1215, 495), RegistroAlumno::Campo::Resistencia,
+     Entrada::Resistencia},
+    {"txtvelocidad", "Velocidad", tw(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad, Entrada::Velocidad},
+    {"txtlagartijas", "Lagartijas", tw(2520, 4080, 1215, 495), RegistroAlumno::Campo::Lagartijas, Entrada::Lagartijas},
+    {"txtabdominales", "Abdominales", tw(2520, 4680, 1215, 495), RegistroAlumno::Campo::Abdominales,
+     Entrada::Abdominales},
+    {"txtsentadillas", "Sentadillas", tw(2520, 5280, 1215, 495), RegistroAlumno::Campo::Sentadillas,
+     Entrada::Sentadillas},
+}};
+
+struct Option
+{
+    const char* name;
+    const char* text;
+    QRect geometry;
+};
+
+inline constexpr Option HombreOption{"Option1", "Hombre", tw(2520, 5760, 1215, 375)};
+inline constexpr Option MujerOption{"Option2", "Mujer", tw(2520, 6120, 1215, 375)};
+
+// A score cell shows a band's porcentaje, a level cell its nivel.
+enum class CellKind { Porcentaje, Nivel };
+
+struct ResultCell
+{
+    const char* name;
+    const char* spoken;
+    QRect geometry; // a zero width means sized to its text
+    Qt::Alignment alignment;
+    QColor colour;
+    CellKind kind;
+    QString CeldasResultado::*celda; // what Evaluar writes into it
+
+    // Cells designed without a width (the capacities' levels) grow to the right with their text.
+    constexpr bool growsWithText() const { return geometry.width() == 0; }
+};
+
+// Scores first, then levels, each top to bottom: the order in which the cells are emptied and filled.
+inline constexpr std::array<ResultCell, 8> ResultCells{{
+    {"Label11", "RESISTENCIA puntaje", tw(10080, 3000, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
+     &CeldasResultado::label11},
+    {"Label12", "VELOCIDAD puntaje", tw(10080, 3720, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
+     &CeldasResultado::label12},
+    {"Label13", "FUERZA puntaje", tw(10080, 4440, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
+     &CeldasResultado::label13},
+    {"Label19", "NIVEL PROMEDIO puntaje", tw(10080, 5280, 1215, 495), TopCentred, Palette::Navy, CellKind::Porcentaje,
+     &CeldasResultado::label19},
+    {"Label23", "RESISTENCIA nivel", tw(9240, 3000, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+     &CeldasResultado::label23},
+    {"Label24", "VELOCIDAD nivel", tw(9240, 3720, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+     &CeldasResultado::label24},
+    {"Label25", "FUERZA nivel", tw(9240, 4440, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+     &CeldasResultado::label25},
+    {"Label26", "NIVEL PROMEDIO nivel", tw(9240, 5280, 975, 735), TopLeft, Palette::Black, CellKind::Nivel,
+     &CeldasResultado::label26},
+}};
+
+struct Button
+{
+    const char* name;
+    const char* caption;
+    QRect geometry;
+    QColor face;
+    bool bold;
+};
+
+// The button row, left to right.
+inline constexpr Button GuardarRegistroButton{"cmdGuardarReg", "Guardar Registro", tw(480, 7200, 1215, 495),
+                                              Palette::Orange, false};
+inline constexpr Button RegistroSiguienteButton{"cmdRegSiguiente", "Registro Siguiente", tw(1800, 7200, 1215, 495),
+                                                Palette::Orange, false};
+inline constexpr Button RegistroAnteriorButton{"cmdRegAnterior", "Registro Anterior", tw(3120, 7200, 1215, 495),
+                                               Palette::Orange, false};
+inline constexpr Button ReturnToMenuButton{"cmdRegresar", "Regresar", tw(4440, 7200, 1215, 495), Palette::Orange,
+                                           false};
+inline constexpr Button ClearEntriesButton{"Command1", "Borrar", tw(5760, 7200, 1215, 495), Palette::Orange, false};
+inline constexpr Button EvaluarHombreButton{"Command3", "Procesar", tw(7080, 7200, 855, 495), Palette::Red, true};
+inline constexpr Button EvaluarMujerButton{"Command4", "Datos", tw(7920, 7200, 855, 495), Palette::Red, true};
+inline constexpr Button PrintSheetButton{"Command2", "IMPRIMIR", tw(8880, 7200, 1215, 495), Palette::BrightGreen,
+                                         false};
+inline constexpr Button SalirButton{"cmdSalir", "Salir", tw(10200, 7200, 1215, 495), Palette::Red, false};
+
+struct RulingLine
+{
+    int x1, y1, x2, y2;
+    QColor colour;
+    int width;
+};
+
+inline constexpr std::array<RulingLine, 21> RulingLines{{
+    // The rectangle around the entry and result area.
+    {360, 1440, 11520, 1440, Palette::Black, 4},
+    {11520, 1440, 11520, 6600, Palette::Black, 4},
+    {360, 6600, 11520, 6600, Palette::Black, 4},
+    {360, 1440, 360, 6600, Palette::Black, 4},
+    // Between the captions and the entry fields.
+    {2400, 1440, 2400, 6600, Palette::Black, 2},
+    // Title box around "EVALUACION INDIVIDUAL".
+    {6600, 1680, 11400, 1680, Palette::DarkBlue, 3},
+    {6600, 2160, 11400, 2160, Palette::DarkBlue, 3},
+    {6600, 1680, 6600, 2160, Palette::DarkBlue, 3},
+    {11400, 1680, 11400, 2160, Palette::DarkBlue, 3},
+    // Heading row.
+    {6600, 2160, 6600, 2760, Palette::DarkBlue, 3},
+    {11400, 2160, 11400, 2760, Palette::DarkBlue, 3},
+    {9000, 2160, 9000, 2760, Palette::DarkBlue, 3},
+    // Body box.
+    {6600, 2760, 11400, 2760, Palette::DarkBlue, 3},
+    {6600, 6240, 11400, 6240, Palette::DarkBlue, 3},
+    {6600, 2760, 6600, 6240, Palette::DarkBlue, 3},
+    {11400, 2760, 11400, 6240, Palette::DarkBlue, 3},
+    // Capacity names apart from the results, and from each other.
+    {9000, 2760, 9000, 6240, Palette::Navy, 2},
+    {6720, 3480, 8880, 3480, Palette::Black, 1},
+    {6720, 4200, 8880, 4200, Palette::Black, 1},
+    {6720, 4920, 8880, 4920, Palette::Black, 1},
+    // Above the mean row.
+    {9240, 5040, 11160, 5040, Palette::Black, 2},
+}};
+
+// The screen ties entry fields and result cells to the record and to Evaluar through these tables alone, so a
+// table that loses a field, holds one twice or runs out of order does not build.
+namespace Checks {
+
+constexpr bool entryColumnRunsDown()
+{
+    for (std::size_t i = 1; i < EntryFields.size(); ++i)
+        if (EntryFields[i].geometry.y() <= EntryFields[i - 1].geometry.y())
+            return false;
+    return true;
+}
+
+template <typename T> constexpr int entryFieldsWith(T EntryField::*key, T value)
+{
+    int count = 0;
+    for (const EntryField& field : EntryFields)
+        count += field.*key == value ? 1 : 0;
+    return count;
+}
+
+constexpr bool everyCampoOnce()
+{
+    using Campo = RegistroAlumno::Campo;
+    for (Campo campo : {Campo::Nombre, Campo::Edad, Campo::Resistencia, Campo::Velocidad, Campo::Abdominales,
+                        Campo::Lagartijas, Campo::Sentadillas})
+        if (entryFieldsWith(&EntryField::campo, campo) != 1)
+            return false;
+    return EntryFields.size() == RegistroAlumno::NumeroCampos;
+}
+
+constexpr bool everyEntradaOnce()
+{
+    for (Entrada entrada :
+         {Entrada::Resistencia, Entrada::Velocidad, Entrada::Lagartijas, Entrada::Abdominales, Entrada::Sentadillas})
+        if (entryFieldsWith(&EntryField::entrada, entrada) != 1)
+            return false;
+    return entryFieldsWith(&EntryField::entrada, Entrada::Ninguna) == 2;
+}
+
+constexpr bool everyCeldaOnce()
+{
+    for (std::size_t i = 0; i < ResultCells.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (ResultCells[i].celda == ResultCells[j].celda)
+                return false;
+    // Eight distinct members of a struct of eight strings are all of them.
+    return sizeof(CeldasResultado) == ResultCells.size() * sizeof(QString);
+}
+
+constexpr bool scoresThenLevelsEachDown()
+{
+    for (std::size_t i = 1; i < ResultCells.size(); ++i) {
+        const ResultCell& before = ResultCells[i - 1];
+        const ResultCell& cell = ResultCells[i];
+        if (before.kind == CellKind::Nivel && cell.kind == CellKind::Porcentaje)
+            return false;
+        if (before.kind == cell.kind && cell.geometry.y() <= before.geometry.y())
+            return false;
+    }
+    return true;
+}
+
+static_assert(entryColumnRunsDown());
+static_assert(everyCampoOnce());
+static_assert(everyEntradaOnce());
+static_assert(everyCeldaOnce());
+static_assert(scoresThenLevelsEachDown());
+
+} // namespace Checks
+
+} // namespace GradeScreenLayout
