@@ -1,6 +1,7 @@
 #pragma once
 // Prints a grade screen as the pupil's evaluation sheet: one page on the default printer,
 // with the working controls hidden and a white background only while the page is drawn.
+// When the page does not reach the printer, the same page can be saved as a PDF file.
 
 #include <QColor>
 #include <QPageLayout>
@@ -12,7 +13,6 @@
 
 class Form;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 class SheetPrinter
@@ -31,7 +31,7 @@ public:
     void print(const QString& documentName);
 
     // Draws the screen as it is now, scaled to fit area with its proportions kept and
-    // centred. Text stays text and lines stay lines, so the page is sharp at any resolution.
+    // centred, as SheetDrawing does for the printed page.
     static void drawSheet(QWidget& screen, QPainter& painter, const QRectF& area);
     // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
     static QRectF fitToArea(QSizeF sheet, const QRectF& area);
@@ -43,11 +43,8 @@ private:
         QPageLayout layout; // the page the printer would have printed, for the PDF
     };
 
-    // Steps 3 and 4, on a screen already in its printing state.
+    // The page to the default printer, on a screen already in its printing state.
     std::optional<Failure> printOnDefaultPrinter(const QString& documentName);
-    // Draws the page into an open printer and ends the document.
-    bool printPage(QPrinter& printer);
-    void offerPdf(const Failure& failure, const QString& documentName);
 
     Form& m_screen;
     QColor m_ownColour;

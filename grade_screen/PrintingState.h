@@ -1,0 +1,30 @@
+#pragma once
+// A grade screen held as its printed sheet shows it: no control focused, the working controls hidden and the
+// background white. Everything comes back when the state ends, whatever happened in between.
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class Form;
+
+class PrintingState
+{
+public:
+    // ownColour is the screen's background, which comes back at the end.
+    PrintingState(Form& screen, const QColor& ownColour);
+    ~PrintingState();
+
+    PrintingState(const PrintingState&) = delete;
+    PrintingState& operator=(const PrintingState&) = delete;
+
+private:
+    void setBackgrounds(const QColor& colour);
+
+    Form& m_screen;
+    QColor m_ownColour;
+    QPointer<QWidget> m_focus;
+    std::vector<QPointer<QWidget>> m_hidden;
+};
