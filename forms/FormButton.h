@@ -1,6 +1,6 @@
 #pragma once
-// A push button that shows its face colour and, as buttons on the original forms do,
-// wraps a caption that does not fit one line ("Guardar Registro").
+// A push button that shows its face colour and wraps a caption that does not fit one line
+// ("Guardar Registro"), as the screens' button rows are designed.
 
 #include <QPushButton>
 
