@@ -4,9 +4,7 @@
 #include <QResource>
 #include <QSvgRenderer>
 
-namespace {
-
-QImage drawn(const QString& resource, QSize size)
+QImage PictureBox::drawn(const QString& resource, QSize size)
 {
     QSvgRenderer renderer(resource);
     if (!renderer.isValid())
@@ -18,8 +16,6 @@ QImage drawn(const QString& resource, QSize size)
     renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
     return image;
 }
-
-} // namespace
 
 QImage PictureBox::rendered(const QString& resource, QSize size)
 {

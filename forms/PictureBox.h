@@ -14,6 +14,10 @@ public:
     // The build's rendering of an SVG resource at exactly this size (":/pictures/WxH/NAME.argb32" beside
     // ":/pictures/NAME.svg"), or a null image when the build made none.
     static QImage rendered(const QString& resource, QSize size);
+    // The SVG resource drawn now at exactly this size, antialiased on a transparent ground: what a box shows when
+    // the build made no rendering for its size, and what the build's renderings must match. Null when the resource
+    // is not an SVG that can be drawn.
+    static QImage drawn(const QString& resource, QSize size);
 
     QString resource() const { return m_resource; }
     bool hasBorder() const { return m_border; }
