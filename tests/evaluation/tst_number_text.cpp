@@ -10,82 +10,82 @@ using NumberText::Status;
 
 namespace {
 
-const QLocale english(QLocale::English, QLocale::UnitedStates);
-const QLocale spain(QLocale::Spanish, QLocale::Spain);
-const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
-const QLocale sweden(QLocale::Swedish, QLocale::Sweden);
-const QLocale egypt(QLocale::Arabic, QLocale::Egypt);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale Spain(QLocale::Spanish, QLocale::Spain);
+const QLocale Mexico(QLocale::Spanish, QLocale::Mexico);
+const QLocale Sweden(QLocale::Swedish, QLocale::Sweden);
+const QLocale Egypt(QLocale::Arabic, QLocale::Egypt);
 
 } // namespace
 
-class TestNumberText : public QObject
+class NumberTextTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void testToDouble_data();
-    void testToDouble();
-    void testToCount_data();
-    void testToCount();
-    void testToFixed4_data();
-    void testToFixed4();
-    void testAddChecked();
-    void testFromDouble_data();
-    void testFromDouble();
-    void testWrittenTextReadsBack_data();
-    void testWrittenTextReadsBack();
+    void toDouble_data();
+    void toDouble();
+    void toCount_data();
+    void toCount();
+    void toFixed4_data();
+    void toFixed4();
+    void addCheckedRefusesOverflow();
+    void fromDouble_data();
+    void fromDouble();
+    void writtenTextReadsBack_data();
+    void writtenTextReadsBack();
 };
 
-void TestNumberText::testToDouble_data()
+void NumberTextTest::toDouble_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<Status>("status");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("point, en") << "1.55" << english << Status::Ok << 1.55;
-    QTest::newRow("comma, es_ES") << "1,55" << spain << Status::Ok << 1.55;
-    QTest::newRow("point, es_ES") << "1.55" << spain << Status::Ok << 1.55;
-    QTest::newRow("point, es_MX") << "1.55" << mexico << Status::Ok << 1.55;
-    QTest::newRow("point is never grouping, es_ES") << "1.000" << spain << Status::Ok << 1.0;
-    QTest::newRow("exact threshold digits") << "2.21" << english << Status::Ok << 2.21;
-    QTest::newRow("integer") << "12" << english << Status::Ok << 12.0;
-    QTest::newRow("no integer digits") << ".5" << english << Status::Ok << 0.5;
-    QTest::newRow("no fraction digits") << "5." << english << Status::Ok << 5.0;
-    QTest::newRow("negative") << "-1.5" << english << Status::Ok << -1.5;
-    QTest::newRow("plus sign") << "+1.5" << english << Status::Ok << 1.5;
-    QTest::newRow("locale minus, sv") << "\u22121,5" << sweden << Status::Ok << -1.5;
-    QTest::newRow("locale minus and point, ar_EG") << "\u061C-1\u066B5" << egypt << Status::Ok << -1.5;
-    QTest::newRow("record padding") << "1.55    " << english << Status::Ok << 1.55;
-    QTest::newRow("blanks both sides") << " \t2.2  " << spain << Status::Ok << 2.2;
-    QTest::newRow("leading zeros") << "007.5" << english << Status::Ok << 7.5;
-    QTest::newRow("underflows to zero") << "0." + QString(400, u'0') + "1" << english << Status::Ok << 0.0;
+    QTest::newRow("point, en") << "1.55" << English << Status::Ok << 1.55;
+    QTest::newRow("comma, es_ES") << "1,55" << Spain << Status::Ok << 1.55;
+    QTest::newRow("point, es_ES") << "1.55" << Spain << Status::Ok << 1.55;
+    QTest::newRow("point, es_MX") << "1.55" << Mexico << Status::Ok << 1.55;
+    QTest::newRow("point is never grouping, es_ES") << "1.000" << Spain << Status::Ok << 1.0;
+    QTest::newRow("exact threshold digits") << "2.21" << English << Status::Ok << 2.21;
+    QTest::newRow("integer") << "12" << English << Status::Ok << 12.0;
+    QTest::newRow("no integer digits") << ".5" << English << Status::Ok << 0.5;
+    QTest::newRow("no fraction digits") << "5." << English << Status::Ok << 5.0;
+    QTest::newRow("negative") << "-1.5" << English << Status::Ok << -1.5;
+    QTest::newRow("plus sign") << "+1.5" << English << Status::Ok << 1.5;
+    QTest::newRow("locale minus, sv") << "\u22121,5" << Sweden << Status::Ok << -1.5;
+    QTest::newRow("locale minus and point, ar_EG") << "\u061C-1\u066B5" << Egypt << Status::Ok << -1.5;
+    QTest::newRow("record padding") << "1.55    " << English << Status::Ok << 1.55;
+    QTest::newRow("blanks both sides") << " \t2.2  " << Spain << Status::Ok << 2.2;
+    QTest::newRow("leading zeros") << "007.5" << English << Status::Ok << 7.5;
+    QTest::newRow("underflows to zero") << "0." + QString(400, u'0') + "1" << English << Status::Ok << 0.0;
 
-    QTest::newRow("empty") << "" << english << Status::NotANumber << 0.0;
-    QTest::newRow("blank") << "        " << spain << Status::NotANumber << 0.0;
-    QTest::newRow("letters") << "abc" << english << Status::NotANumber << 0.0;
-    QTest::newRow("trailing letter") << "1.5a" << english << Status::NotANumber << 0.0;
-    QTest::newRow("blank inside") << "1 5" << english << Status::NotANumber << 0.0;
-    QTest::newRow("blank after sign") << "- 1" << english << Status::NotANumber << 0.0;
-    QTest::newRow("sign alone") << "-" << english << Status::NotANumber << 0.0;
-    QTest::newRow("point alone") << "." << english << Status::NotANumber << 0.0;
-    QTest::newRow("two signs") << "--1" << english << Status::NotANumber << 0.0;
-    QTest::newRow("two points") << "1.5.5" << english << Status::NotANumber << 0.0;
-    QTest::newRow("point and comma, es_ES") << "1.000,5" << spain << Status::NotANumber << 0.0;
-    QTest::newRow("group separator, en") << "1,000" << english << Status::NotANumber << 0.0;
-    QTest::newRow("comma is grouping, es_MX") << "1,55" << mexico << Status::NotANumber << 0.0;
-    QTest::newRow("group separator, sv") << "1\u00A0000" << sweden << Status::NotANumber << 0.0;
-    QTest::newRow("exponent") << "1e5" << english << Status::NotANumber << 0.0;
-    QTest::newRow("exponent with fraction") << "1.5E-3" << english << Status::NotANumber << 0.0;
-    QTest::newRow("inf") << "inf" << english << Status::NotANumber << 0.0;
-    QTest::newRow("negative infinity") << "-infinity" << english << Status::NotANumber << 0.0;
-    QTest::newRow("nan") << "nan" << english << Status::NotANumber << 0.0;
-    QTest::newRow("hexadecimal") << "0x10" << english << Status::NotANumber << 0.0;
-    QTest::newRow("other script digits") << "\u0661" << english << Status::NotANumber << 0.0;
-    QTest::newRow("beyond double") << "1" + QString(400, u'0') << english << Status::OutOfRange << 0.0;
+    QTest::newRow("empty") << "" << English << Status::NotANumber << 0.0;
+    QTest::newRow("blank") << "        " << Spain << Status::NotANumber << 0.0;
+    QTest::newRow("letters") << "abc" << English << Status::NotANumber << 0.0;
+    QTest::newRow("trailing letter") << "1.5a" << English << Status::NotANumber << 0.0;
+    QTest::newRow("blank inside") << "1 5" << English << Status::NotANumber << 0.0;
+    QTest::newRow("blank after sign") << "- 1" << English << Status::NotANumber << 0.0;
+    QTest::newRow("sign alone") << "-" << English << Status::NotANumber << 0.0;
+    QTest::newRow("point alone") << "." << English << Status::NotANumber << 0.0;
+    QTest::newRow("two signs") << "--1" << English << Status::NotANumber << 0.0;
+    QTest::newRow("two points") << "1.5.5" << English << Status::NotANumber << 0.0;
+    QTest::newRow("point and comma, es_ES") << "1.000,5" << Spain << Status::NotANumber << 0.0;
+    QTest::newRow("group separator, en") << "1,000" << English << Status::NotANumber << 0.0;
+    QTest::newRow("comma is grouping, es_MX") << "1,55" << Mexico << Status::NotANumber << 0.0;
+    QTest::newRow("group separator, sv") << "1\u00A0000" << Sweden << Status::NotANumber << 0.0;
+    QTest::newRow("exponent") << "1e5" << English << Status::NotANumber << 0.0;
+    QTest::newRow("exponent with fraction") << "1.5E-3" << English << Status::NotANumber << 0.0;
+    QTest::newRow("inf") << "inf" << English << Status::NotANumber << 0.0;
+    QTest::newRow("negative infinity") << "-infinity" << English << Status::NotANumber << 0.0;
+    QTest::newRow("nan") << "nan" << English << Status::NotANumber << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << English << Status::NotANumber << 0.0;
+    QTest::newRow("other script digits") << "\u0661" << English << Status::NotANumber << 0.0;
+    QTest::newRow("beyond double") << "1" + QString(400, u'0') << English << Status::OutOfRange << 0.0;
 }
 
-void TestNumberText::testToDouble()
+void NumberTextTest::toDouble()
 {
     QFETCH(QString, text);
     QFETCH(QLocale, locale);
@@ -98,7 +98,7 @@ void TestNumberText::testToDouble()
         QVERIFY2(result.value == value, qPrintable(QString::number(result.value, 'g', 17)));
 }
 
-void TestNumberText::testToCount_data()
+void NumberTextTest::toCount_data()
 {
     QTest::addColumn<int>("bits");
     QTest::addColumn<QString>("text");
@@ -106,43 +106,43 @@ void TestNumberText::testToCount_data()
     QTest::addColumn<Status>("status");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("whole") << 32 << "20" << english << Status::Ok << 20;
-    QTest::newRow("padded") << 32 << "  20    " << english << Status::Ok << 20;
-    QTest::newRow("half to even, down") << 32 << "10.5" << english << Status::Ok << 10;
-    QTest::newRow("half to even, up") << 32 << "11.5" << english << Status::Ok << 12;
-    QTest::newRow("half of zero") << 32 << "0.5" << english << Status::Ok << 0;
-    QTest::newRow("negative half, down") << 32 << "-10.5" << english << Status::Ok << -10;
-    QTest::newRow("negative half, up") << 32 << "-11.5" << english << Status::Ok << -12;
-    QTest::newRow("below half") << 32 << "10.49" << english << Status::Ok << 10;
-    QTest::newRow("above half") << 32 << "10.51" << english << Status::Ok << 11;
-    QTest::newRow("just above half, beyond double") << 32 << "10.50000000000000000001" << english << Status::Ok << 11;
-    QTest::newRow("comma, es_ES") << 32 << "10,5" << spain << Status::Ok << 10;
-    QTest::newRow("point, es_ES") << 32 << "11.5" << spain << Status::Ok << 12;
-    QTest::newRow("32-bit max") << 32 << "2147483647" << english << Status::Ok << std::numeric_limits<qint32>::max();
-    QTest::newRow("32-bit min") << 32 << "-2147483648" << english << Status::Ok << std::numeric_limits<qint32>::min();
+    QTest::newRow("whole") << 32 << "20" << English << Status::Ok << 20;
+    QTest::newRow("padded") << 32 << "  20    " << English << Status::Ok << 20;
+    QTest::newRow("half to even, down") << 32 << "10.5" << English << Status::Ok << 10;
+    QTest::newRow("half to even, up") << 32 << "11.5" << English << Status::Ok << 12;
+    QTest::newRow("half of zero") << 32 << "0.5" << English << Status::Ok << 0;
+    QTest::newRow("negative half, down") << 32 << "-10.5" << English << Status::Ok << -10;
+    QTest::newRow("negative half, up") << 32 << "-11.5" << English << Status::Ok << -12;
+    QTest::newRow("below half") << 32 << "10.49" << English << Status::Ok << 10;
+    QTest::newRow("above half") << 32 << "10.51" << English << Status::Ok << 11;
+    QTest::newRow("just above half, beyond double") << 32 << "10.50000000000000000001" << English << Status::Ok << 11;
+    QTest::newRow("comma, es_ES") << 32 << "10,5" << Spain << Status::Ok << 10;
+    QTest::newRow("point, es_ES") << 32 << "11.5" << Spain << Status::Ok << 12;
+    QTest::newRow("32-bit max") << 32 << "2147483647" << English << Status::Ok << std::numeric_limits<qint32>::max();
+    QTest::newRow("32-bit min") << 32 << "-2147483648" << English << Status::Ok << std::numeric_limits<qint32>::min();
     QTest::newRow("rounds to 32-bit min")
-        << 32 << "-2147483648.5" << english << Status::Ok << std::numeric_limits<qint32>::min();
-    QTest::newRow("rounds below 32-bit max") << 32 << "2147483646.5" << english << Status::Ok << 2147483646;
-    QTest::newRow("32-bit max + 1") << 32 << "2147483648" << english << Status::OutOfRange << 0;
-    QTest::newRow("rounds to 32-bit max + 1") << 32 << "2147483647.5" << english << Status::OutOfRange << 0;
-    QTest::newRow("32-bit min - 1") << 32 << "-2147483649" << english << Status::OutOfRange << 0;
-    QTest::newRow("beyond 64 bits") << 32 << "99999999999999999999999" << english << Status::OutOfRange << 0;
-    QTest::newRow("empty") << 32 << "" << english << Status::NotANumber << 0;
-    QTest::newRow("letters") << 32 << "veinte" << english << Status::NotANumber << 0;
-    QTest::newRow("exponent") << 32 << "1e3" << english << Status::NotANumber << 0;
-    QTest::newRow("group separator") << 32 << "1,000" << english << Status::NotANumber << 0;
+        << 32 << "-2147483648.5" << English << Status::Ok << std::numeric_limits<qint32>::min();
+    QTest::newRow("rounds below 32-bit max") << 32 << "2147483646.5" << English << Status::Ok << 2147483646;
+    QTest::newRow("32-bit max + 1") << 32 << "2147483648" << English << Status::OutOfRange << 0;
+    QTest::newRow("rounds to 32-bit max + 1") << 32 << "2147483647.5" << English << Status::OutOfRange << 0;
+    QTest::newRow("32-bit min - 1") << 32 << "-2147483649" << English << Status::OutOfRange << 0;
+    QTest::newRow("beyond 64 bits") << 32 << "99999999999999999999999" << English << Status::OutOfRange << 0;
+    QTest::newRow("empty") << 32 << "" << English << Status::NotANumber << 0;
+    QTest::newRow("letters") << 32 << "veinte" << English << Status::NotANumber << 0;
+    QTest::newRow("exponent") << 32 << "1e3" << English << Status::NotANumber << 0;
+    QTest::newRow("group separator") << 32 << "1,000" << English << Status::NotANumber << 0;
 
-    QTest::newRow("16-bit max") << 16 << "32767" << english << Status::Ok << 32767;
-    QTest::newRow("16-bit min") << 16 << "-32768" << english << Status::Ok << -32768;
-    QTest::newRow("16-bit half to even") << 16 << "32766.5" << english << Status::Ok << 32766;
-    QTest::newRow("16-bit max + 1") << 16 << "32768" << english << Status::OutOfRange << 0;
-    QTest::newRow("rounds to 16-bit max + 1") << 16 << "32767.5" << english << Status::OutOfRange << 0;
-    QTest::newRow("16-bit min - 1") << 16 << "-32769" << english << Status::OutOfRange << 0;
-    QTest::newRow("16-bit, forty thousand") << 16 << "40000" << english << Status::OutOfRange << 0;
-    QTest::newRow("16-bit, letters") << 16 << "x" << english << Status::NotANumber << 0;
+    QTest::newRow("16-bit max") << 16 << "32767" << English << Status::Ok << 32767;
+    QTest::newRow("16-bit min") << 16 << "-32768" << English << Status::Ok << -32768;
+    QTest::newRow("16-bit half to even") << 16 << "32766.5" << English << Status::Ok << 32766;
+    QTest::newRow("16-bit max + 1") << 16 << "32768" << English << Status::OutOfRange << 0;
+    QTest::newRow("rounds to 16-bit max + 1") << 16 << "32767.5" << English << Status::OutOfRange << 0;
+    QTest::newRow("16-bit min - 1") << 16 << "-32769" << English << Status::OutOfRange << 0;
+    QTest::newRow("16-bit, forty thousand") << 16 << "40000" << English << Status::OutOfRange << 0;
+    QTest::newRow("16-bit, letters") << 16 << "x" << English << Status::NotANumber << 0;
 }
 
-void TestNumberText::testToCount()
+void NumberTextTest::toCount()
 {
     QFETCH(int, bits);
     QFETCH(QString, text);
@@ -163,32 +163,32 @@ void TestNumberText::testToCount()
     }
 }
 
-void TestNumberText::testToFixed4_data()
+void NumberTextTest::toFixed4_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<Status>("status");
     QTest::addColumn<qint64>("value");
 
-    QTest::newRow("score") << "100" << english << Status::Ok << qint64(1000000);
-    QTest::newRow("third, rounded down") << "14.3333333333333" << english << Status::Ok << qint64(143333);
-    QTest::newRow("two thirds, rounded up") << "14.6666666666667" << english << Status::Ok << qint64(146667);
-    QTest::newRow("comma, es_ES") << "14,3333" << spain << Status::Ok << qint64(143333);
-    QTest::newRow("fewer places") << "0.5" << english << Status::Ok << qint64(5000);
-    QTest::newRow("half to even, down") << "0.00005" << english << Status::Ok << qint64(0);
-    QTest::newRow("half to even, up") << "0.00015" << english << Status::Ok << qint64(2);
-    QTest::newRow("just above half") << "0.000050001" << english << Status::Ok << qint64(1);
-    QTest::newRow("negative") << "-1.23456" << english << Status::Ok << qint64(-12346);
-    QTest::newRow("64-bit max") << "922337203685477.5807" << english << Status::Ok
+    QTest::newRow("score") << "100" << English << Status::Ok << qint64(1000000);
+    QTest::newRow("third, rounded down") << "14.3333333333333" << English << Status::Ok << qint64(143333);
+    QTest::newRow("two thirds, rounded up") << "14.6666666666667" << English << Status::Ok << qint64(146667);
+    QTest::newRow("comma, es_ES") << "14,3333" << Spain << Status::Ok << qint64(143333);
+    QTest::newRow("fewer places") << "0.5" << English << Status::Ok << qint64(5000);
+    QTest::newRow("half to even, down") << "0.00005" << English << Status::Ok << qint64(0);
+    QTest::newRow("half to even, up") << "0.00015" << English << Status::Ok << qint64(2);
+    QTest::newRow("just above half") << "0.000050001" << English << Status::Ok << qint64(1);
+    QTest::newRow("negative") << "-1.23456" << English << Status::Ok << qint64(-12346);
+    QTest::newRow("64-bit max") << "922337203685477.5807" << English << Status::Ok
                                 << std::numeric_limits<qint64>::max();
-    QTest::newRow("64-bit min") << "-922337203685477.5808" << english << Status::Ok
+    QTest::newRow("64-bit min") << "-922337203685477.5808" << English << Status::Ok
                                 << std::numeric_limits<qint64>::min();
-    QTest::newRow("64-bit max + 1") << "922337203685477.5808" << english << Status::OutOfRange << qint64(0);
-    QTest::newRow("empty") << "" << english << Status::NotANumber << qint64(0);
-    QTest::newRow("letters") << "SN" << english << Status::NotANumber << qint64(0);
+    QTest::newRow("64-bit max + 1") << "922337203685477.5808" << English << Status::OutOfRange << qint64(0);
+    QTest::newRow("empty") << "" << English << Status::NotANumber << qint64(0);
+    QTest::newRow("letters") << "SN" << English << Status::NotANumber << qint64(0);
 }
 
-void TestNumberText::testToFixed4()
+void NumberTextTest::toFixed4()
 {
     QFETCH(QString, text);
     QFETCH(QLocale, locale);
@@ -201,7 +201,7 @@ void TestNumberText::testToFixed4()
         QCOMPARE(result.value, value);
 }
 
-void TestNumberText::testAddChecked()
+void NumberTextTest::addCheckedRefusesOverflow()
 {
     using NumberText::addChecked;
     constexpr qint16 max16 = std::numeric_limits<qint16>::max();
@@ -218,35 +218,35 @@ void TestNumberText::testAddChecked()
     QCOMPARE(addChecked<qint64>(max64, 1), std::nullopt);
 }
 
-void TestNumberText::testFromDouble_data()
+void NumberTextTest::fromDouble_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("whole mean") << 81.0 / 3.0 << english << "27";
-    QTest::newRow("fifteen digits") << 55.0 / 3.0 << english << "18.3333333333333";
-    QTest::newRow("comma, es_ES") << 55.0 / 3.0 << spain << "18,3333333333333";
-    QTest::newRow("point, es_MX") << 55.0 / 3.0 << mexico << "18.3333333333333";
-    QTest::newRow("third") << 43.0 / 3.0 << english << "14.3333333333333";
-    QTest::newRow("two thirds, rounded") << 44.0 / 3.0 << english << "14.6666666666667";
-    QTest::newRow("one digit before the point") << 22.0 / 3.0 << english << "7.33333333333333";
-    QTest::newRow("below one") << 1.0 / 3.0 << english << "0.333333333333333";
-    QTest::newRow("negative") << -55.0 / 3.0 << english << "-18.3333333333333";
-    QTest::newRow("locale minus, sv") << -1.5 << sweden << "\u22121,5";
-    QTest::newRow("binary noise dropped") << 0.1 + 0.2 << english << "0.3";
-    QTest::newRow("rounds up to a power of ten") << 9.9999999999999995 << english << "10";
-    QTest::newRow("largest 32-bit mean") << 2147483647.0 / 3.0 << english << "715827882.333333";
-    QTest::newRow("large, no exponent") << 1e20 << english << "100000000000000000000";
-    QTest::newRow("beyond fifteen digits") << 123456789012345678.0 << english << "123456789012346000";
-    QTest::newRow("small, no exponent") << 1.5e-7 << english << "0.00000015";
-    QTest::newRow("no group separator") << 1234567.5 << english << "1234567.5";
-    QTest::newRow("zero") << 0.0 << spain << "0";
-    QTest::newRow("negative zero") << -0.0 << english << "0";
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << english << "";
+    QTest::newRow("whole mean") << 81.0 / 3.0 << English << "27";
+    QTest::newRow("fifteen digits") << 55.0 / 3.0 << English << "18.3333333333333";
+    QTest::newRow("comma, es_ES") << 55.0 / 3.0 << Spain << "18,3333333333333";
+    QTest::newRow("point, es_MX") << 55.0 / 3.0 << Mexico << "18.3333333333333";
+    QTest::newRow("third") << 43.0 / 3.0 << English << "14.3333333333333";
+    QTest::newRow("two thirds, rounded") << 44.0 / 3.0 << English << "14.6666666666667";
+    QTest::newRow("one digit before the point") << 22.0 / 3.0 << English << "7.33333333333333";
+    QTest::newRow("below one") << 1.0 / 3.0 << English << "0.333333333333333";
+    QTest::newRow("negative") << -55.0 / 3.0 << English << "-18.3333333333333";
+    QTest::newRow("locale minus, sv") << -1.5 << Sweden << "\u22121,5";
+    QTest::newRow("binary noise dropped") << 0.1 + 0.2 << English << "0.3";
+    QTest::newRow("rounds up to a power of ten") << 9.9999999999999995 << English << "10";
+    QTest::newRow("largest 32-bit mean") << 2147483647.0 / 3.0 << English << "715827882.333333";
+    QTest::newRow("large, no exponent") << 1e20 << English << "100000000000000000000";
+    QTest::newRow("beyond fifteen digits") << 123456789012345678.0 << English << "123456789012346000";
+    QTest::newRow("small, no exponent") << 1.5e-7 << English << "0.00000015";
+    QTest::newRow("no group separator") << 1234567.5 << English << "1234567.5";
+    QTest::newRow("zero") << 0.0 << Spain << "0";
+    QTest::newRow("negative zero") << -0.0 << English << "0";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << English << "";
 }
 
-void TestNumberText::testFromDouble()
+void NumberTextTest::fromDouble()
 {
     QFETCH(double, value);
     QFETCH(QLocale, locale);
@@ -255,19 +255,19 @@ void TestNumberText::testFromDouble()
     QCOMPARE(NumberText::fromDouble(value, locale), text);
 }
 
-void TestNumberText::testWrittenTextReadsBack_data()
+void NumberTextTest::writtenTextReadsBack_data()
 {
     QTest::addColumn<QLocale>("locale");
 
-    QTest::newRow("en") << english;
-    QTest::newRow("es_ES") << spain;
-    QTest::newRow("es_MX") << mexico;
-    QTest::newRow("sv") << sweden;
-    QTest::newRow("ar_EG") << egypt;
+    QTest::newRow("en") << English;
+    QTest::newRow("es_ES") << Spain;
+    QTest::newRow("es_MX") << Mexico;
+    QTest::newRow("sv") << Sweden;
+    QTest::newRow("ar_EG") << Egypt;
 }
 
 // What one step writes into a cell, a later step reads back under the same locale.
-void TestNumberText::testWrittenTextReadsBack()
+void NumberTextTest::writtenTextReadsBack()
 {
     QFETCH(QLocale, locale);
 
@@ -279,5 +279,5 @@ void TestNumberText::testWrittenTextReadsBack()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNumberText)
+QTEST_GUILESS_MAIN(NumberTextTest)
 #include "tst_number_text.moc"

@@ -13,48 +13,48 @@ using Campo = RegistroAlumno::Campo;
 namespace {
 
 // Counts what reaches the file through the write calls.
-class AccesoContado : public FileAccess
+class CountingAccess : public FileAccess
 {
 public:
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        const qint64 escritos = FileAccess::write(file, data, size);
-        m_escritos += std::max<qint64>(escritos, 0);
-        return escritos;
+        const qint64 written = FileAccess::write(file, data, size);
+        m_written += std::max<qint64>(written, 0);
+        return written;
     }
-    qint64 m_escritos = 0;
+    qint64 m_written = 0;
 };
 
 } // namespace
 
-class TestArchivoGrado : public QObject
+class ArchivoGradoTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void testOpeningCreatesAnEmptyFile();
-    void testOpeningNeverTruncates();
-    void testReadRecord_data();
-    void testReadRecord();
-    void testWriteRecord_data();
-    void testWriteRecord();
-    void testGapIsWrittenOut();
+    void openingCreatesAnEmptyFile();
+    void openingNeverTruncates();
+    void readRecord_data();
+    void readRecord();
+    void writeRecord_data();
+    void writeRecord();
+    void gapIsWrittenOut();
 
 private:
-    QString ruta() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
-    RegistroAlumno alumno() const;
+    QString filePath() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
+    RegistroAlumno anaRecord() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestArchivoGrado::init()
+void ArchivoGradoTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-RegistroAlumno TestArchivoGrado::alumno() const
+RegistroAlumno ArchivoGradoTest::anaRecord() const
 {
     RegistroAlumno registro;
     registro.llenarCampo(Campo::Nombre, u"Ana");
@@ -62,116 +62,116 @@ RegistroAlumno TestArchivoGrado::alumno() const
     return registro;
 }
 
-void TestArchivoGrado::testOpeningCreatesAnEmptyFile()
+void ArchivoGradoTest::openingCreatesAnEmptyFile()
 {
-    ArchivoGrado archivo(ruta());
+    ArchivoGrado archivo(filePath());
     QCOMPARE(archivo.abrir(), std::nullopt);
     QVERIFY(archivo.estaVacio());
     archivo.cerrar();
-    QVERIFY(QFile::exists(ruta()));
-    QCOMPARE(QFileInfo(ruta()).size(), 0);
+    QVERIFY(QFile::exists(filePath()));
+    QCOMPARE(QFileInfo(filePath()).size(), 0);
 }
 
-void TestArchivoGrado::testOpeningNeverTruncates()
+void ArchivoGradoTest::openingNeverTruncates()
 {
-    const QByteArray antes("no es un registro completo");
-    QVERIFY(writeFile(ruta(), antes));
+    const QByteArray before("no es un registro completo");
+    QVERIFY(writeFile(filePath(), before));
 
-    ArchivoGrado archivo(ruta());
+    ArchivoGrado archivo(filePath());
     QCOMPARE(archivo.abrir(), std::nullopt);
     QVERIFY(!archivo.estaVacio());
     archivo.cerrar();
-    QCOMPARE(fileBytes(ruta()), antes);
+    QCOMPARE(fileBytes(filePath()), before);
 }
 
-void TestArchivoGrado::testReadRecord_data()
+void ArchivoGradoTest::readRecord_data()
 {
-    QTest::addColumn<QByteArray>("enDisco");
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<QByteArray>("registro");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray uno = fileBytes(QFINDTESTDATA("data/registro1.dat"));
-    const QByteArray todos = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
-    QCOMPARE(uno.size(), 77);
-    QCOMPARE(todos.size(), 11550);
-    const QByteArray blanco(77, '\0');
+    const QByteArray oneRecord = fileBytes(QFINDTESTDATA("data/registro1.dat"));
+    const QByteArray allBytes = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    QCOMPARE(oneRecord.size(), 77);
+    QCOMPARE(allBytes.size(), 11550);
+    const QByteArray blank(77, '\0');
 
-    QTest::newRow("77-byte file holds record 1") << uno << 1 << uno;
-    QTest::newRow("77-byte file, record 2 blank") << uno << 2 << blanco;
-    QTest::newRow("77-byte file, record 150 blank") << uno << 150 << blanco;
+    QTest::newRow("77-byte file holds record 1") << oneRecord << 1 << oneRecord;
+    QTest::newRow("77-byte file, record 2 blank") << oneRecord << 2 << blank;
+    QTest::newRow("77-byte file, record 150 blank") << oneRecord << 150 << blank;
     QTest::newRow("record partly past the end")
         << QByteArray(100, 'a') << 2 << QByteArray(23, 'a') + QByteArray(54, '\0');
-    QTest::newRow("record 1 of a full file") << todos << 1 << todos.first(77);
-    QTest::newRow("record 150 of a full file") << todos << 150 << todos.last(77);
-    QTest::newRow("bytes past record 150 not read") << todos + QByteArray(200, 'x') << 150 << todos.last(77);
+    QTest::newRow("record 1 of a full file") << allBytes << 1 << allBytes.first(77);
+    QTest::newRow("record 150 of a full file") << allBytes << 150 << allBytes.last(77);
+    QTest::newRow("bytes past record 150 not read") << allBytes + QByteArray(200, 'x') << 150 << allBytes.last(77);
 }
 
-void TestArchivoGrado::testReadRecord()
+void ArchivoGradoTest::readRecord()
 {
-    QFETCH(QByteArray, enDisco);
-    QFETCH(int, numero);
-    QFETCH(QByteArray, registro);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(int, number);
+    QFETCH(QByteArray, expected);
 
-    QVERIFY(writeFile(ruta(), enDisco));
-    ArchivoGrado archivo(ruta());
+    QVERIFY(writeFile(filePath(), onDisk));
+    ArchivoGrado archivo(filePath());
     QCOMPARE(archivo.abrir(), std::nullopt);
-    RegistroAlumno leido;
-    leido.llenarCampo(Campo::Nombre, u"lo que había antes");
-    QCOMPARE(archivo.leer(numero, leido), std::nullopt);
+    RegistroAlumno readBack;
+    readBack.llenarCampo(Campo::Nombre, u"lo que había antes");
+    QCOMPARE(archivo.leer(number, readBack), std::nullopt);
     archivo.cerrar();
-    QCOMPARE(leido.aBytes(), registro);
-    QCOMPARE(fileBytes(ruta()), enDisco);
+    QCOMPARE(readBack.aBytes(), expected);
+    QCOMPARE(fileBytes(filePath()), onDisk);
 }
 
-void TestArchivoGrado::testWriteRecord_data()
+void ArchivoGradoTest::writeRecord_data()
 {
-    QTest::addColumn<QByteArray>("antes");
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<QByteArray>("despues");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("after");
 
-    const QByteArray ana = alumno().aBytes();
-    const QByteArray cola = fileBytes(QFINDTESTDATA("data/con_cola.dat"));
-    QVERIFY(cola.size() > 11550);
+    const QByteArray anaBytes = anaRecord().aBytes();
+    const QByteArray withTail = fileBytes(QFINDTESTDATA("data/con_cola.dat"));
+    QVERIFY(withTail.size() > 11550);
 
-    QTest::newRow("record 7 into an empty file") << QByteArray() << 7 << QByteArray(6 * 77, '\0') + ana;
-    QTest::newRow("record 1 into an empty file") << QByteArray() << 1 << ana;
+    QTest::newRow("record 7 into an empty file") << QByteArray() << 7 << QByteArray(6 * 77, '\0') + anaBytes;
+    QTest::newRow("record 1 into an empty file") << QByteArray() << 1 << anaBytes;
     QTest::newRow("short file filled up with NUL")
-        << QByteArray(100, 'a') << 4 << QByteArray(100, 'a') + QByteArray(131, '\0') + ana;
-    QTest::newRow("record that overlaps the end") << QByteArray(100, 'a') << 2 << QByteArray(77, 'a') + ana;
+        << QByteArray(100, 'a') << 4 << QByteArray(100, 'a') + QByteArray(131, '\0') + anaBytes;
+    QTest::newRow("record that overlaps the end") << QByteArray(100, 'a') << 2 << QByteArray(77, 'a') + anaBytes;
     QTest::newRow("in place, the rest untouched")
-        << QByteArray(231, 'b') << 2 << QByteArray(77, 'b') + ana + QByteArray(77, 'b');
-    QTest::newRow("record 150 before a tail") << cola << 150 << QByteArray(cola).replace(11473, 77, ana);
+        << QByteArray(231, 'b') << 2 << QByteArray(77, 'b') + anaBytes + QByteArray(77, 'b');
+    QTest::newRow("record 150 before a tail") << withTail << 150 << QByteArray(withTail).replace(11473, 77, anaBytes);
 }
 
-void TestArchivoGrado::testWriteRecord()
+void ArchivoGradoTest::writeRecord()
 {
-    QFETCH(QByteArray, antes);
-    QFETCH(int, numero);
-    QFETCH(QByteArray, despues);
+    QFETCH(QByteArray, before);
+    QFETCH(int, number);
+    QFETCH(QByteArray, after);
 
-    QVERIFY(writeFile(ruta(), antes));
-    ArchivoGrado archivo(ruta());
+    QVERIFY(writeFile(filePath(), before));
+    ArchivoGrado archivo(filePath());
     QCOMPARE(archivo.abrir(), std::nullopt);
-    QCOMPARE(archivo.escribir(numero, alumno()), std::nullopt);
+    QCOMPARE(archivo.escribir(number, anaRecord()), std::nullopt);
     QCOMPARE(archivo.asegurarEnDisco(), std::nullopt);
-    RegistroAlumno leido;
-    QCOMPARE(archivo.leer(numero, leido), std::nullopt);
+    RegistroAlumno readBack;
+    QCOMPARE(archivo.leer(number, readBack), std::nullopt);
     archivo.cerrar();
-    QCOMPARE(leido, alumno());
-    QCOMPARE(fileBytes(ruta()), despues);
+    QCOMPARE(readBack, anaRecord());
+    QCOMPARE(fileBytes(filePath()), after);
 }
 
-void TestArchivoGrado::testGapIsWrittenOut()
+void ArchivoGradoTest::gapIsWrittenOut()
 {
     // Skipped records must be real NUL bytes, not a hole left for the file system to fill.
-    AccesoContado acceso;
-    ArchivoGrado archivo(ruta(), acceso);
+    CountingAccess access;
+    ArchivoGrado archivo(filePath(), access);
     QCOMPARE(archivo.abrir(), std::nullopt);
-    QCOMPARE(archivo.escribir(7, alumno()), std::nullopt);
+    QCOMPARE(archivo.escribir(7, anaRecord()), std::nullopt);
     archivo.cerrar();
-    QCOMPARE(acceso.m_escritos, 539);
-    QCOMPARE(QFileInfo(ruta()).size(), 539);
+    QCOMPARE(access.m_written, 539);
+    QCOMPARE(QFileInfo(filePath()).size(), 539);
 }
 
-QTEST_GUILESS_MAIN(TestArchivoGrado)
+QTEST_GUILESS_MAIN(ArchivoGradoTest)
 #include "tst_archivo_grado.moc"

@@ -18,17 +18,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Tercero = u"TERCERO.dat"_s;
+const QString GradeFileName = u"TERCERO.dat"_s;
 
-Textos textos(const QString& nombre, const QString& edad = {})
+Textos screenTexts(const QString& name, const QString& age = {})
 {
     Textos t;
-    t[std::size_t(Campo::Nombre)] = nombre;
-    t[std::size_t(Campo::Edad)] = edad;
+    t[std::size_t(Campo::Nombre)] = name;
+    t[std::size_t(Campo::Edad)] = age;
     return t;
 }
 
-QByteArray registroDe(const Textos& t)
+QByteArray recordBytes(const Textos& t)
 {
     RegistroAlumno registro;
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
@@ -36,341 +36,332 @@ QByteArray registroDe(const Textos& t)
     return registro.aBytes();
 }
 
-QByteArray fixture(const char* nombre)
+QByteArray fixture(const char* name)
 {
-    return fileBytes(QFINDTESTDATA(QStringLiteral("data/") + QLatin1StringView(nombre)));
+    return fileBytes(QFINDTESTDATA(QStringLiteral("data/") + QLatin1StringView(name)));
 }
 
-// Moves to record numero the way the screen does: each step takes back what the previous record showed.
-void irA(LibroRegistros& libro, int numero)
+// Moves to record number the way the screen does: each step takes back what the previous record showed.
+void goTo(LibroRegistros& libro, int number)
 {
-    while (libro.registroActual() < numero)
+    while (libro.registroActual() < number)
         QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
-    while (libro.registroActual() > numero)
+    while (libro.registroActual() > number)
         QVERIFY(libro.registroAnterior(libro.mostrarActual()));
 }
 
 // Makes one chosen file-system call fail with a chosen error, as a full disk or a failing drive would.
-class AccesoConFallo : public FileAccess
+class FailingAccess : public FileAccess
 {
 public:
-    enum class Llamada { Read, Write, Sync, Commit };
-    AccesoConFallo(Llamada llamada, int error) : m_llamada(llamada), m_error(error) {}
+    enum class Call { Read, Write, Sync, Commit };
+    FailingAccess(Call call, int error) : m_call(call), m_error(error) {}
 
     qint64 read(QFileDevice& file, char* data, qint64 size) override
     {
         // The first record reads well; the second does not.
-        if (m_llamada == Llamada::Read && ++m_lecturas > 1)
-            return fallar();
+        if (m_call == Call::Read && ++m_reads > 1)
+            return fail();
         return FileAccess::read(file, data, size);
     }
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        if (m_llamada != Llamada::Write)
+        if (m_call != Call::Write)
             return FileAccess::write(file, data, size);
         // A new copy gets half of its bytes before the disk is full; a record written in place gets none.
         if (qobject_cast<QSaveFile*>(&file))
             FileAccess::write(file, data, size / 2);
-        return fallar();
+        return fail();
     }
     bool syncToDisk(QFileDevice& file) override
     {
-        return m_llamada == Llamada::Sync ? fallar() == 0 : FileAccess::syncToDisk(file);
+        return m_call == Call::Sync ? fail() == 0 : FileAccess::syncToDisk(file);
     }
-    bool commit(QSaveFile& file) override
-    {
-        return m_llamada == Llamada::Commit ? fallar() == 0 : FileAccess::commit(file);
-    }
+    bool commit(QSaveFile& file) override { return m_call == Call::Commit ? fail() == 0 : FileAccess::commit(file); }
 
 private:
-    int fallar()
+    int fail()
     {
         errno = m_error;
         return -1;
     }
 
-    Llamada m_llamada;
+    Call m_call;
     int m_error;
-    int m_lecturas = 0;
+    int m_reads = 0;
 };
 
 } // namespace
 
-class TestLibroRegistros : public QObject
+class LibroRegistrosTest : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Preparacion {
-        NombreEsDirectorio,
-        CarpetaSoloLectura,
-        CarpetaSoloLecturaConArchivo,
-        ArchivoSinPermisos,
-        ArchivoSoloLectura
-    };
-    Q_ENUM(Preparacion)
-    enum class Operacion { Cargar, GuardarActual, GuardarTodo };
-    Q_ENUM(Operacion)
+    enum class Setup { NameIsADirectory, ReadOnlyFolder, ReadOnlyFolderWithTheFile, UnreadableFile, ReadOnlyFile };
+    Q_ENUM(Setup)
+    enum class Operation { Load, SaveOne, SaveAll };
+    Q_ENUM(Operation)
 
 private slots:
     void init();
     void cleanup();
 
-    void testFirstOpeningCreatesAnEmptyFile();
-    void testLoad_data();
-    void testLoad();
-    void testStepsStopAtTheEnds();
-    void testTypeStepAndStepBack();
-    void testGuardarRegistroAtRecord7();
-    void testGuardarWritesOnlyTheCurrentRecord();
-    void testSalirOnANewGrade();
-    void testSalirTakesOnlyAnEditedScreen_data();
-    void testSalirTakesOnlyAnEditedScreen();
-    void testSaveAllKeepsEveryByte_data();
-    void testSaveAllKeepsEveryByte();
-    void testRoundTripThroughTheScreen();
-    void testSaveAllKeepsPermissions_data();
-    void testSaveAllKeepsPermissions();
-    void testFileSystemRefuses_data();
-    void testFileSystemRefuses();
-    void testInjectedFault_data();
-    void testInjectedFault();
+    void firstOpeningCreatesAnEmptyFile();
+    void loadFillsTheTable_data();
+    void loadFillsTheTable();
+    void stepsStopAtTheEnds();
+    void typeStepAndStepBack();
+    void guardarRegistroAtRecord7();
+    void guardarRegistroWritesOnlyTheCurrentRecord();
+    void salirOnANewGrade();
+    void salirTakesOnlyAnEditedScreen_data();
+    void salirTakesOnlyAnEditedScreen();
+    void saveAllKeepsEveryByte_data();
+    void saveAllKeepsEveryByte();
+    void roundTripThroughTheScreen();
+    void saveAllKeepsPermissions_data();
+    void saveAllKeepsPermissions();
+    void fileSystemRefuses_data();
+    void fileSystemRefuses();
+    void injectedFault_data();
+    void injectedFault();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_dirAnterior;
+    QString m_previousDir;
 };
 
-void TestLibroRegistros::init()
+void LibroRegistrosTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_dirAnterior = QDir::currentPath();
+    m_previousDir = QDir::currentPath();
     // The grade files live in the working directory, so every test works inside its own.
     QVERIFY(QDir::setCurrent(m_dir->path()));
 }
 
-void TestLibroRegistros::cleanup()
+void LibroRegistrosTest::cleanup()
 {
-    QDir::setCurrent(m_dirAnterior);
+    QDir::setCurrent(m_previousDir);
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
 }
 
-void TestLibroRegistros::testFirstOpeningCreatesAnEmptyFile()
+void LibroRegistrosTest::firstOpeningCreatesAnEmptyFile()
 {
-    LibroRegistros libro(Tercero);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
 
-    QVERIFY(QFileInfo(m_dir->filePath(Tercero)).isFile());
-    QCOMPARE(QFileInfo(Tercero).size(), 0);
+    QVERIFY(QFileInfo(m_dir->filePath(GradeFileName)).isFile());
+    QCOMPARE(QFileInfo(GradeFileName).size(), 0);
     QCOMPARE(libro.registroActual(), 1);
     QCOMPARE(libro.mostrarActual(), Textos());
     for (int n = 1; n <= 150; ++n)
         QVERIFY(libro.registro(n).esBlanco());
 }
 
-void TestLibroRegistros::testLoad_data()
+void LibroRegistrosTest::loadFillsTheTable_data()
 {
-    QTest::addColumn<QByteArray>("enDisco");
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<QByteArray>("registro");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray uno = fixture("registro1.dat");
-    const QByteArray todos = fixture("todos_los_bytes.dat");
-    QTest::newRow("77-byte file, record 1") << uno << 1 << uno;
-    QTest::newRow("77-byte file, record 2 blank") << uno << 2 << QByteArray(77, '\0');
-    QTest::newRow("77-byte file, record 150 blank") << uno << 150 << QByteArray(77, '\0');
-    QTest::newRow("full file, record 2") << todos << 2 << todos.mid(77, 77);
-    QTest::newRow("full file, record 150") << todos << 150 << todos.last(77);
+    const QByteArray oneRecord = fixture("registro1.dat");
+    const QByteArray allBytes = fixture("todos_los_bytes.dat");
+    QTest::newRow("77-byte file, record 1") << oneRecord << 1 << oneRecord;
+    QTest::newRow("77-byte file, record 2 blank") << oneRecord << 2 << QByteArray(77, '\0');
+    QTest::newRow("77-byte file, record 150 blank") << oneRecord << 150 << QByteArray(77, '\0');
+    QTest::newRow("full file, record 2") << allBytes << 2 << allBytes.mid(77, 77);
+    QTest::newRow("full file, record 150") << allBytes << 150 << allBytes.last(77);
 }
 
-void TestLibroRegistros::testLoad()
+void LibroRegistrosTest::loadFillsTheTable()
 {
-    QFETCH(QByteArray, enDisco);
-    QFETCH(int, numero);
-    QFETCH(QByteArray, registro);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(int, number);
+    QFETCH(QByteArray, expected);
 
-    QVERIFY(writeFile(Tercero, enDisco));
-    LibroRegistros libro(Tercero);
+    QVERIFY(writeFile(GradeFileName, onDisk));
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
     QCOMPARE(libro.registroActual(), 1);
-    QCOMPARE(libro.registro(numero).aBytes(), registro);
+    QCOMPARE(libro.registro(number).aBytes(), expected);
 }
 
-void TestLibroRegistros::testStepsStopAtTheEnds()
+void LibroRegistrosTest::stepsStopAtTheEnds()
 {
-    LibroRegistros libro(Tercero);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
 
     // A refused step takes nothing: what is typed stays on the screen only.
-    QVERIFY(!libro.registroAnterior(textos(u"Ana"_s)));
+    QVERIFY(!libro.registroAnterior(screenTexts(u"Ana"_s)));
     QCOMPARE(libro.registroActual(), 1);
     QVERIFY(libro.registro(1).esBlanco());
 
-    irA(libro, 150);
+    goTo(libro, 150);
     QCOMPARE(libro.registroActual(), 150);
-    QVERIFY(!libro.registroSiguiente(textos(u"Beto"_s)));
+    QVERIFY(!libro.registroSiguiente(screenTexts(u"Beto"_s)));
     QCOMPARE(libro.registroActual(), 150);
     QVERIFY(libro.registro(150).esBlanco());
-    QCOMPARE(QFileInfo(Tercero).size(), 0);
+    QCOMPARE(QFileInfo(GradeFileName).size(), 0);
 }
 
-void TestLibroRegistros::testTypeStepAndStepBack()
+void LibroRegistrosTest::typeStepAndStepBack()
 {
-    LibroRegistros libro(Tercero);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
     libro.mostrarActual();
 
-    QVERIFY(libro.registroSiguiente(textos(u"Ana"_s, u"9"_s)));
+    QVERIFY(libro.registroSiguiente(screenTexts(u"Ana"_s, u"9"_s)));
     QCOMPARE(libro.registroActual(), 2);
     QVERIFY(libro.registroAnterior(libro.mostrarActual()));
     QCOMPARE(libro.registroActual(), 1);
 
     QCOMPARE(libro.registro(1).campo(Campo::Nombre), u"Ana"_s + QString(37, u' '));
-    const Textos mostrados = libro.mostrarActual();
-    QCOMPARE(mostrados[std::size_t(Campo::Nombre)], u"Ana"_s);
-    QCOMPARE(mostrados[std::size_t(Campo::Edad)], u"9"_s);
-    QCOMPARE(QFileInfo(Tercero).size(), 0);
+    const Textos shown = libro.mostrarActual();
+    QCOMPARE(shown[std::size_t(Campo::Nombre)], u"Ana"_s);
+    QCOMPARE(shown[std::size_t(Campo::Edad)], u"9"_s);
+    QCOMPARE(QFileInfo(GradeFileName).size(), 0);
 }
 
-void TestLibroRegistros::testGuardarRegistroAtRecord7()
+void LibroRegistrosTest::guardarRegistroAtRecord7()
 {
-    LibroRegistros libro(Tercero);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
-    irA(libro, 7);
-    const Textos tecleado = textos(u"Ñandú"_s, u"8"_s);
-    libro.tomarDatos(tecleado);
+    goTo(libro, 7);
+    const Textos typed = screenTexts(u"Ñandú"_s, u"8"_s);
+    libro.tomarDatos(typed);
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
 
-    const QByteArray esperado = QByteArray(6 * 77, '\0') +
+    const QByteArray expected = QByteArray(6 * 77, '\0') +
                                 "\xD1"
                                 "and\xFA" +
                                 QByteArray(35, ' ') + "8    " + QByteArray(32, ' ');
-    QCOMPARE(fileBytes(Tercero), esperado);
+    QCOMPARE(fileBytes(GradeFileName), expected);
 }
 
-void TestLibroRegistros::testGuardarWritesOnlyTheCurrentRecord()
+void LibroRegistrosTest::guardarRegistroWritesOnlyTheCurrentRecord()
 {
-    const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(writeFile(Tercero, antes));
-    LibroRegistros libro(Tercero);
+    const QByteArray before = fixture("con_cola.dat");
+    QVERIFY(writeFile(GradeFileName, before));
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
 
-    QVERIFY(libro.registroSiguiente(textos(u"cambiado en la tabla"_s)));
+    QVERIFY(libro.registroSiguiente(screenTexts(u"cambiado en la tabla"_s)));
     QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
-    QVERIFY(libro.registroAnterior(textos(u"guardado"_s)));
-    libro.tomarDatos(textos(u"guardado"_s));
+    QVERIFY(libro.registroAnterior(screenTexts(u"guardado"_s)));
+    libro.tomarDatos(screenTexts(u"guardado"_s));
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
 
-    const QByteArray esperado = QByteArray(antes).replace(77, 77, registroDe(textos(u"guardado"_s)));
-    QCOMPARE(fileBytes(Tercero), esperado);
+    const QByteArray expected = QByteArray(before).replace(77, 77, recordBytes(screenTexts(u"guardado"_s)));
+    QCOMPARE(fileBytes(GradeFileName), expected);
 }
 
-void TestLibroRegistros::testSalirOnANewGrade()
+void LibroRegistrosTest::salirOnANewGrade()
 {
-    LibroRegistros libro(Tercero);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
     libro.mostrarActual();
-    const Textos tecleado = textos(u"Ana"_s, u"9"_s);
-    QVERIFY(libro.registroSiguiente(tecleado));
+    const Textos typed = screenTexts(u"Ana"_s, u"9"_s);
+    QVERIFY(libro.registroSiguiente(typed));
     QVERIFY(libro.registroSiguiente(libro.mostrarActual()));
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
 
-    const QByteArray esperado = registroDe(tecleado) + QByteArray(77, ' ') + QByteArray(148 * 77, '\0');
-    QCOMPARE(fileBytes(Tercero), esperado);
+    const QByteArray expected = recordBytes(typed) + QByteArray(77, ' ') + QByteArray(148 * 77, '\0');
+    QCOMPARE(fileBytes(GradeFileName), expected);
 }
 
-void TestLibroRegistros::testSalirTakesOnlyAnEditedScreen_data()
+void LibroRegistrosTest::salirTakesOnlyAnEditedScreen_data()
 {
-    QTest::addColumn<QByteArray>("antes");
-    QTest::addColumn<Textos>("enPantalla");
-    QTest::addColumn<QByteArray>("registro3");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<Textos>("onScreen");
+    QTest::addColumn<QByteArray>("record3");
 
-    const QByteArray cola = fixture("con_cola.dat");
-    const QByteArray tercero = cola.mid(2 * 77, 77);
-    const Textos tecleado = textos(u"Luis"_s, u"10"_s);
-    QTest::newRow("typing on a blank record is kept") << QByteArray() << tecleado << registroDe(tecleado);
+    const QByteArray withTail = fixture("con_cola.dat");
+    const QByteArray third = withTail.mid(2 * 77, 77);
+    const Textos typed = screenTexts(u"Luis"_s, u"10"_s);
+    QTest::newRow("typing on a blank record is kept") << QByteArray() << typed << recordBytes(typed);
     QTest::newRow("untouched blank record stays NUL") << QByteArray() << Textos() << QByteArray(77, '\0');
-    QTest::newRow("typing over a record is kept") << cola << tecleado << registroDe(tecleado);
-    QTest::newRow("cleared record becomes spaces") << cola << Textos() << QByteArray(77, ' ');
+    QTest::newRow("typing over a record is kept") << withTail << typed << recordBytes(typed);
+    QTest::newRow("cleared record becomes spaces") << withTail << Textos() << QByteArray(77, ' ');
 }
 
-void TestLibroRegistros::testSalirTakesOnlyAnEditedScreen()
+void LibroRegistrosTest::salirTakesOnlyAnEditedScreen()
 {
-    QFETCH(QByteArray, antes);
-    QFETCH(Textos, enPantalla);
-    QFETCH(QByteArray, registro3);
+    QFETCH(QByteArray, before);
+    QFETCH(Textos, onScreen);
+    QFETCH(QByteArray, record3);
 
-    QVERIFY(writeFile(Tercero, antes));
-    LibroRegistros libro(Tercero);
+    QVERIFY(writeFile(GradeFileName, before));
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
-    irA(libro, 3);
+    goTo(libro, 3);
     libro.mostrarActual();
-    QCOMPARE(libro.salir(enPantalla), std::nullopt);
+    QCOMPARE(libro.salir(onScreen), std::nullopt);
 
-    const QByteArray despues = fileBytes(Tercero);
-    QCOMPARE(despues.mid(2 * 77, 77), registro3);
-    QCOMPARE(despues.size(), std::max<qsizetype>(antes.size(), 11550));
+    const QByteArray after = fileBytes(GradeFileName);
+    QCOMPARE(after.mid(2 * 77, 77), record3);
+    QCOMPARE(after.size(), std::max<qsizetype>(before.size(), 11550));
 }
 
-void TestLibroRegistros::testSaveAllKeepsEveryByte_data()
+void LibroRegistrosTest::saveAllKeepsEveryByte_data()
 {
-    QTest::addColumn<QByteArray>("antes");
-    QTest::addColumn<QByteArray>("despues");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
 
-    const QByteArray todos = fixture("todos_los_bytes.dat");
-    const QByteArray cola = fixture("con_cola.dat");
-    const QByteArray uno = fixture("registro1.dat");
-    QTest::newRow("all 256 byte values") << todos << todos;
-    QTest::newRow("bytes past record 150") << cola << cola;
-    QTest::newRow("tail that is only one byte") << todos + "x" << todos + "x";
-    QTest::newRow("short file grows to 150 records") << uno << uno + QByteArray(149 * 77, '\0');
+    const QByteArray allBytes = fixture("todos_los_bytes.dat");
+    const QByteArray withTail = fixture("con_cola.dat");
+    const QByteArray oneRecord = fixture("registro1.dat");
+    QTest::newRow("all 256 byte values") << allBytes << allBytes;
+    QTest::newRow("bytes past record 150") << withTail << withTail;
+    QTest::newRow("tail that is only one byte") << allBytes + "x" << allBytes + "x";
+    QTest::newRow("short file grows to 150 records") << oneRecord << oneRecord + QByteArray(149 * 77, '\0');
     QTest::newRow("file ending inside a record")
         << QByteArray(100, 'a') << QByteArray(100, 'a') + QByteArray(11450, '\0');
 }
 
-void TestLibroRegistros::testSaveAllKeepsEveryByte()
+void LibroRegistrosTest::saveAllKeepsEveryByte()
 {
-    QFETCH(QByteArray, antes);
-    QFETCH(QByteArray, despues);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
 
-    QVERIFY(writeFile(Tercero, antes));
-    LibroRegistros libro(Tercero);
+    QVERIFY(writeFile(GradeFileName, before));
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
     QCOMPARE(libro.guardarTodo(), std::nullopt);
-    QCOMPARE(fileBytes(Tercero), despues);
+    QCOMPARE(fileBytes(GradeFileName), after);
     // A Guardar Registro keeps the tail as well.
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
-    QCOMPARE(fileBytes(Tercero), despues);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{Tercero});
+    QCOMPARE(fileBytes(GradeFileName), after);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{GradeFileName});
 }
 
-void TestLibroRegistros::testRoundTripThroughTheScreen()
+void LibroRegistrosTest::roundTripThroughTheScreen()
 {
     // A file the program wrote, shown record by record and taken back each time, is saved byte for byte.
-    const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(writeFile(Tercero, antes));
-    LibroRegistros libro(Tercero);
+    const QByteArray before = fixture("con_cola.dat");
+    QVERIFY(writeFile(GradeFileName, before));
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
-    irA(libro, 150);
-    irA(libro, 1);
+    goTo(libro, 150);
+    goTo(libro, 1);
     libro.tomarDatos(libro.mostrarActual());
     QCOMPARE(libro.guardarRegistro(), std::nullopt);
     QCOMPARE(libro.salir(libro.mostrarActual()), std::nullopt);
-    QCOMPARE(fileBytes(Tercero), antes);
+    QCOMPARE(fileBytes(GradeFileName), before);
 
     // And again through a fresh record book, as the next start of the program would.
-    LibroRegistros otraVez(Tercero);
-    QCOMPARE(otraVez.cargar(), std::nullopt);
-    irA(otraVez, 150);
-    QCOMPARE(otraVez.salir(otraVez.mostrarActual()), std::nullopt);
-    QCOMPARE(fileBytes(Tercero), antes);
+    LibroRegistros again(GradeFileName);
+    QCOMPARE(again.cargar(), std::nullopt);
+    goTo(again, 150);
+    QCOMPARE(again.salir(again.mostrarActual()), std::nullopt);
+    QCOMPARE(fileBytes(GradeFileName), before);
 }
 
-void TestLibroRegistros::testSaveAllKeepsPermissions_data()
+void LibroRegistrosTest::saveAllKeepsPermissions_data()
 {
-    QTest::addColumn<int>("permisos");
+    QTest::addColumn<int>("permissions");
 
     QTest::newRow("owner only") << int(QFile::ReadOwner | QFile::WriteOwner);
     QTest::newRow("group may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
@@ -378,185 +369,185 @@ void TestLibroRegistros::testSaveAllKeepsPermissions_data()
                                                QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
 }
 
-void TestLibroRegistros::testSaveAllKeepsPermissions()
+void LibroRegistrosTest::saveAllKeepsPermissions()
 {
-    QFETCH(int, permisos);
+    QFETCH(int, permissions);
 
-    QVERIFY(writeFile(Tercero, fixture("registro1.dat")));
+    QVERIFY(writeFile(GradeFileName, fixture("registro1.dat")));
     // setPermissions also sets the matching "user" bits, so compare with what the file reports.
-    QVERIFY(QFile::setPermissions(Tercero, QFile::Permissions(permisos)));
-    const QFile::Permissions antes = QFile::permissions(Tercero);
-    LibroRegistros libro(Tercero);
+    QVERIFY(QFile::setPermissions(GradeFileName, QFile::Permissions(permissions)));
+    const QFile::Permissions before = QFile::permissions(GradeFileName);
+    LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
     QCOMPARE(libro.guardarTodo(), std::nullopt);
-    QCOMPARE(QFile::permissions(Tercero), antes);
-    QCOMPARE(QFileInfo(Tercero).size(), 11550);
+    QCOMPARE(QFile::permissions(GradeFileName), before);
+    QCOMPARE(QFileInfo(GradeFileName).size(), 11550);
 }
 
-void TestLibroRegistros::testFileSystemRefuses_data()
+void LibroRegistrosTest::fileSystemRefuses_data()
 {
-    QTest::addColumn<Preparacion>("preparacion");
-    QTest::addColumn<Operacion>("operacion");
-    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("message");
 
-    const QString esDirectorio = uR"(No se pudo abrir el archivo "TERCERO.dat": es un directorio.)"_s;
-    const QString sinPermiso = uR"(No se pudo abrir el archivo "TERCERO.dat": permiso denegado.)"_s;
-    const QString noSeCrea = uR"(No se pudo crear el archivo "TERCERO.dat": permiso denegado.)"_s;
-    using P = Preparacion;
-    using O = Operacion;
-    QTest::newRow("load, name taken by a directory") << P::NombreEsDirectorio << O::Cargar << esDirectorio;
-    QTest::newRow("save one, name taken by a directory") << P::NombreEsDirectorio << O::GuardarActual << esDirectorio;
-    QTest::newRow("save all, name taken by a directory") << P::NombreEsDirectorio << O::GuardarTodo << esDirectorio;
-    QTest::newRow("load, read-only directory") << P::CarpetaSoloLectura << O::Cargar << noSeCrea;
-    QTest::newRow("save one, read-only directory") << P::CarpetaSoloLectura << O::GuardarActual << noSeCrea;
-    QTest::newRow("save all, read-only directory") << P::CarpetaSoloLectura << O::GuardarTodo << noSeCrea;
+    const QString isADirectory = uR"(No se pudo abrir el archivo "TERCERO.dat": es un directorio.)"_s;
+    const QString permissionDenied = uR"(No se pudo abrir el archivo "TERCERO.dat": permiso denegado.)"_s;
+    const QString cannotCreate = uR"(No se pudo crear el archivo "TERCERO.dat": permiso denegado.)"_s;
+    using S = Setup;
+    using O = Operation;
+    QTest::newRow("load, name taken by a directory") << S::NameIsADirectory << O::Load << isADirectory;
+    QTest::newRow("save one, name taken by a directory") << S::NameIsADirectory << O::SaveOne << isADirectory;
+    QTest::newRow("save all, name taken by a directory") << S::NameIsADirectory << O::SaveAll << isADirectory;
+    QTest::newRow("load, read-only directory") << S::ReadOnlyFolder << O::Load << cannotCreate;
+    QTest::newRow("save one, read-only directory") << S::ReadOnlyFolder << O::SaveOne << cannotCreate;
+    QTest::newRow("save all, read-only directory") << S::ReadOnlyFolder << O::SaveAll << cannotCreate;
     // The record is written in place, but a new copy cannot be made beside the file.
     QTest::newRow("save one, read-only directory holding the file")
-        << P::CarpetaSoloLecturaConArchivo << O::GuardarActual << QString();
+        << S::ReadOnlyFolderWithTheFile << O::SaveOne << QString();
     QTest::newRow("save all, read-only directory holding the file")
-        << P::CarpetaSoloLecturaConArchivo << O::GuardarTodo
+        << S::ReadOnlyFolderWithTheFile << O::SaveAll
         << uR"(No se pudo guardar el archivo "TERCERO.dat": permiso denegado.)"_s;
-    QTest::newRow("load, unreadable file") << P::ArchivoSinPermisos << O::Cargar << sinPermiso;
-    QTest::newRow("save all, unreadable file") << P::ArchivoSinPermisos << O::GuardarTodo << sinPermiso;
-    QTest::newRow("save one, read-only file") << P::ArchivoSoloLectura << O::GuardarActual << sinPermiso;
-    QTest::newRow("save all, read-only file") << P::ArchivoSoloLectura << O::GuardarTodo << sinPermiso;
+    QTest::newRow("load, unreadable file") << S::UnreadableFile << O::Load << permissionDenied;
+    QTest::newRow("save all, unreadable file") << S::UnreadableFile << O::SaveAll << permissionDenied;
+    QTest::newRow("save one, read-only file") << S::ReadOnlyFile << O::SaveOne << permissionDenied;
+    QTest::newRow("save all, read-only file") << S::ReadOnlyFile << O::SaveAll << permissionDenied;
 }
 
-void TestLibroRegistros::testFileSystemRefuses()
+void LibroRegistrosTest::fileSystemRefuses()
 {
-    QFETCH(Preparacion, preparacion);
-    QFETCH(Operacion, operacion);
-    QFETCH(QString, mensaje);
+    QFETCH(Setup, setup);
+    QFETCH(Operation, operation);
+    QFETCH(QString, message);
 
-    const QByteArray antes = fixture("registro1.dat");
+    const QByteArray before = fixture("registro1.dat");
     // Group and others get the same rights, as the stand-in for root keeps root's groups.
-    const auto abierto = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                         QFile::ReadOther | QFile::ExeOther;
-    const auto todosEscriben = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                               QFile::ReadOther | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(m_dir->path(), abierto));
-    switch (preparacion) {
-    case Preparacion::NombreEsDirectorio:
-        QVERIFY(QDir().mkdir(Tercero));
+    const auto openFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto everyoneWrites = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                QFile::ReadOther | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), openFolder));
+    switch (setup) {
+    case Setup::NameIsADirectory:
+        QVERIFY(QDir().mkdir(GradeFileName));
         break;
-    case Preparacion::CarpetaSoloLectura:
-        QVERIFY(QFile::setPermissions(m_dir->path(), abierto & ~QFile::WriteOwner));
+    case Setup::ReadOnlyFolder:
+        QVERIFY(QFile::setPermissions(m_dir->path(), openFolder & ~QFile::WriteOwner));
         break;
-    case Preparacion::CarpetaSoloLecturaConArchivo:
-        QVERIFY(writeFile(Tercero, antes));
-        QVERIFY(QFile::setPermissions(Tercero, todosEscriben));
-        QVERIFY(QFile::setPermissions(m_dir->path(), abierto & ~QFile::WriteOwner));
+    case Setup::ReadOnlyFolderWithTheFile:
+        QVERIFY(writeFile(GradeFileName, before));
+        QVERIFY(QFile::setPermissions(GradeFileName, everyoneWrites));
+        QVERIFY(QFile::setPermissions(m_dir->path(), openFolder & ~QFile::WriteOwner));
         break;
-    case Preparacion::ArchivoSinPermisos:
-        QVERIFY(writeFile(Tercero, antes));
-        QVERIFY(QFile::setPermissions(Tercero, QFile::WriteOwner));
+    case Setup::UnreadableFile:
+        QVERIFY(writeFile(GradeFileName, before));
+        QVERIFY(QFile::setPermissions(GradeFileName, QFile::WriteOwner));
         break;
-    case Preparacion::ArchivoSoloLectura:
-        QVERIFY(writeFile(Tercero, antes));
-        QVERIFY(QFile::setPermissions(Tercero, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    case Setup::ReadOnlyFile:
+        QVERIFY(writeFile(GradeFileName, before));
+        QVERIFY(QFile::setPermissions(GradeFileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         break;
     }
 
-    const Textos tecleado = textos(u"Ana"_s, u"9"_s);
-    LibroRegistros libro(Tercero);
-    libro.tomarDatos(tecleado);
+    const Textos typed = screenTexts(u"Ana"_s, u"9"_s);
+    LibroRegistros libro(GradeFileName);
+    libro.tomarDatos(typed);
     std::optional<QString> error;
     {
         // A directory is refused to root as well; for the others root's right to ignore permissions must go.
-        std::optional<AsNobody> sinPrivilegios;
-        if (preparacion != Preparacion::NombreEsDirectorio && !sinPrivilegios.emplace().permissionsChecked())
+        std::optional<AsNobody> unprivileged;
+        if (setup != Setup::NameIsADirectory && !unprivileged.emplace().permissionsChecked())
             QSKIP("running as root without the right to change the effective user: permissions are not checked");
-        switch (operacion) {
-        case Operacion::Cargar:
+        switch (operation) {
+        case Operation::Load:
             error = libro.cargar();
             break;
-        case Operacion::GuardarActual:
+        case Operation::SaveOne:
             error = libro.guardarRegistro();
             break;
-        case Operacion::GuardarTodo:
+        case Operation::SaveAll:
             error = libro.guardarTodo();
             break;
         }
     }
-    QCOMPARE(error.value_or(QString()), mensaje);
+    QCOMPARE(error.value_or(QString()), message);
 
     // Whatever the file held before a refusal is still there.
-    if (preparacion == Preparacion::CarpetaSoloLecturaConArchivo && operacion == Operacion::GuardarActual) {
-        QCOMPARE(fileBytes(Tercero), registroDe(tecleado));
-    } else if (preparacion != Preparacion::NombreEsDirectorio && preparacion != Preparacion::CarpetaSoloLectura) {
-        QVERIFY(QFile::setPermissions(Tercero, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(fileBytes(Tercero), antes);
+    if (setup == Setup::ReadOnlyFolderWithTheFile && operation == Operation::SaveOne) {
+        QCOMPARE(fileBytes(GradeFileName), recordBytes(typed));
+    } else if (setup != Setup::NameIsADirectory && setup != Setup::ReadOnlyFolder) {
+        QVERIFY(QFile::setPermissions(GradeFileName, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(GradeFileName), before);
     }
-    if (preparacion == Preparacion::CarpetaSoloLectura)
-        QVERIFY(!QFileInfo::exists(Tercero));
+    if (setup == Setup::ReadOnlyFolder)
+        QVERIFY(!QFileInfo::exists(GradeFileName));
 }
 
-void TestLibroRegistros::testInjectedFault_data()
+void LibroRegistrosTest::injectedFault_data()
 {
-    QTest::addColumn<AccesoConFallo::Llamada>("llamada");
+    QTest::addColumn<FailingAccess::Call>("call");
     QTest::addColumn<int>("error");
-    QTest::addColumn<Operacion>("operacion");
-    QTest::addColumn<QString>("mensaje");
-    QTest::addColumn<bool>("registroEscrito");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("recordWritten");
 
-    using L = AccesoConFallo::Llamada;
-    using O = Operacion;
+    using C = FailingAccess::Call;
+    using O = Operation;
     QTest::newRow("disk full while saving all")
-        << L::Write << ENOSPC << O::GuardarTodo
+        << C::Write << ENOSPC << O::SaveAll
         << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s << false;
     QTest::newRow("replacing the file fails")
-        << L::Commit << EIO << O::GuardarTodo
+        << C::Commit << EIO << O::SaveAll
         << uR"(No se pudo guardar el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << false;
     QTest::newRow("disk full while saving one")
-        << L::Write << ENOSPC << O::GuardarActual
+        << C::Write << ENOSPC << O::SaveOne
         << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s << false;
     QTest::newRow("drive fails to sync one")
-        << L::Sync << EIO << O::GuardarActual
+        << C::Sync << EIO << O::SaveOne
         << uR"(No se pudo escribir el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << true;
     QTest::newRow("drive fails to read")
-        << L::Read << EIO << O::Cargar
+        << C::Read << EIO << O::Load
         << uR"(No se pudo leer el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << false;
     QTest::newRow("error without a Spanish text")
-        << L::Read << EXDEV << O::Cargar
+        << C::Read << EXDEV << O::Load
         << uR"(No se pudo leer el archivo "TERCERO.dat": error del sistema número %1.)"_s.arg(EXDEV) << false;
 }
 
-void TestLibroRegistros::testInjectedFault()
+void LibroRegistrosTest::injectedFault()
 {
-    QFETCH(AccesoConFallo::Llamada, llamada);
+    QFETCH(FailingAccess::Call, call);
     QFETCH(int, error);
-    QFETCH(Operacion, operacion);
-    QFETCH(QString, mensaje);
-    QFETCH(bool, registroEscrito);
+    QFETCH(Operation, operation);
+    QFETCH(QString, message);
+    QFETCH(bool, recordWritten);
 
-    const QByteArray antes = fixture("con_cola.dat");
-    QVERIFY(writeFile(Tercero, antes));
-    AccesoConFallo acceso(llamada, error);
-    LibroRegistros libro(Tercero, acceso);
-    std::optional<QString> resultado;
-    switch (operacion) {
-    case Operacion::Cargar:
-        resultado = libro.cargar();
+    const QByteArray before = fixture("con_cola.dat");
+    QVERIFY(writeFile(GradeFileName, before));
+    FailingAccess access(call, error);
+    LibroRegistros libro(GradeFileName, access);
+    std::optional<QString> result;
+    switch (operation) {
+    case Operation::Load:
+        result = libro.cargar();
         break;
-    case Operacion::GuardarActual:
+    case Operation::SaveOne:
         QCOMPARE(libro.cargar(), std::nullopt);
-        libro.tomarDatos(textos(u"no llega al disco"_s));
-        resultado = libro.guardarRegistro();
+        libro.tomarDatos(screenTexts(u"no llega al disco"_s));
+        result = libro.guardarRegistro();
         break;
-    case Operacion::GuardarTodo:
+    case Operation::SaveAll:
         QCOMPARE(libro.cargar(), std::nullopt);
-        libro.tomarDatos(textos(u"no llega al disco"_s));
-        resultado = libro.guardarTodo();
+        libro.tomarDatos(screenTexts(u"no llega al disco"_s));
+        result = libro.guardarTodo();
         break;
     }
-    QCOMPARE(resultado.value_or(u"<sin fallo>"_s), mensaje);
+    QCOMPARE(result.value_or(u"<no failure>"_s), message);
     // The previous file is whole (or, when only the sync failed, holds the one record written in place), and no
     // half-written copy is left beside it.
-    const QByteArray despues =
-        registroEscrito ? QByteArray(antes).replace(0, 77, registroDe(textos(u"no llega al disco"_s))) : antes;
-    QCOMPARE(fileBytes(Tercero), despues);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{Tercero});
+    const QByteArray after =
+        recordWritten ? QByteArray(before).replace(0, 77, recordBytes(screenTexts(u"no llega al disco"_s))) : before;
+    QCOMPARE(fileBytes(GradeFileName), after);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{GradeFileName});
 }
 
-QTEST_GUILESS_MAIN(TestLibroRegistros)
+QTEST_GUILESS_MAIN(LibroRegistrosTest)
 #include "tst_libro_registros.moc"

@@ -8,19 +8,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A record whose Nombre field holds these bytes (the rest of the record NUL).
-RegistroAlumno conNombre(const QByteArray& bytesNombre)
+RegistroAlumno withNameBytes(const QByteArray& nameBytes)
 {
-    QByteArray bytes = bytesNombre;
+    QByteArray bytes = nameBytes;
     bytes.resize(RegistroAlumno::Longitud, '\0');
     return RegistroAlumno::desdeBytes(bytes);
 }
 
-QByteArray nombreEnDisco(const RegistroAlumno& registro)
+QByteArray nameOnDisk(const RegistroAlumno& registro)
 {
     return registro.aBytes().first(40);
 }
 
-void tomarLoVisible(RegistroAlumno& registro)
+void takeBackWhatIsVisible(RegistroAlumno& registro)
 {
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
         registro.llenarCampo(Campo(i), registro.textoVisible(Campo(i)));
@@ -28,52 +28,52 @@ void tomarLoVisible(RegistroAlumno& registro)
 
 } // namespace
 
-class TestRegistroAlumno : public QObject
+class RegistroAlumnoTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void testBlankRecordIsAllNul();
-    void testFillField_data();
-    void testFillField();
-    void testFillingOneFieldLeavesTheOthers();
-    void testFilledFromEmptyEntriesIsAllSpaces();
-    void testLayoutMatchesFixture();
-    void testNanduBytes();
-    void testBytesOfAnyLength_data();
-    void testBytesOfAnyLength();
-    void testEveryByteSurvives();
-    void testVisibleText_data();
-    void testVisibleText();
-    void testShowAndTakeBack_data();
-    void testShowAndTakeBack();
-    void testAdmiteTexto_data();
-    void testAdmiteTexto();
+    void blankRecordIsAllNul();
+    void fillField_data();
+    void fillField();
+    void fillingOneFieldLeavesTheOthers();
+    void filledFromEmptyEntriesIsAllSpaces();
+    void layoutMatchesFixture();
+    void spanishLettersTakeOneByteEach();
+    void bytesOfAnyLength_data();
+    void bytesOfAnyLength();
+    void everyByteSurvives();
+    void visibleText_data();
+    void visibleText();
+    void showAndTakeBack_data();
+    void showAndTakeBack();
+    void admiteTextoChecksWidthAndCodePage_data();
+    void admiteTextoChecksWidthAndCodePage();
 };
 
-void TestRegistroAlumno::testBlankRecordIsAllNul()
+void RegistroAlumnoTest::blankRecordIsAllNul()
 {
-    const RegistroAlumno blanco;
-    QVERIFY(blanco.esBlanco());
-    QCOMPARE(blanco.aBytes(), QByteArray(77, '\0'));
-    QCOMPARE(blanco.campo(Campo::Nombre), QString(40, QChar(u'\0')));
+    const RegistroAlumno blank;
+    QVERIFY(blank.esBlanco());
+    QCOMPARE(blank.aBytes(), QByteArray(77, '\0'));
+    QCOMPARE(blank.campo(Campo::Nombre), QString(40, QChar(u'\0')));
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        QCOMPARE(blanco.textoVisible(Campo(i)), QString());
+        QCOMPARE(blank.textoVisible(Campo(i)), QString());
 }
 
-void TestRegistroAlumno::testFillField_data()
+void RegistroAlumnoTest::fillField_data()
 {
     QTest::addColumn<Campo>("campo");
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("enCampo");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("inField");
 
-    const QString cuarenta = QStringLiteral("Maria de los Angeles Gutierrez Sandoval ").left(40);
-    QVERIFY(cuarenta.size() == 40);
+    const QString forty = QStringLiteral("Maria de los Angeles Gutierrez Sandoval ").left(40);
+    QVERIFY(forty.size() == 40);
     QTest::newRow("short name padded with spaces") << Campo::Nombre << "Ana"
                                                    << "Ana" + QString(37, u' ');
-    QTest::newRow("name of exactly 40 gets no space") << Campo::Nombre << cuarenta << cuarenta;
-    QTest::newRow("name of 41 loses its last character") << Campo::Nombre << cuarenta + "Z" << cuarenta;
-    QTest::newRow("name of 45 keeps its first 40") << Campo::Nombre << cuarenta + "VWXYZ" << cuarenta;
+    QTest::newRow("name of exactly 40 gets no space") << Campo::Nombre << forty << forty;
+    QTest::newRow("name of 41 loses its last character") << Campo::Nombre << forty + "Z" << forty;
+    QTest::newRow("name of 45 keeps its first 40") << Campo::Nombre << forty + "VWXYZ" << forty;
     QTest::newRow("empty age becomes five spaces") << Campo::Edad << ""
                                                    << "     ";
     QTest::newRow("number kept as typed") << Campo::Resistencia << "2.21"
@@ -91,19 +91,19 @@ void TestRegistroAlumno::testFillField_data()
     QTest::newRow("pair of surrogates is one character") << Campo::Edad << u"1😀2345"_s << "1?234";
 }
 
-void TestRegistroAlumno::testFillField()
+void RegistroAlumnoTest::fillField()
 {
     QFETCH(Campo, campo);
-    QFETCH(QString, texto);
-    QFETCH(QString, enCampo);
+    QFETCH(QString, text);
+    QFETCH(QString, inField);
 
     RegistroAlumno registro;
-    registro.llenarCampo(campo, texto);
-    QCOMPARE(registro.campo(campo), enCampo);
+    registro.llenarCampo(campo, text);
+    QCOMPARE(registro.campo(campo), inField);
     QCOMPARE(registro.campo(campo).size(), RegistroAlumno::anchura(campo));
 }
 
-void TestRegistroAlumno::testFillingOneFieldLeavesTheOthers()
+void RegistroAlumnoTest::fillingOneFieldLeavesTheOthers()
 {
     RegistroAlumno registro;
     registro.llenarCampo(Campo::Edad, u"9");
@@ -114,7 +114,7 @@ void TestRegistroAlumno::testFillingOneFieldLeavesTheOthers()
     QCOMPARE(registro.aBytes(), QByteArray(40, '\0') + "10   " + QByteArray(22, '\0') + "20        ");
 }
 
-void TestRegistroAlumno::testFilledFromEmptyEntriesIsAllSpaces()
+void RegistroAlumnoTest::filledFromEmptyEntriesIsAllSpaces()
 {
     RegistroAlumno registro;
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
@@ -123,13 +123,13 @@ void TestRegistroAlumno::testFilledFromEmptyEntriesIsAllSpaces()
     QVERIFY(!registro.esBlanco());
 }
 
-void TestRegistroAlumno::testLayoutMatchesFixture()
+void RegistroAlumnoTest::layoutMatchesFixture()
 {
-    const QString ruta = QFINDTESTDATA("data/registro1.dat");
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::ReadOnly));
-    const QByteArray esperado = archivo.readAll();
-    QCOMPARE(esperado.size(), 77);
+    const QString path = QFINDTESTDATA("data/registro1.dat");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = file.readAll();
+    QCOMPARE(expected.size(), 77);
 
     RegistroAlumno registro;
     registro.llenarCampo(Campo::Nombre, u"Ñandú Pérez");
@@ -139,50 +139,50 @@ void TestRegistroAlumno::testLayoutMatchesFixture()
     registro.llenarCampo(Campo::Abdominales, u"12");
     registro.llenarCampo(Campo::Lagartijas, u"8");
     registro.llenarCampo(Campo::Sentadillas, u"20");
-    QCOMPARE(registro.aBytes(), esperado);
-    QCOMPARE(RegistroAlumno::desdeBytes(esperado), registro);
+    QCOMPARE(registro.aBytes(), expected);
+    QCOMPARE(RegistroAlumno::desdeBytes(expected), registro);
 }
 
-void TestRegistroAlumno::testNanduBytes()
+void RegistroAlumnoTest::spanishLettersTakeOneByteEach()
 {
     RegistroAlumno registro;
     registro.llenarCampo(Campo::Nombre, u"Ñandú");
-    QCOMPARE(nombreEnDisco(registro), QByteArray("\xD1\x61\x6E\x64\xFA") + QByteArray(35, ' '));
+    QCOMPARE(nameOnDisk(registro), QByteArray("\xD1\x61\x6E\x64\xFA") + QByteArray(35, ' '));
 }
 
-void TestRegistroAlumno::testBytesOfAnyLength_data()
+void RegistroAlumnoTest::bytesOfAnyLength_data()
 {
-    QTest::addColumn<QByteArray>("entrada");
-    QTest::addColumn<QByteArray>("registro");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray largo = QByteArray(77, 'x') + "sobra";
+    const QByteArray tooLong = QByteArray(77, 'x') + "sobra";
     QTest::newRow("none") << QByteArray() << QByteArray(77, '\0');
     QTest::newRow("short, missing bytes are NUL") << QByteArray("abc") << QByteArray("abc") + QByteArray(74, '\0');
-    QTest::newRow("longer, the rest ignored") << largo << QByteArray(77, 'x');
+    QTest::newRow("longer, the rest ignored") << tooLong << QByteArray(77, 'x');
 }
 
-void TestRegistroAlumno::testBytesOfAnyLength()
+void RegistroAlumnoTest::bytesOfAnyLength()
 {
-    QFETCH(QByteArray, entrada);
-    QFETCH(QByteArray, registro);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
 
-    QCOMPARE(RegistroAlumno::desdeBytes(entrada).aBytes(), registro);
+    QCOMPARE(RegistroAlumno::desdeBytes(input).aBytes(), expected);
 }
 
-void TestRegistroAlumno::testEveryByteSurvives()
+void RegistroAlumnoTest::everyByteSurvives()
 {
     // Four records hold all 256 values, each at a different place in a field than in the record before.
-    for (int desde = 0; desde < 256; desde += 77) {
+    for (int from = 0; from < 256; from += 77) {
         QByteArray bytes(77, '\0');
         for (int i = 0; i < 77; ++i)
-            bytes[i] = char((desde + i) % 256);
+            bytes[i] = char((from + i) % 256);
         QCOMPARE(RegistroAlumno::desdeBytes(bytes).aBytes(), bytes);
     }
 }
 
-void TestRegistroAlumno::testVisibleText_data()
+void RegistroAlumnoTest::visibleText_data()
 {
-    QTest::addColumn<QByteArray>("bytesNombre");
+    QTest::addColumn<QByteArray>("nameBytes");
     QTest::addColumn<QString>("visible");
 
     QTest::newRow("padded name shows without its spaces") << QByteArray("Ana") + QByteArray(37, ' ') << "Ana";
@@ -196,23 +196,23 @@ void TestRegistroAlumno::testVisibleText_data()
     QTest::newRow("full field") << QByteArray(40, 'n') << QString(40, u'n');
 }
 
-void TestRegistroAlumno::testVisibleText()
+void RegistroAlumnoTest::visibleText()
 {
-    QFETCH(QByteArray, bytesNombre);
+    QFETCH(QByteArray, nameBytes);
     QFETCH(QString, visible);
 
-    const RegistroAlumno registro = conNombre(bytesNombre);
+    const RegistroAlumno registro = withNameBytes(nameBytes);
     QCOMPARE(registro.textoVisible(Campo::Nombre), visible);
     QCOMPARE(registro.campo(Campo::Nombre).size(), 40);
 }
 
-void TestRegistroAlumno::testShowAndTakeBack_data()
+void RegistroAlumnoTest::showAndTakeBack_data()
 {
-    QTest::addColumn<QByteArray>("antes");
-    QTest::addColumn<QByteArray>("despues");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
 
-    const QByteArray escrito = QByteArray("Ana") + QByteArray(37, ' ');
-    QTest::newRow("written by the program, unchanged") << escrito << escrito;
+    const QByteArray written = QByteArray("Ana") + QByteArray(37, ' ');
+    QTest::newRow("written by the program, unchanged") << written << written;
     QTest::newRow("leading spaces unchanged")
         << QByteArray("   Luis") + QByteArray(33, ' ') << QByteArray("   Luis") + QByteArray(33, ' ');
     QTest::newRow("from the first NUL on, spaces")
@@ -220,21 +220,21 @@ void TestRegistroAlumno::testShowAndTakeBack_data()
     QTest::newRow("never filled becomes spaces") << QByteArray(40, '\0') << QByteArray(40, ' ');
 }
 
-void TestRegistroAlumno::testShowAndTakeBack()
+void RegistroAlumnoTest::showAndTakeBack()
 {
-    QFETCH(QByteArray, antes);
-    QFETCH(QByteArray, despues);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
 
-    RegistroAlumno registro = conNombre(antes);
-    tomarLoVisible(registro);
-    QCOMPARE(nombreEnDisco(registro), despues);
+    RegistroAlumno registro = withNameBytes(before);
+    takeBackWhatIsVisible(registro);
+    QCOMPARE(nameOnDisk(registro), after);
 }
 
-void TestRegistroAlumno::testAdmiteTexto_data()
+void RegistroAlumnoTest::admiteTextoChecksWidthAndCodePage_data()
 {
     QTest::addColumn<Campo>("campo");
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<bool>("admitido");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
 
     QTest::newRow("empty") << Campo::Nombre << "" << true;
     QTest::newRow("name of 40") << Campo::Nombre << QString(40, u'a') << true;
@@ -247,14 +247,14 @@ void TestRegistroAlumno::testAdmiteTexto_data()
     QTest::newRow("emoji") << Campo::Edad << u"😀"_s << false;
 }
 
-void TestRegistroAlumno::testAdmiteTexto()
+void RegistroAlumnoTest::admiteTextoChecksWidthAndCodePage()
 {
     QFETCH(Campo, campo);
-    QFETCH(QString, texto);
-    QFETCH(bool, admitido);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
 
-    QCOMPARE(RegistroAlumno::admiteTexto(campo, texto), admitido);
+    QCOMPARE(RegistroAlumno::admiteTexto(campo, text), accepted);
 }
 
-QTEST_GUILESS_MAIN(TestRegistroAlumno)
+QTEST_GUILESS_MAIN(RegistroAlumnoTest)
 #include "tst_registro_alumno.moc"

@@ -2,39 +2,39 @@
 
 #include <QTest>
 
-class TestWindows1252 : public QObject
+class Windows1252Test : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void testEveryByteRoundTrips();
-    void testByteMeaning_data();
-    void testByteMeaning();
-    void testCanEncode_data();
-    void testCanEncode();
-    void testEncodeReplacesWhatCannotBeStored_data();
-    void testEncodeReplacesWhatCannotBeStored();
+    void everyByteRoundTrips();
+    void byteMeaning_data();
+    void byteMeaning();
+    void canEncode_data();
+    void canEncode();
+    void encodeReplacesWhatCannotBeStored_data();
+    void encodeReplacesWhatCannotBeStored();
 };
 
-void TestWindows1252::testEveryByteRoundTrips()
+void Windows1252Test::everyByteRoundTrips()
 {
-    QByteArray todos(256, '\0');
+    QByteArray allBytes(256, '\0');
     for (int b = 0; b < 256; ++b)
-        todos[b] = char(b);
+        allBytes[b] = char(b);
 
-    const QString texto = Windows1252::decode(todos);
-    QCOMPARE(texto.size(), 256);
+    const QString text = Windows1252::decode(allBytes);
+    QCOMPARE(text.size(), 256);
     for (int b = 0; b < 256; ++b) {
-        QVERIFY2(Windows1252::canEncode(char32_t(texto[b].unicode())), qPrintable(QString::number(b, 16)));
-        QCOMPARE(Windows1252::encode(texto.mid(b, 1)), todos.mid(b, 1));
+        QVERIFY2(Windows1252::canEncode(char32_t(text[b].unicode())), qPrintable(QString::number(b, 16)));
+        QCOMPARE(Windows1252::encode(text.mid(b, 1)), allBytes.mid(b, 1));
     }
-    QCOMPARE(Windows1252::encode(texto), todos);
+    QCOMPARE(Windows1252::encode(text), allBytes);
 }
 
-void TestWindows1252::testByteMeaning_data()
+void Windows1252Test::byteMeaning_data()
 {
     QTest::addColumn<uchar>("byte");
-    QTest::addColumn<char32_t>("caracter");
+    QTest::addColumn<char32_t>("character");
 
     QTest::newRow("NUL stays NUL") << uchar(0x00) << char32_t(0x0000);
     QTest::newRow("euro") << uchar(0x80) << char32_t(0x20AC);
@@ -48,22 +48,22 @@ void TestWindows1252::testByteMeaning_data()
     QTest::newRow("y diaeresis") << uchar(0xFF) << char32_t(U'ÿ');
 }
 
-void TestWindows1252::testByteMeaning()
+void Windows1252Test::byteMeaning()
 {
     QFETCH(uchar, byte);
-    QFETCH(char32_t, caracter);
+    QFETCH(char32_t, character);
 
     const QByteArray bytes(1, char(byte));
-    const QString texto = Windows1252::decode(bytes);
-    QCOMPARE(texto.size(), 1);
-    QCOMPARE(char32_t(texto[0].unicode()), caracter);
-    QCOMPARE(Windows1252::encode(texto), bytes);
+    const QString text = Windows1252::decode(bytes);
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(char32_t(text[0].unicode()), character);
+    QCOMPARE(Windows1252::encode(text), bytes);
 }
 
-void TestWindows1252::testCanEncode_data()
+void Windows1252Test::canEncode_data()
 {
-    QTest::addColumn<char32_t>("caracter");
-    QTest::addColumn<bool>("puede");
+    QTest::addColumn<char32_t>("character");
+    QTest::addColumn<bool>("encodable");
 
     QTest::newRow("letter") << char32_t(U'A') << true;
     QTest::newRow("NUL") << char32_t(0) << true;
@@ -81,19 +81,19 @@ void TestWindows1252::testCanEncode_data()
     QTest::newRow("beyond Unicode") << char32_t(0x110000) << false;
 }
 
-void TestWindows1252::testCanEncode()
+void Windows1252Test::canEncode()
 {
-    QFETCH(char32_t, caracter);
-    QFETCH(bool, puede);
+    QFETCH(char32_t, character);
+    QFETCH(bool, encodable);
 
-    QCOMPARE(Windows1252::canEncode(caracter), puede);
+    QCOMPARE(Windows1252::canEncode(character), encodable);
 }
 
-void TestWindows1252::testEncodeReplacesWhatCannotBeStored_data()
+void Windows1252Test::encodeReplacesWhatCannotBeStored_data()
 {
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("puede");
+    QTest::addColumn<bool>("encodable");
 
     QTest::newRow("storable") << QStringLiteral(u"Peña €5")
                               << QByteArray("Pe\xF1"
@@ -107,15 +107,15 @@ void TestWindows1252::testEncodeReplacesWhatCannotBeStored_data()
                                     << false;
 }
 
-void TestWindows1252::testEncodeReplacesWhatCannotBeStored()
+void Windows1252Test::encodeReplacesWhatCannotBeStored()
 {
-    QFETCH(QString, texto);
+    QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, puede);
+    QFETCH(bool, encodable);
 
-    QCOMPARE(Windows1252::encode(texto), bytes);
-    QCOMPARE(Windows1252::canEncode(texto), puede);
+    QCOMPARE(Windows1252::encode(text), bytes);
+    QCOMPARE(Windows1252::canEncode(text), encodable);
 }
 
-QTEST_GUILESS_MAIN(TestWindows1252)
+QTEST_GUILESS_MAIN(Windows1252Test)
 #include "tst_windows1252.moc"

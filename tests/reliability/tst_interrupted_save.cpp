@@ -20,36 +20,36 @@ using Textos = LibroRegistros::Textos;
 
 namespace {
 
-const QString Archivo = QStringLiteral("TERCERO.dat");
+const QString GradeFileName = QStringLiteral("TERCERO.dat");
 
-Textos alumno(const QString& nombre)
+Textos pupilTexts(const QString& name)
 {
-    Textos textos;
-    textos[std::size_t(Campo::Nombre)] = nombre;
-    textos[std::size_t(Campo::Edad)] = QStringLiteral("9");
-    textos[std::size_t(Campo::Resistencia)] = QStringLiteral("2.05");
-    return textos;
+    Textos texts;
+    texts[std::size_t(Campo::Nombre)] = name;
+    texts[std::size_t(Campo::Edad)] = QStringLiteral("9");
+    texts[std::size_t(Campo::Resistencia)] = QStringLiteral("2.05");
+    return texts;
 }
 
-QByteArray registroDe(const Textos& textos)
+QByteArray recordBytes(const Textos& texts)
 {
     RegistroAlumno registro;
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), textos[std::size_t(i)]);
+        registro.llenarCampo(Campo(i), texts[std::size_t(i)]);
     return registro.aBytes();
 }
 
-QByteArray conRegistro(QByteArray archivo, int numero, const Textos& textos)
+QByteArray withRecord(QByteArray file, int number, const Textos& texts)
 {
-    return archivo.replace((numero - 1) * RegistroAlumno::Longitud, RegistroAlumno::Longitud, registroDe(textos));
+    return file.replace((number - 1) * RegistroAlumno::Longitud, RegistroAlumno::Longitud, recordBytes(texts));
 }
 
 // A whole grade written before, and bytes past record 150 that the record book keeps.
-QByteArray archivoAnterior()
+QByteArray previousFile()
 {
     QByteArray bytes;
     for (int n = 1; n <= LibroRegistros::NumeroRegistros; ++n)
-        bytes += registroDe(alumno(QStringLiteral("Alumno %1").arg(n)));
+        bytes += recordBytes(pupilTexts(QStringLiteral("Alumno %1").arg(n)));
     return bytes + QByteArray("COLA\x81\xFF", 6);
 }
 
@@ -60,8 +60,8 @@ class InterruptedSaveTest : public QObject
     Q_OBJECT
 
 public:
-    enum class Punto { AlAbrirLaCopia, CopiaAMedias, CopiaEscritaSinReemplazar, TrasReemplazar };
-    Q_ENUM(Punto)
+    enum class KillPoint { CopyJustOpened, CopyHalfWritten, CopyWrittenFileNotReplaced, FileJustReplaced };
+    Q_ENUM(KillPoint)
 
 private slots:
     void init();
@@ -71,51 +71,51 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_anterior;
+    QString m_previousDir;
 };
 
 namespace {
 
 // The file system as the save sees it, with the process killed at one chosen point of writing the new copy.
-class MuereEn : public FileAccess
+class KilledAt : public FileAccess
 {
 public:
-    explicit MuereEn(InterruptedSaveTest::Punto punto) : m_punto(punto) {}
+    explicit KilledAt(InterruptedSaveTest::KillPoint killPoint) : m_killPoint(killPoint) {}
 
     bool open(QFileDevice& file, QIODevice::OpenMode mode) override
     {
-        const bool abierto = FileAccess::open(file, mode);
-        if (copia(file) && m_punto == InterruptedSaveTest::Punto::AlAbrirLaCopia)
-            morir();
-        return abierto;
+        const bool opened = FileAccess::open(file, mode);
+        if (isCopy(file) && m_killPoint == InterruptedSaveTest::KillPoint::CopyJustOpened)
+            die();
+        return opened;
     }
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        if (copia(file) && m_punto == InterruptedSaveTest::Punto::CopiaAMedias) {
+        if (isCopy(file) && m_killPoint == InterruptedSaveTest::KillPoint::CopyHalfWritten) {
             FileAccess::write(file, data, size / 2);
-            morir();
+            die();
         }
         return FileAccess::write(file, data, size);
     }
     bool commit(QSaveFile& file) override
     {
-        if (m_punto == InterruptedSaveTest::Punto::CopiaEscritaSinReemplazar)
-            morir();
-        const bool hecho = FileAccess::commit(file);
-        if (m_punto == InterruptedSaveTest::Punto::TrasReemplazar)
-            morir();
-        return hecho;
+        if (m_killPoint == InterruptedSaveTest::KillPoint::CopyWrittenFileNotReplaced)
+            die();
+        const bool committed = FileAccess::commit(file);
+        if (m_killPoint == InterruptedSaveTest::KillPoint::FileJustReplaced)
+            die();
+        return committed;
     }
 
 private:
-    static bool copia(QFileDevice& file) { return qobject_cast<QSaveFile*>(&file) != nullptr; }
-    [[noreturn]] static void morir()
+    static bool isCopy(QFileDevice& file) { return qobject_cast<QSaveFile*>(&file) != nullptr; }
+    [[noreturn]] static void die()
     {
         ::raise(SIGKILL);
         ::_exit(99); // not reached
     }
 
-    InterruptedSaveTest::Punto m_punto;
+    InterruptedSaveTest::KillPoint m_killPoint;
 };
 
 } // namespace
@@ -124,62 +124,62 @@ void InterruptedSaveTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_anterior = QDir::currentPath();
+    m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
 }
 
 void InterruptedSaveTest::cleanup()
 {
-    QDir::setCurrent(m_anterior);
+    QDir::setCurrent(m_previousDir);
     m_dir.reset();
 }
 
 void InterruptedSaveTest::killedDuringSalir_data()
 {
-    QTest::addColumn<Punto>("punto");
-    QTest::addColumn<QByteArray>("despues");
+    QTest::addColumn<KillPoint>("killPoint");
+    QTest::addColumn<QByteArray>("after");
 
-    const QByteArray antes = archivoAnterior();
-    const QByteArray guardadoAntes = conRegistro(antes, 5, alumno(QStringLiteral("Guardado antes")));
-    const QByteArray todoNuevo = conRegistro(guardadoAntes, 7, alumno(QStringLiteral("Tecleado al salir")));
-    QTest::newRow("copy just opened") << Punto::AlAbrirLaCopia << guardadoAntes;
-    QTest::newRow("copy half written") << Punto::CopiaAMedias << guardadoAntes;
-    QTest::newRow("copy written, file not yet replaced") << Punto::CopiaEscritaSinReemplazar << guardadoAntes;
-    QTest::newRow("file just replaced") << Punto::TrasReemplazar << todoNuevo;
+    const QByteArray before = previousFile();
+    const QByteArray savedBefore = withRecord(before, 5, pupilTexts(QStringLiteral("Guardado antes")));
+    const QByteArray allNew = withRecord(savedBefore, 7, pupilTexts(QStringLiteral("Tecleado al salir")));
+    QTest::newRow("copy just opened") << KillPoint::CopyJustOpened << savedBefore;
+    QTest::newRow("copy half written") << KillPoint::CopyHalfWritten << savedBefore;
+    QTest::newRow("copy written, file not yet replaced") << KillPoint::CopyWrittenFileNotReplaced << savedBefore;
+    QTest::newRow("file just replaced") << KillPoint::FileJustReplaced << allNew;
 }
 
 void InterruptedSaveTest::killedDuringSalir()
 {
-    QFETCH(Punto, punto);
-    QFETCH(QByteArray, despues);
+    QFETCH(KillPoint, killPoint);
+    QFETCH(QByteArray, after);
 
-    QVERIFY(writeFile(Archivo, archivoAnterior()));
+    QVERIFY(writeFile(GradeFileName, previousFile()));
     // The program runs in a child, so that the kill ends it and not the test.
-    const pid_t hijo = ::fork();
-    QVERIFY(hijo >= 0);
-    if (hijo == 0) {
-        MuereEn acceso(punto);
-        LibroRegistros libro(Archivo, acceso);
-        bool bien = !libro.cargar();
-        while (bien && libro.registroActual() < 5)
-            bien = libro.registroSiguiente(libro.mostrarActual());
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        KilledAt access(killPoint);
+        LibroRegistros libro(GradeFileName, access);
+        bool ok = !libro.cargar();
+        while (ok && libro.registroActual() < 5)
+            ok = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
-        libro.tomarDatos(alumno(QStringLiteral("Guardado antes")));
-        bien = bien && !libro.guardarRegistro();
-        while (bien && libro.registroActual() < 7)
-            bien = libro.registroSiguiente(libro.mostrarActual());
+        libro.tomarDatos(pupilTexts(QStringLiteral("Guardado antes")));
+        ok = ok && !libro.guardarRegistro();
+        while (ok && libro.registroActual() < 7)
+            ok = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
-        bien = bien && !libro.salir(alumno(QStringLiteral("Tecleado al salir")));
+        ok = ok && !libro.salir(pupilTexts(QStringLiteral("Tecleado al salir")));
         // Only the kill may end the child; anything else is a fault the parent reports.
-        ::_exit(bien ? 3 : 4);
+        ::_exit(ok ? 3 : 4);
     }
 
-    int estado = 0;
-    QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
-    QVERIFY2(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL,
-             qPrintable(QStringLiteral("the child ended with status %1 instead of being killed").arg(estado)));
-    QCOMPARE(fileBytes(Archivo), despues);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{Archivo});
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+             qPrintable(QStringLiteral("the child ended with status %1 instead of being killed").arg(status)));
+    QCOMPARE(fileBytes(GradeFileName), after);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{GradeFileName});
 }
 
 QTEST_GUILESS_MAIN(InterruptedSaveTest)
