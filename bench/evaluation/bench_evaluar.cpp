@@ -4,15 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-static void BM_Evaluar(benchmark::State& state)
+static void BM_EvaluateOnePupil(benchmark::State& state)
 {
     const QLocale locale(QLocale::Spanish, QLocale::Spain);
     const EntradasPrueba entradas{"1.55    ", "9,0     ", "20  ", "25  ", "18  "};
-    const CeldasResultado antes;
+    const CeldasResultado before;
     const NormaGrado& norma = normaPara(Sexo::Hombre, 3);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Evaluar(entradas, antes, norma, RangoConteo::Bits32, locale));
+        benchmark::DoNotOptimize(Evaluar(entradas, before, norma, RangoConteo::Bits32, locale));
 }
-BENCHMARK(BM_Evaluar);
+BENCHMARK(BM_EvaluateOnePupil);
 
 BENCHMARK_MAIN();

@@ -3,7 +3,7 @@
 // figures themselves are in bench_startup.
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
-#include "bench/startup/GradeFiles.h"
+#include "bench/support/AllGradeFiles.h"
 #include "forms/Fonts.h"
 #include "forms/PictureBox.h"
 
@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::install();
 
-    GradeFiles files;
+    AllGradeFiles files;
     if (!files.isReady() || !QDir::setCurrent(files.path()))
         return 1;
     registerPictureBenchmarks();

@@ -2,7 +2,7 @@
 // the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
 // a busy machine weighs on both alike, and the counters give medians. The probe library, preloaded into both
 // programs, reports when frames reach the window system; see FrameProbe.h.
-#include "bench/startup/GradeFiles.h"
+#include "bench/support/AllGradeFiles.h"
 
 #include <QFile>
 
@@ -48,9 +48,9 @@ double median(std::vector<double> values)
 // The program measured: this build's, unless --program=PATH names another build of it to compare.
 std::string programPath = KEVRA1_PROGRAM;
 
-GradeFiles& gradeFiles()
+AllGradeFiles& gradeFiles()
 {
-    static GradeFiles files;
+    static AllGradeFiles files;
     return files;
 }
 
