@@ -56,8 +56,8 @@ struct Strength
 };
 
 template <typename T>
-Strength strength(const EntradasPrueba& e, const QLocale& locale,
-                  NumberText::Conversion<T> (*convert)(QStringView, const QLocale&))
+Strength strengthOf(const EntradasPrueba& e, const QLocale& locale,
+                    NumberText::Conversion<T> (*convert)(QStringView, const QLocale&))
 {
     const std::pair<Entrada, const QString*> counts[3]{{Entrada::Lagartijas, &e.lagartijas},
                                                        {Entrada::Abdominales, &e.abdominales},
@@ -107,46 +107,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((result.paro == Entrada::Ninguna) == result.motivo.isEmpty());
 
     // Endurance.
-    const NumberText::Conversion<double> resistencia = NumberText::toDouble(entradas.resistencia, locale);
-    if (!resistencia.ok()) {
+    const NumberText::Conversion<double> endurance = NumberText::toDouble(entradas.resistencia, locale);
+    if (!endurance.ok()) {
         FUZZ_CHECK(result.paro == Entrada::Resistencia);
         FUZZ_CHECK(c == CeldasResultado{});
         return 0;
     }
-    const int bandaResistencia = bandOfScore(c.label11);
-    FUZZ_CHECK(bandaResistencia != 0 && bandOfLevel(c.label23) == bandaResistencia);
-    FUZZ_CHECK(timeFallsIn(resistencia.value, norma.UmbralesResistencia, bandaResistencia));
+    const int enduranceBand = bandOfScore(c.label11);
+    FUZZ_CHECK(enduranceBand != 0 && bandOfLevel(c.label23) == enduranceBand);
+    FUZZ_CHECK(timeFallsIn(endurance.value, norma.UmbralesResistencia, enduranceBand));
 
     // Speed.
-    const NumberText::Conversion<double> velocidad = NumberText::toDouble(entradas.velocidad, locale);
-    if (!velocidad.ok()) {
+    const NumberText::Conversion<double> speed = NumberText::toDouble(entradas.velocidad, locale);
+    if (!speed.ok()) {
         FUZZ_CHECK(result.paro == Entrada::Velocidad);
         FUZZ_CHECK(c.label12.isEmpty() && c.label24.isEmpty() && c.label13.isEmpty() && c.label19.isEmpty() &&
                    c.label25.isEmpty() && c.label26.isEmpty());
         return 0;
     }
-    const int bandaVelocidad = bandOfScore(c.label12);
-    FUZZ_CHECK(bandaVelocidad != 0 && bandOfLevel(c.label24) == bandaVelocidad);
-    FUZZ_CHECK(timeFallsIn(velocidad.value, norma.UmbralesVelocidad, bandaVelocidad));
+    const int speedBand = bandOfScore(c.label12);
+    FUZZ_CHECK(speedBand != 0 && bandOfLevel(c.label24) == speedBand);
+    FUZZ_CHECK(timeFallsIn(speed.value, norma.UmbralesVelocidad, speedBand));
 
     // Strength.
-    const Strength fuerza = rango == RangoConteo::Bits16 ? strength<qint16>(entradas, locale, &NumberText::toCount16)
-                                                         : strength<qint32>(entradas, locale, &NumberText::toCount32);
-    if (fuerza.stop != Entrada::Ninguna) {
-        FUZZ_CHECK(result.paro == fuerza.stop);
+    const Strength strength = rango == RangoConteo::Bits16
+                                  ? strengthOf<qint16>(entradas, locale, &NumberText::toCount16)
+                                  : strengthOf<qint32>(entradas, locale, &NumberText::toCount32);
+    if (strength.stop != Entrada::Ninguna) {
+        FUZZ_CHECK(result.paro == strength.stop);
         FUZZ_CHECK(c.label13.isEmpty() && c.label19.isEmpty() && c.label25.isEmpty() && c.label26.isEmpty());
         return 0;
     }
-    const int bandaFuerza = bandOfScore(c.label13);
-    FUZZ_CHECK(bandaFuerza != 0 && bandOfLevel(c.label25) == bandaFuerza);
-    FUZZ_CHECK(countFallsIn(fuerza.mean, norma.UmbralesFuerza, bandaFuerza));
+    const int strengthBand = bandOfScore(c.label13);
+    FUZZ_CHECK(strengthBand != 0 && bandOfLevel(c.label25) == strengthBand);
+    FUZZ_CHECK(countFallsIn(strength.mean, norma.UmbralesFuerza, strengthBand));
 
     // The mean of the three scores, a whole number, and its level on the fixed thresholds 100, 75, 50, 25.
     FUZZ_CHECK(result.paro == Entrada::Ninguna);
-    const int suma = c.label11.toInt() + c.label12.toInt() + c.label13.toInt();
-    const int promedio = (suma + 1) / 3; // never a half: a third rounds down, two thirds up
-    FUZZ_CHECK(c.label19 == NumberText::fromDouble(promedio, locale));
-    const int nivelPromedio = bandOfLevel(c.label26);
-    FUZZ_CHECK(nivelPromedio != 0 && countFallsIn(promedio, {100, 75, 50, 25, 15}, nivelPromedio));
+    const int sum = c.label11.toInt() + c.label12.toInt() + c.label13.toInt();
+    const int mean = (sum + 1) / 3; // never a half: a third rounds down, two thirds up
+    FUZZ_CHECK(c.label19 == NumberText::fromDouble(mean, locale));
+    const int meanLevel = bandOfLevel(c.label26);
+    FUZZ_CHECK(meanLevel != 0 && countFallsIn(mean, {100, 75, 50, 25, 15}, meanLevel));
     return 0;
 }

@@ -19,26 +19,26 @@ using Campo = RegistroAlumno::Campo;
 // Every input is written, saved and renamed several times: a memory-backed folder keeps that cheap. The file is
 // named by its full path rather than by changing the working directory, where libFuzzer keeps its own relative
 // paths.
-const QString& nombre()
+const QString& gradeFilePath()
 {
     static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                        ? QStringLiteral("/dev/shm/kevra1-fuzz-XXXXXX")
                                        : QDir::tempPath() + QStringLiteral("/kevra1-fuzz-XXXXXX"));
-    static const QString ruta = dir.filePath(QStringLiteral("TERCERO.dat"));
+    static const QString path = dir.filePath(QStringLiteral("TERCERO.dat"));
     FUZZ_CHECK(dir.isValid());
-    return ruta;
+    return path;
 }
 
 void writeFile(const QByteArray& bytes)
 {
-    QFile file(nombre());
+    QFile file(gradeFilePath());
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     FUZZ_CHECK(file.write(bytes) == bytes.size());
 }
 
 QByteArray readFile()
 {
-    QFile file(nombre());
+    QFile file(gradeFilePath());
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opened, record 1 shown, "Salir" with nothing typed.
     {
-        LibroRegistros libro(nombre());
+        LibroRegistros libro(gradeFilePath());
         FUZZ_CHECK(!libro.cargar());
         for (int n = 1; n <= LibroRegistros::NumeroRegistros; ++n)
             FUZZ_CHECK(libro.registro(n).aBytes() ==
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opened again and stepped through to record 150, every record taken back on the way, the last one as well.
     {
-        LibroRegistros libro(nombre());
+        LibroRegistros libro(gradeFilePath());
         FUZZ_CHECK(!libro.cargar());
         for (int n = 1; n < LibroRegistros::NumeroRegistros; ++n)
             FUZZ_CHECK(libro.registroSiguiente(show(libro)));
