@@ -1,27 +1,18 @@
 // The screen set as a user walks through it: one window of each screen, going back by
 // showing, the close box, and the ways the program ends.
 
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 class NavigationTest : public QObject
 {
     Q_OBJECT
-
-private:
-    static void click(QWidget* screen, const char* button)
-    {
-        auto* b = ProgramFixture::control<QPushButton>(screen, QString::fromLatin1(button));
-        QVERIFY2(b, button);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
 
 private slots:
     void initTestCase() { preparePrograms(); }
@@ -30,12 +21,12 @@ private slots:
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        click(start, "Command1");
+        Gui::click(start, "Command1");
         QPointer<QWidget> menu = program.screens().find(QStringLiteral("frmMenu"));
         QVERIFY(menu && menu->isVisible());
-        click(start, "Command1");
+        Gui::click(start, "Command1");
         QCOMPARE(program.screens().find(QStringLiteral("frmMenu")), menu.data());
-        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("frmMenu")), 1);
+        QCOMPARE(Gui::windowCount(QStringLiteral("frmMenu")), 1);
         QVERIFY(start->isVisible());
     }
 
@@ -43,14 +34,14 @@ private slots:
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        click(start, "Command1");
+        Gui::click(start, "Command1");
         QPointer<QWidget> menu = program.screens().find(QStringLiteral("frmMenu"));
-        click(menu, "Command7");
+        Gui::click(menu, "Command7");
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
         QVERIFY(start->isVisible());
         QCOMPARE(program.screens().find(QStringLiteral("ENTRADA")), start);
-        click(start, "Command1");
+        Gui::click(start, "Command1");
         QCOMPARE(program.screens().find(QStringLiteral("frmMenu")), menu.data());
     }
 
@@ -58,17 +49,17 @@ private slots:
     {
         ProgramFixture program;
         QWidget* menu = program.show(QStringLiteral("frmMenu"));
-        click(menu, "Command3");
+        Gui::click(menu, "Command3");
         QPointer<QWidget> third = program.screens().find(QStringLiteral("tercero"));
         QVERIFY(third);
-        auto* name = ProgramFixture::control<QLineEdit>(third, QStringLiteral("txtNombre"));
+        auto* name = Gui::control<QLineEdit>(third, QStringLiteral("txtNombre"));
         name->setText(QStringLiteral("Lucía"));
-        click(third, "cmdRegresar");
+        Gui::click(third, "cmdRegresar");
         QVERIFY(third->isVisible());
-        click(menu, "Command3");
+        Gui::click(menu, "Command3");
         QCOMPARE(program.screens().find(QStringLiteral("tercero")), third.data());
         QCOMPARE(name->text(), QStringLiteral("Lucía"));
-        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("tercero")), 1);
+        QCOMPARE(Gui::windowCount(QStringLiteral("tercero")), 1);
     }
 
     void closeBoxDropsOnlyThatWindow()
@@ -76,19 +67,19 @@ private slots:
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
         QWidget* menu = program.show(QStringLiteral("frmMenu"));
-        click(menu, "Command2");
+        Gui::click(menu, "Command2");
         QPointer<QWidget> second = program.screens().find(QStringLiteral("segundo"));
-        ProgramFixture::control<QLineEdit>(second, QStringLiteral("txtNombre"))->setText(QStringLiteral("Pedro"));
+        Gui::control<QLineEdit>(second, QStringLiteral("txtNombre"))->setText(QStringLiteral("Pedro"));
         QVERIFY(second->close());
         QTRY_VERIFY(!second);
         QVERIFY(start->isVisible());
         QVERIFY(menu->isVisible());
         QVERIFY(!program.ended());
 
-        click(menu, "Command2");
+        Gui::click(menu, "Command2");
         QWidget* again = program.screens().find(QStringLiteral("segundo"));
         QVERIFY(again);
-        QVERIFY(ProgramFixture::control<QLineEdit>(again, QStringLiteral("txtNombre"))->text().isEmpty());
+        QVERIFY(Gui::control<QLineEdit>(again, QStringLiteral("txtNombre"))->text().isEmpty());
     }
 
     void programEndsWhenTheLastWindowCloses()
@@ -118,10 +109,10 @@ private slots:
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
         QWidget* menu = program.show(QStringLiteral("frmMenu"));
-        click(menu, "Command5");
+        Gui::click(menu, "Command5");
         QWidget* fifth = program.screens().find(QStringLiteral("quinto"));
-        ProgramFixture::control<QLineEdit>(fifth, QStringLiteral("txtNombre"))->setText(QStringLiteral("sin guardar"));
-        click(start, "Command4");
+        Gui::control<QLineEdit>(fifth, QStringLiteral("txtNombre"))->setText(QStringLiteral("sin guardar"));
+        Gui::click(start, "Command4");
         QVERIFY(program.ended());
         QVERIFY(!start->isVisible());
         QVERIFY(!fifth->isVisible());
@@ -129,7 +120,7 @@ private slots:
         QCOMPARE(program.screens().show(QStringLiteral("sexto")), nullptr);
     }
 
-    void startScreenFocusAndTabOrder()
+    void startScreenFocusFollowsTabAndEnter()
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));

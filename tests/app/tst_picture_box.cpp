@@ -1,15 +1,15 @@
 // The pictures as the screens show them: every picture box finds the build's rendering for its size, that rendering
-// is the SVG's drawing, the box paints it pixel for pixel, and a box of any other size still draws the SVG.
+// is the program's own drawing of the SVG, the box paints it pixel for pixel, and a box of any other size still
+// draws the SVG.
 
 #include "forms/AppIcon.h"
 #include "forms/PictureBox.h"
 #include "tests/support/ProgramFixture.h"
 
-#include <QDir>
-#include <QPainter>
-#include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -18,20 +18,12 @@ QSize innerSize(const PictureBox* box)
     return box->hasBorder() ? box->size() - QSize(2, 2) : box->size();
 }
 
-QImage drawnFromSvg(const QString& resource, QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
-    return image;
-}
-
-// The largest difference of one channel between two images of the same size.
+// The largest difference of one channel between two images of the same size; more than any channel can differ
+// when the sizes do not match or an image is missing.
 int largestDifference(const QImage& a, const QImage& b)
 {
+    if (a.isNull() || a.size() != b.size())
+        return 256;
     const QImage left = a.convertToFormat(QImage::Format_ARGB32);
     const QImage right = b.convertToFormat(QImage::Format_ARGB32);
     int largest = 0;
@@ -62,15 +54,7 @@ class PictureBoxTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        preparePrograms();
-        // Grade screens create their files where the program runs.
-        QVERIFY(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-    }
-    void cleanupTestCase() { QDir::setCurrent(m_previous); }
+    void initTestCase() { preparePrograms(); }
 
     void everyBoxHasItsRendering_data()
     {
@@ -96,7 +80,7 @@ private slots:
                                                         .arg(size.width())
                                                         .arg(size.height())));
             QCOMPARE(rendered.size(), size);
-            QVERIFY2(largestDifference(rendered, drawnFromSvg(box->resource(), size)) <= 2,
+            QVERIFY2(largestDifference(rendered, PictureBox::drawn(box->resource(), size)) <= 2,
                      qPrintable(box->resource()));
         }
     }
@@ -145,7 +129,7 @@ private slots:
         QImage shown(odd, QImage::Format_ARGB32_Premultiplied);
         shown.fill(Qt::transparent);
         picture.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
-        QVERIFY(largestDifference(shown, drawnFromSvg(resource, odd)) <= 2);
+        QVERIFY(largestDifference(shown, PictureBox::drawn(resource, odd)) <= 2);
         QVERIFY(!isBlank(shown));
     }
 
@@ -177,10 +161,6 @@ private slots:
             QVERIFY2(!isBlank(image), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         }
     }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
 };
 
 QTEST_MAIN(PictureBoxTest)

@@ -2,6 +2,7 @@
 // access keys, and the colours where a mistake would show.
 
 #include "forms/Twips.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
@@ -11,11 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QColor pixelAt(QWidget* screen, QPoint p)
-{
-    return screen->grab().toImage().pixelColor(p * screen->devicePixelRatioF());
-}
 
 QPoint centreOf(QWidget* screen, const QString& name)
 {
@@ -32,7 +28,7 @@ class ShellScreensTest : public QObject
 private slots:
     void initTestCase() { preparePrograms(); }
 
-    void windows_data()
+    void windowsHaveTheirTitleSizeAndFrame_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
@@ -43,7 +39,7 @@ private slots:
                               << "KEVRA 1 PRIMARIA" << QSize(312, 230);
     }
 
-    void windows()
+    void windowsHaveTheirTitleSizeAndFrame()
     {
         QFETCH(QString, name);
         QFETCH(QString, title);
@@ -60,7 +56,7 @@ private slots:
         QVERIFY(!screen->windowIcon().isNull());
     }
 
-    void startScreenButtons_data()
+    void startScreenButtonsShowCaptionTipAndColour_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
@@ -80,7 +76,7 @@ private slots:
                                << "SALIR" << QColor(255, 0, 0);
     }
 
-    void startScreenButtons()
+    void startScreenButtonsShowCaptionTipAndColour()
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
@@ -88,12 +84,12 @@ private slots:
         QFETCH(QColor, face);
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        auto* button = ProgramFixture::control<QPushButton>(start, name);
+        auto* button = Gui::control<QPushButton>(start, name);
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->toolTip(), tip);
         // The face shows its colour in the middle of the button, beside the caption.
         const QPoint inside = button->mapTo(start, QPoint(4, button->height() / 2));
-        const QColor seen = pixelAt(start, inside);
+        const QColor seen = Gui::pixelAt(start, inside);
         QVERIFY2(qAbs(seen.red() - face.red()) < 40 && qAbs(seen.green() - face.green()) < 40 &&
                      qAbs(seen.blue() - face.blue()) < 40,
                  qPrintable(seen.name()));
@@ -103,7 +99,7 @@ private slots:
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        auto* frame = ProgramFixture::control<QWidget>(start, QStringLiteral("Frame1"));
+        auto* frame = Gui::control<QWidget>(start, QStringLiteral("Frame1"));
         int previousRight = -1;
         int top = -1;
         for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
@@ -118,8 +114,8 @@ private slots:
             top = r.top();
         }
         // Between the buttons the box shows orange, around it the screen light orange.
-        QCOMPARE(pixelAt(start, QPoint(Twips::px(4080 + 1800), Twips::px(6360 + 1300))), QColor(255, 128, 0));
-        QCOMPARE(pixelAt(start, QPoint(5, 5)), QColor(255, 192, 128));
+        QCOMPARE(Gui::pixelAt(start, QPoint(Twips::px(4080 + 1800), Twips::px(6360 + 1300))), QColor(255, 128, 0));
+        QCOMPARE(Gui::pixelAt(start, QPoint(5, 5)), QColor(255, 192, 128));
     }
 
     void startScreenOpensCentred()
@@ -130,23 +126,23 @@ private slots:
         QVERIFY((start->geometry().center() - display).manhattanLength() <= 2);
     }
 
-    void menuLayout()
+    void menuOpensInPlaceWithItsCaptionsAndColours()
     {
         ProgramFixture program;
         QWidget* menu = program.show(QStringLiteral("frmMenu"));
         QCOMPARE(menu->geometry().topLeft(), QPoint(379, 160));
         const QStringList captions{"PRIMERO", "SEGUNDO", "TERCERO", "CUARTO", "QUINTO", "SEXTO", "SALIR"};
         for (int i = 0; i < captions.size(); ++i) {
-            auto* b = ProgramFixture::control<QPushButton>(menu, QStringLiteral("Command%1").arg(i + 1));
+            auto* b = Gui::control<QPushButton>(menu, QStringLiteral("Command%1").arg(i + 1));
             QCOMPARE(b->text(), captions[i]);
         }
-        QCOMPARE(ProgramFixture::control<QLabel>(menu, QStringLiteral("Label1"))->text(), QStringLiteral("MENU"));
-        QCOMPARE(ProgramFixture::control<QLabel>(menu, QStringLiteral("Label2"))->text(),
+        QCOMPARE(Gui::control<QLabel>(menu, QStringLiteral("Label1"))->text(), QStringLiteral("MENU"));
+        QCOMPARE(Gui::control<QLabel>(menu, QStringLiteral("Label2"))->text(),
                  QStringLiteral("QUE GRADO DESEA EVALUAR"));
         // White band at the top, blue below, white faces on the grade buttons.
-        QCOMPARE(pixelAt(menu, QPoint(20, 30)), QColor(255, 255, 255));
-        QCOMPARE(pixelAt(menu, QPoint(120, 225)), QColor(0, 0, 255));
-        const QColor face = pixelAt(menu, centreOf(menu, QStringLiteral("Command4")) + QPoint(-30, 0));
+        QCOMPARE(Gui::pixelAt(menu, QPoint(20, 30)), QColor(255, 255, 255));
+        QCOMPARE(Gui::pixelAt(menu, QPoint(120, 225)), QColor(0, 0, 255));
+        const QColor face = Gui::pixelAt(menu, centreOf(menu, QStringLiteral("Command4")) + QPoint(-30, 0));
         QVERIFY2(face.lightness() > 200, qPrintable(face.name()));
     }
 };

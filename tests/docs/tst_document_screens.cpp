@@ -3,7 +3,9 @@
 
 #include "forms/Dialogs.h"
 #include "forms/DocumentOpener.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/Resources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,25 +20,8 @@
 
 namespace {
 
-QColor pixelAt(QWidget* screen, QPoint p)
-{
-    return screen->grab().toImage().pixelColor(p * screen->devicePixelRatioF());
-}
-
-void click(QWidget* screen, const char* button)
-{
-    auto* b = ProgramFixture::control<QPushButton>(screen, QString::fromLatin1(button));
-    QVERIFY2(b, button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QByteArray resourceBytes(const QString& resource)
-{
-    QFile file(resource);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Where the copies go while a test runs: a folder of the test's own, as the temporary folder.
+// Where the copies go while a test runs: a folder of the test's own, as the temporary folder. Made after the
+// ProgramFixture, whose working directory is a temporary folder too and belongs elsewhere.
 class PrivateTemp
 {
 public:
@@ -91,7 +76,7 @@ private slots:
         Dialogs::setErrorHook({});
     }
 
-    void windows_data()
+    void windowsHaveTheirTitleSizeAndColours_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
@@ -103,7 +88,7 @@ private slots:
                                     << "Kevra Formatos" << QColor(0, 0, 255) << false;
     }
 
-    void windows()
+    void windowsHaveTheirTitleSizeAndColours()
     {
         QFETCH(QString, name);
         QFETCH(QString, title);
@@ -121,12 +106,12 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(screen->testAttribute(Qt::WA_SetWindowIcon), ownIcon);
-        QCOMPARE(pixelAt(screen, QPoint(4, 4)), background);
+        QCOMPARE(Gui::pixelAt(screen, QPoint(4, 4)), background);
 
         // SALIR shows its red face beside the caption.
-        auto* exit = ProgramFixture::control<QPushButton>(screen, QStringLiteral("Command1"));
+        auto* exit = Gui::control<QPushButton>(screen, QStringLiteral("Command1"));
         QCOMPARE(exit->text(), QStringLiteral("SALIR"));
-        const QColor face = pixelAt(screen, exit->mapTo(screen, QPoint(4, exit->height() / 2)));
+        const QColor face = Gui::pixelAt(screen, exit->mapTo(screen, QPoint(4, exit->height() / 2)));
         QVERIFY2(face.red() > 215 && face.green() < 40 && face.blue() < 40, qPrintable(face.name()));
         // Nothing but SALIR takes the focus, and Enter is not turned into Tab.
         QApplication::setActiveWindow(screen);
@@ -156,7 +141,7 @@ private slots:
             QVERIFY2(screen->rect().contains(label->geometry()), qPrintable(what));
         }
         // The instructions sit below the icon, and the icon is not covered.
-        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        auto* icon = Gui::control<QWidget>(screen, QStringLiteral("OLE1"));
         QCOMPARE(screen->childAt(icon->geometry().center()), icon);
     }
 
@@ -164,20 +149,20 @@ private slots:
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        click(start, "Command2");
+        Gui::click(start, "Command2");
         QPointer<QWidget> sheet = program.screens().find(QStringLiteral("frmFormato"));
         QVERIFY(sheet && sheet->isVisible());
 
-        click(sheet, "Command1");
+        Gui::click(sheet, "Command1");
         QVERIFY(sheet);
         QVERIFY(!sheet->isVisible());
         QVERIFY(start->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), start);
 
-        click(start, "Command2");
+        Gui::click(start, "Command2");
         QCOMPARE(program.screens().find(QStringLiteral("frmFormato")), sheet.data());
         QVERIFY(sheet->isVisible());
-        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("frmFormato")), 1);
+        QCOMPARE(Gui::windowCount(QStringLiteral("frmFormato")), 1);
         QTRY_COMPARE(QApplication::activeWindow(), sheet.data());
     }
 
@@ -185,18 +170,18 @@ private slots:
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
-        click(start, "Command3");
+        Gui::click(start, "Command3");
         QPointer<QWidget> method = program.screens().find(QStringLiteral("metodologia"));
         QVERIFY(method && method->isVisible());
 
-        click(method, "Command1");
+        Gui::click(method, "Command1");
         QVERIFY(method);
         QVERIFY(method->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), start);
 
-        click(start, "Command3");
+        Gui::click(start, "Command3");
         QCOMPARE(program.screens().find(QStringLiteral("metodologia")), method.data());
-        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("metodologia")), 1);
+        QCOMPARE(Gui::windowCount(QStringLiteral("metodologia")), 1);
         QTRY_COMPARE(QApplication::activeWindow(), method.data());
     }
 
@@ -214,10 +199,10 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, resource);
-        PrivateTemp temp;
         ProgramFixture program;
+        PrivateTemp temp;
         QWidget* screen = program.show(name);
-        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        auto* icon = Gui::control<QWidget>(screen, QStringLiteral("OLE1"));
         QVERIFY(icon);
 
         QTest::mouseDClick(icon, Qt::LeftButton);
@@ -228,7 +213,7 @@ private slots:
         QCOMPARE(copy.suffix(), QStringLiteral("doc"));
         QFile file(copy.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray embedded = resourceBytes(resource);
+        const QByteArray embedded = Resources::bytes(resource);
         QVERIFY(!embedded.isEmpty());
         QCOMPARE(file.readAll(), embedded);
         // The mode bits: read for the owner, nothing else. (The "User" bits tell what the one
@@ -246,10 +231,10 @@ private slots:
 
     void singleClickOpensNothing()
     {
-        PrivateTemp temp;
         ProgramFixture program;
+        PrivateTemp temp;
         QWidget* screen = program.show(QStringLiteral("metodologia"));
-        auto* icon = ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1"));
+        auto* icon = Gui::control<QWidget>(screen, QStringLiteral("OLE1"));
         QTest::mouseClick(icon, Qt::LeftButton);
         // Far enough apart in time not to pair up into a double click.
         QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(), 1000);
@@ -261,11 +246,11 @@ private slots:
 
     void failingOpenerSaysWhereTheDocumentIs()
     {
-        PrivateTemp temp;
         ProgramFixture program;
+        PrivateTemp temp;
         QWidget* screen = program.show(QStringLiteral("frmFormato"));
         m_openerSucceeds = false;
-        QTest::mouseDClick(ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_messages.size(), 1);
         const QString path = QDir::toNativeSeparators(m_opened[0].toLocalFile());
@@ -276,11 +261,11 @@ private slots:
 
     void missingTemporaryFolderSaysSoAndOpensNothing()
     {
+        ProgramFixture program;
         PrivateTemp temp;
         qputenv("TMPDIR", QDir(temp.path()).filePath(QStringLiteral("borrada")).toLocal8Bit());
-        ProgramFixture program;
         QWidget* screen = program.show(QStringLiteral("metodologia"));
-        QTest::mouseDClick(ProgramFixture::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo preparar el documento")),

@@ -2,6 +2,8 @@
 // reader that knows nothing of how they were made: genuine Word 97-2003 files whose texts,
 // pictures and table come out as the teacher expects.
 
+#include "tests/support/Resources.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,21 +19,13 @@ private:
     QTemporaryDir m_dir;
     QString m_antiword;
 
-    static QByteArray resourceBytes(const QString& resource)
-    {
-        QFile file(resource);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
-    }
-
     // The document's text as antiword gives it: UTF-8, one line per paragraph or table row.
     QString readerText(const QString& resource)
     {
         const QString path = m_dir.filePath(QFileInfo(resource).fileName());
         QFile copy(path);
         if (!copy.exists()) {
-            if (!copy.open(QIODevice::WriteOnly) || copy.write(resourceBytes(resource)) < 0)
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(Resources::bytes(resource)) < 0)
                 return {};
             copy.close();
         }
@@ -55,17 +49,17 @@ private slots:
             QFAIL("antiword is not installed; run scripts/setup.sh test");
     }
 
-    void genuineWordFiles_data()
+    void documentsAreGenuineWordFiles_data()
     {
         QTest::addColumn<QString>("resource");
         QTest::newRow("metodologia") << ":/documents/metodologia.doc";
         QTest::newRow("formato") << ":/documents/formato.doc";
     }
 
-    void genuineWordFiles()
+    void documentsAreGenuineWordFiles()
     {
         QFETCH(QString, resource);
-        const QByteArray bytes = resourceBytes(resource);
+        const QByteArray bytes = Resources::bytes(resource);
         // A compound file starts with its signature and is laid out in 512-byte sectors.
         QVERIFY(bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
         QCOMPARE(bytes.size() % 512, 0);
@@ -74,7 +68,7 @@ private slots:
         QVERIFY(!readerText(resource).trimmed().isEmpty());
     }
 
-    void texts_data()
+    void documentsHoldTheirTexts_data()
     {
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QStringList>("phrases");
@@ -103,7 +97,7 @@ private slots:
                                                 "NOMBRE DE ESCUELA:", "GRUPO:", "PROF. EDUCACIÓN FÍSICA:"};
     }
 
-    void texts()
+    void documentsHoldTheirTexts()
     {
         QFETCH(QString, resource);
         QFETCH(QStringList, phrases);
@@ -118,7 +112,7 @@ private slots:
         QCOMPARE(readerText(QStringLiteral(":/documents/metodologia.doc")).count(QStringLiteral("[pic]")), 6);
     }
 
-    void recordingSheetTable()
+    void formatoHoldsTheRecordingSheetTable()
     {
         const QString text = readerText(QStringLiteral(":/documents/formato.doc"));
         // The table is the only place where antiword writes "|": it closes every cell with one

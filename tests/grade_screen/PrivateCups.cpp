@@ -1,5 +1,7 @@
 #include "tests/grade_screen/PrivateCups.h"
 
+#include "tests/support/GradeFileBytes.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,12 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeFile(const QString& path, const QString& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
-}
 
 // Lets the event loop run while waiting, as a widget test may need.
 bool waitFor(const std::function<bool()>& done, int milliseconds)
@@ -61,7 +57,7 @@ PrivateCups::~PrivateCups()
 
 QString PrivateCups::outputFile() const
 {
-    return m_dir + QStringLiteral("/salida/hoja.pdf");
+    return m_dir + QStringLiteral("/output/sheet.pdf");
 }
 
 QString PrivateCups::errorLog() const
@@ -79,7 +75,7 @@ bool PrivateCups::writeConfiguration()
                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
         return false;
     QDir dir(m_dir);
-    for (const char* sub : {"spool/tmp", "cache", "state", "log", "ppd", "salida"})
+    for (const char* sub : {"spool/tmp", "cache", "state", "log", "ppd", "output"})
         if (!dir.mkpath(QString::fromLatin1(sub)))
             return false;
     if (!QFile::copy(m_ppd, dir.filePath(QStringLiteral("ppd/%1.ppd").arg(QLatin1String(Queue)))))
@@ -131,9 +127,9 @@ bool PrivateCups::writeConfiguration()
                                             "Shared No\n"
                                             "</DefaultPrinter>\n")
                                  .arg(QLatin1String(Queue), outputFile());
-    return writeFile(dir.filePath(QStringLiteral("cupsd.conf")), cupsd) &&
-           writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files) &&
-           writeFile(dir.filePath(QStringLiteral("printers.conf")), printers);
+    return writeFile(dir.filePath(QStringLiteral("cupsd.conf")), cupsd.toUtf8()) &&
+           writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files.toUtf8()) &&
+           writeFile(dir.filePath(QStringLiteral("printers.conf")), printers.toUtf8());
 }
 
 bool PrivateCups::start()

@@ -5,25 +5,21 @@
 #include "forms/Dialogs.h"
 #include "grade_screen/GradeScreen.h"
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 
 namespace {
-
-const QStringList entries{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
-                          "txtlagartijas", "txtabdominales", "txtsentadillas"};
-const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
 
 QByteArray record(const QByteArray& bytes, int n)
 {
@@ -55,53 +51,11 @@ class GradeRecordsTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir* m_dir = nullptr;
-    QString m_previous;
     QStringList m_messages;
 
-    QWidget* open(ProgramFixture& program, const QString& screen)
-    {
-        QWidget* grade = program.show(screen);
-        if (grade)
-            QApplication::setActiveWindow(grade);
-        return grade;
-    }
+    static QLineEdit* field(QWidget* screen, const QString& name) { return Gui::control<QLineEdit>(screen, name); }
 
-    static void click(QWidget* screen, const char* name)
-    {
-        QTest::mouseClick(ProgramFixture::control<QPushButton>(screen, QString::fromLatin1(name)), Qt::LeftButton);
-    }
-
-    static QLineEdit* field(QWidget* screen, const QString& name)
-    {
-        return ProgramFixture::control<QLineEdit>(screen, name);
-    }
-
-    static void type(QWidget* screen, const QString& name, const QString& text)
-    {
-        QLineEdit* edit = field(screen, name);
-        edit->setFocus();
-        edit->selectAll();
-        // Key by key, as typed; QTest's own helper knows only ASCII.
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    static void fillResults(QWidget* screen)
-    {
-        for (const QString& cell : results)
-            ProgramFixture::control<QLabel>(screen, cell)->setText(QStringLiteral("50"));
-    }
-
-    static bool resultsEmpty(QWidget* screen)
-    {
-        for (const QString& cell : results)
-            if (!ProgramFixture::control<QLabel>(screen, cell)->text().isEmpty())
-                return false;
-        return true;
-    }
-
-    static QString number(QWidget* screen) { return ProgramFixture::control<QLabel>(screen, "Label9")->text(); }
+    static QString number(QWidget* screen) { return Gui::control<QLabel>(screen, "Label9")->text(); }
 
 private slots:
     void initTestCase()
@@ -110,27 +64,15 @@ private slots:
         Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
     }
 
-    void init()
-    {
-        m_messages.clear();
-        m_dir = new QTemporaryDir;
-        m_previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        QDir::setCurrent(m_previous);
-        delete m_dir;
-    }
+    void init() { m_messages.clear(); }
 
     void firstOpeningCreatesAnEmptyFile()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("tercero"));
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
         QVERIFY(QFile::exists(QStringLiteral("TERCERO.dat")));
         QCOMPARE(QFileInfo(QStringLiteral("TERCERO.dat")).size(), 0);
-        for (const QString& name : entries)
+        for (const QString& name : Gui::EntryFields)
             QVERIFY(field(grade, name)->text().isEmpty());
         QVERIFY(number(grade).isEmpty());
     }
@@ -138,23 +80,23 @@ private slots:
     void stepsStopAtTheFirstAndLastRecord()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("cuarto"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ana"));
-        fillResults(grade);
-        click(grade, "cmdRegAnterior");
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ana"));
+        Gui::fillResults(grade, QStringLiteral("50"));
+        Gui::click(grade, "cmdRegAnterior");
         QCOMPARE(QApplication::focusWidget(), field(grade, QStringLiteral("txtNombre")));
         QCOMPARE(number(grade), QStringLiteral("1"));
-        QVERIFY(resultsEmpty(grade));
+        QVERIFY(Gui::resultsEmpty(grade));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
 
         for (int i = 0; i < 149; ++i)
-            click(grade, "cmdRegSiguiente");
+            Gui::click(grade, "cmdRegSiguiente");
         QCOMPARE(number(grade), QStringLiteral("150"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Último"));
-        fillResults(grade);
-        click(grade, "cmdRegSiguiente");
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Último"));
+        Gui::fillResults(grade, QStringLiteral("50"));
+        Gui::click(grade, "cmdRegSiguiente");
         QCOMPARE(number(grade), QStringLiteral("150"));
-        QVERIFY(resultsEmpty(grade));
+        QVERIFY(Gui::resultsEmpty(grade));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Último"));
         QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), QByteArray());
     }
@@ -162,31 +104,31 @@ private slots:
     void typedTextComesBackAfterTwoSteps()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("PRIMERO"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ana"));
-        type(grade, QStringLiteral("txtedad"), QStringLiteral("7"));
-        click(grade, "cmdRegSiguiente");
+        QWidget* grade = program.showActive(QStringLiteral("PRIMERO"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ana"));
+        Gui::type(grade, QStringLiteral("txtedad"), QStringLiteral("7"));
+        Gui::click(grade, "cmdRegSiguiente");
         QCOMPARE(number(grade), QStringLiteral("2"));
         QVERIFY(field(grade, QStringLiteral("txtNombre"))->text().isEmpty());
-        click(grade, "cmdRegAnterior");
+        Gui::click(grade, "cmdRegAnterior");
         // Shown without the record's padding, so typing at its end is not lost behind it.
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
         QCOMPARE(field(grade, QStringLiteral("txtedad"))->text(), QStringLiteral("7"));
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), QByteArray());
     }
 
-    void guardarAtRecordSevenOnAnEmptyFile()
+    void guardarRegistroWritesTheFileUpToTheCurrentRecord()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("quinto"));
+        QWidget* grade = program.showActive(QStringLiteral("quinto"));
         for (int i = 0; i < 6; ++i)
-            click(grade, "cmdRegSiguiente");
+            Gui::click(grade, "cmdRegSiguiente");
         QCOMPARE(number(grade), QStringLiteral("7"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ñandú"));
-        type(grade, QStringLiteral("txtresistencia"), QStringLiteral("1.55"));
-        type(grade, QStringLiteral("txtlagartijas"), QStringLiteral("20"));
-        type(grade, QStringLiteral("txtabdominales"), QStringLiteral("25"));
-        click(grade, "cmdGuardarReg");
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ñandú"));
+        Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("1.55"));
+        Gui::type(grade, QStringLiteral("txtlagartijas"), QStringLiteral("20"));
+        Gui::type(grade, QStringLiteral("txtabdominales"), QStringLiteral("25"));
+        Gui::click(grade, "cmdGuardarReg");
         const QByteArray bytes = fileBytes(QStringLiteral("quinto.dat"));
         QCOMPARE(bytes.size(), 539);
         QCOMPARE(bytes.left(6 * 77), QByteArray(6 * 77, '\0'));
@@ -204,11 +146,11 @@ private slots:
     void salirWritesTheWholeTableAndEnds()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("sexto"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Luis"));
-        click(grade, "cmdRegSiguiente");
-        click(grade, "cmdRegSiguiente");
-        click(grade, "cmdSalir");
+        QWidget* grade = program.showActive(QStringLiteral("sexto"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Luis"));
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdSalir");
         QVERIFY(program.ended());
         const QByteArray bytes = fileBytes(QStringLiteral("SEXTO.dat"));
         QCOMPARE(bytes.size(), 11550);
@@ -220,11 +162,11 @@ private slots:
     void salirKeepsWhatWasTypedLast()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("segundo"));
-        click(grade, "cmdRegSiguiente");
-        click(grade, "cmdRegSiguiente");
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Marta"));
-        click(grade, "cmdSalir");
+        QWidget* grade = program.showActive(QStringLiteral("segundo"));
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Marta"));
+        Gui::click(grade, "cmdSalir");
         const QByteArray bytes = fileBytes(QStringLiteral("segundo.dat"));
         QCOMPARE(record(bytes, 3).left(40), padded("Marta", 40));
         // Records stepped over untouched were taken from empty fields; the rest were never filled.
@@ -235,25 +177,22 @@ private slots:
     void regresarAndBackReadsNothingAgain()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("tercero"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Pablo"));
-        click(grade, "cmdRegSiguiente");
-        type(grade, QStringLiteral("txtedad"), QStringLiteral("8"));
-        fillResults(grade);
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Pablo"));
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::type(grade, QStringLiteral("txtedad"), QStringLiteral("8"));
+        Gui::fillResults(grade, QStringLiteral("50"));
         // Someone else's bytes appear in the file meanwhile; the open screen does not read them.
-        QFile other(QStringLiteral("TERCERO.dat"));
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write(QByteArray(77 * 2, 'x'));
-        other.close();
-        click(grade, "cmdRegresar");
+        QVERIFY(writeFile(QStringLiteral("TERCERO.dat"), QByteArray(77 * 2, 'x')));
+        Gui::click(grade, "cmdRegresar");
         QWidget* menu = program.screens().find(QStringLiteral("frmMenu"));
         QVERIFY(menu && menu->isVisible());
-        click(menu, "Command3");
+        Gui::click(menu, "Command3");
         QCOMPARE(program.screens().find(QStringLiteral("tercero")), grade);
         QCOMPARE(number(grade), QStringLiteral("2"));
         QCOMPARE(field(grade, QStringLiteral("txtedad"))->text(), QStringLiteral("8"));
-        QCOMPARE(ProgramFixture::control<QLabel>(grade, "Label26")->text(), QStringLiteral("50"));
-        click(grade, "cmdRegAnterior");
+        QCOMPARE(Gui::control<QLabel>(grade, "Label26")->text(), QStringLiteral("50"));
+        Gui::click(grade, "cmdRegAnterior");
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Pablo"));
     }
 
@@ -268,19 +207,18 @@ private slots:
             original += r;
         }
         original += QByteArray("tail beyond the last record");
-        QFile file(QStringLiteral("cuarto.dat"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(original);
-        file.close();
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(writeFile(QStringLiteral("cuarto.dat"), original));
 
-        ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("cuarto"));
+        ProgramFixture program(directory);
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Alumno 0 ñé\u0081"));
         // Stepping takes each record back from the screen; records 1 to 3 hold no NUL, so
         // nothing of them may change.
-        click(grade, "cmdRegSiguiente");
-        click(grade, "cmdRegSiguiente");
-        click(grade, "cmdSalir");
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdSalir");
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), original);
     }
@@ -288,42 +226,43 @@ private slots:
     void entryFieldsHoldOnlyWhatTheRecordKeeps()
     {
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("PRIMERO"));
-        type(grade, QStringLiteral("txtNombre"), QString(45, QLatin1Char('n')));
+        QWidget* grade = program.showActive(QStringLiteral("PRIMERO"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QString(45, QLatin1Char('n')));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text().size(), 40);
-        type(grade, QStringLiteral("txtlagartijas"), QStringLiteral("1234"));
+        Gui::type(grade, QStringLiteral("txtlagartijas"), QStringLiteral("1234"));
         QCOMPARE(field(grade, QStringLiteral("txtlagartijas"))->text(), QStringLiteral("123"));
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Zoë €5 日本"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Zoë €5 日本"));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Zoë €5 "));
     }
 
     void fileFailuresSayWhyAndEnd()
     {
         // The grade file's name is taken by a directory.
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
         QVERIFY(QDir().mkdir(QStringLiteral("TERCERO.dat")));
-        ProgramFixture program;
+        ProgramFixture program(directory);
         QCOMPARE(program.screens().show(QStringLiteral("tercero")), nullptr);
         QVERIFY(program.ended());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("TERCERO.dat")), qPrintable(m_messages[0]));
-        QCOMPARE(ProgramFixture::windowCount(QStringLiteral("tercero")), 0);
+        QCOMPARE(Gui::windowCount(QStringLiteral("tercero")), 0);
     }
 
     void failingWriteKeepsWhatWasWritten()
     {
         QByteArray before = QByteArray(77, 'a') + QByteArray(77, 'b');
-        QFile file(QStringLiteral("PRIMERO.dat"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(before);
-        file.close();
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(writeFile(QStringLiteral("PRIMERO.dat"), before));
 
         FullDisk disk;
-        ProgramFixture program;
+        ProgramFixture program(directory);
         GradeScreen* grade = GradeScreen::create(GradeInstances[0], program.screens(), disk);
         QVERIFY(grade);
         grade->show();
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
-        click(grade, "cmdGuardarReg");
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
+        Gui::click(grade, "cmdGuardarReg");
         QVERIFY(program.ended());
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("PRIMERO.dat")));
@@ -332,10 +271,10 @@ private slots:
         delete grade;
 
         m_messages.clear();
-        ProgramFixture again;
+        ProgramFixture again(directory);
         grade = GradeScreen::create(GradeInstances[0], again.screens(), disk);
-        type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
-        click(grade, "cmdSalir");
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
+        Gui::click(grade, "cmdSalir");
         QVERIFY(again.ended());
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);

@@ -2,6 +2,7 @@
 // the sex choice and "Borrar".
 
 #include "forms/Twips.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
@@ -12,46 +13,20 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-const QStringList entries{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
-                          "txtlagartijas", "txtabdominales", "txtsentadillas"};
-const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-
-QColor pixelAt(QWidget* screen, QPoint p)
-{
-    return screen->grab().toImage().pixelColor(p * screen->devicePixelRatioF());
-}
-
-} // namespace
-
 class GradeScreenTest : public QObject
 {
     Q_OBJECT
 
 private:
-    QWidget* openGrade(ProgramFixture& program, const QString& name)
-    {
-        QWidget* screen = program.show(name);
-        QApplication::setActiveWindow(screen);
-        return screen;
-    }
-
-    static void fillResults(QWidget* screen)
-    {
-        for (const QString& cell : results)
-            ProgramFixture::control<QLabel>(screen, cell)->setText(QStringLiteral("75"));
-    }
-
     static bool enabled(QWidget* screen, const char* name)
     {
-        return ProgramFixture::control<QPushButton>(screen, QString::fromLatin1(name))->isEnabled();
+        return Gui::control<QPushButton>(screen, QString::fromLatin1(name))->isEnabled();
     }
 
 private slots:
     void initTestCase() { preparePrograms(); }
 
-    void instances_data()
+    void eachGradeHasItsTitleSizeAndColours_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("title");
@@ -78,7 +53,7 @@ private slots:
                            << "SEXTO GRADO" << QColor(192, 255, 255) << QSize(793, 537);
     }
 
-    void instances()
+    void eachGradeHasItsTitleSizeAndColours()
     {
         QFETCH(QString, screen);
         QFETCH(QString, title);
@@ -86,33 +61,33 @@ private slots:
         QFETCH(QColor, background);
         QFETCH(QSize, client);
         ProgramFixture program;
-        QWidget* grade = openGrade(program, screen);
+        QWidget* grade = program.showActive(screen);
         QCOMPARE(grade->windowTitle(), title);
         QCOMPARE(grade->size(), client);
-        auto* gradeLabel = ProgramFixture::control<QLabel>(grade, QStringLiteral("label8"));
+        auto* gradeLabel = Gui::control<QLabel>(grade, QStringLiteral("label8"));
         QCOMPARE(gradeLabel->text(), label);
         // The grade title is centred on 6277.5 twips whatever its length.
         QVERIFY(qAbs(gradeLabel->geometry().center().x() - 418) <= 1);
-        QCOMPARE(pixelAt(grade, QPoint(5, 5)), background);
+        QCOMPARE(Gui::pixelAt(grade, QPoint(5, 5)), background);
         for (const char* option : {"Option1", "Option2"}) {
-            auto* o = ProgramFixture::control<QRadioButton>(grade, QString::fromLatin1(option));
-            QCOMPARE(pixelAt(grade, o->geometry().bottomRight() - QPoint(3, 3)), background);
+            auto* o = Gui::control<QRadioButton>(grade, QString::fromLatin1(option));
+            QCOMPARE(Gui::pixelAt(grade, o->geometry().bottomRight() - QPoint(3, 3)), background);
         }
-        QVERIFY(!ProgramFixture::control<QLabel>(grade, QStringLiteral("Label28"))->text().isEmpty());
-        QVERIFY(ProgramFixture::control<QLabel>(grade, QStringLiteral("Label9"))->text().isEmpty());
+        QVERIFY(!Gui::control<QLabel>(grade, QStringLiteral("Label28"))->text().isEmpty());
+        QVERIFY(Gui::control<QLabel>(grade, QStringLiteral("Label9"))->text().isEmpty());
     }
 
     void secondGradeOpensTopLeft()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("segundo"));
+        QWidget* grade = program.showActive(QStringLiteral("segundo"));
         QCOMPARE(grade->geometry().topLeft(), QPoint(3, 22));
     }
 
     void focusStartsOnTheNameAndTabOrderCloses()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("cuarto"));
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNombre"));
         const QStringList buttons{"cmdGuardarReg", "cmdRegSiguiente", "cmdRegAnterior", "cmdRegresar", "Command1",
                                   "Command3",      "Command4",        "Command2",       "cmdSalir"};
@@ -122,11 +97,11 @@ private slots:
             if (w->focusPolicy() & Qt::TabFocus)
                 chain << w->objectName();
         const QStringList options{"Option1", "Option2"};
-        QCOMPARE(chain, entries + options + buttons);
+        QCOMPARE(chain, Gui::EntryFields + options + buttons);
 
         // Tab visits the pair of options once, as the toolkit does for an exclusive pair,
         // and from the last button comes back to the name.
-        const QStringList walk = entries.mid(1) + QStringList{"Option1"} + buttons + QStringList{"txtNombre"};
+        const QStringList walk = Gui::EntryFields.mid(1) + QStringList{"Option1"} + buttons + QStringList{"txtNombre"};
         for (const QString& next : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -136,20 +111,20 @@ private slots:
     void enterMovesDownTheEntriesAndNeverReachesThem()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("PRIMERO"));
+        QWidget* grade = program.showActive(QStringLiteral("PRIMERO"));
         QList<QSignalSpy*> spies;
-        for (const QString& name : entries)
-            spies << new QSignalSpy(ProgramFixture::control<QLineEdit>(grade, name), &QLineEdit::returnPressed);
-        for (const QString& next : entries.mid(1) + QStringList{"Option1"}) {
+        for (const QString& name : Gui::EntryFields)
+            spies << new QSignalSpy(Gui::control<QLineEdit>(grade, name), &QLineEdit::returnPressed);
+        for (const QString& next : Gui::EntryFields.mid(1) + QStringList{"Option1"}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
-        QTest::keyClick(ProgramFixture::control<QLineEdit>(grade, QStringLiteral("txtNombre")), Qt::Key_Enter);
+        QTest::keyClick(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre")), Qt::Key_Enter);
         for (QSignalSpy* spy : spies)
             QCOMPARE(spy->count(), 0);
         qDeleteAll(spies);
         // Other keys reach the field untouched.
-        auto* age = ProgramFixture::control<QLineEdit>(grade, QStringLiteral("txtedad"));
+        auto* age = Gui::control<QLineEdit>(grade, QStringLiteral("txtedad"));
         QTest::keyClicks(age, QStringLiteral("9"));
         QCOMPARE(age->text(), QStringLiteral("9"));
     }
@@ -157,54 +132,54 @@ private slots:
     void sexChoiceEmptiesResultsAndSwitchesTheButtons()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("tercero"));
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
         QVERIFY(enabled(grade, "Command3"));
         QVERIFY(enabled(grade, "Command4"));
 
-        fillResults(grade);
-        QTest::mouseClick(ProgramFixture::control<QRadioButton>(grade, QStringLiteral("Option2")), Qt::LeftButton);
-        for (const QString& cell : results)
-            QVERIFY2(ProgramFixture::control<QLabel>(grade, cell)->text().isEmpty(), qPrintable(cell));
+        Gui::fillResults(grade, QStringLiteral("75"));
+        Gui::click(grade, QStringLiteral("Option2"));
+        for (const QString& cell : Gui::ResultCells)
+            QVERIFY2(Gui::control<QLabel>(grade, cell)->text().isEmpty(), qPrintable(cell));
         QVERIFY(!enabled(grade, "Command3"));
         QVERIFY(enabled(grade, "Command4"));
 
-        fillResults(grade);
-        QTest::mouseClick(ProgramFixture::control<QRadioButton>(grade, QStringLiteral("Option1")), Qt::LeftButton);
-        QVERIFY(ProgramFixture::control<QLabel>(grade, QStringLiteral("Label26"))->text().isEmpty());
+        Gui::fillResults(grade, QStringLiteral("75"));
+        Gui::click(grade, QStringLiteral("Option1"));
+        QVERIFY(Gui::control<QLabel>(grade, QStringLiteral("Label26"))->text().isEmpty());
         QVERIFY(enabled(grade, "Command3"));
         QVERIFY(!enabled(grade, "Command4"));
-        QVERIFY(!ProgramFixture::control<QRadioButton>(grade, QStringLiteral("Option2"))->isChecked());
+        QVERIFY(!Gui::control<QRadioButton>(grade, QStringLiteral("Option2"))->isChecked());
     }
 
     void borrarEmptiesEntriesAndEveryResult()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("quinto"));
-        QTest::mouseClick(ProgramFixture::control<QRadioButton>(grade, QStringLiteral("Option2")), Qt::LeftButton);
-        for (const QString& name : entries)
-            ProgramFixture::control<QLineEdit>(grade, name)->setText(QStringLiteral("12"));
-        fillResults(grade);
-        auto* number = ProgramFixture::control<QLabel>(grade, QStringLiteral("Label9"));
+        QWidget* grade = program.showActive(QStringLiteral("quinto"));
+        Gui::click(grade, QStringLiteral("Option2"));
+        for (const QString& name : Gui::EntryFields)
+            Gui::control<QLineEdit>(grade, name)->setText(QStringLiteral("12"));
+        Gui::fillResults(grade, QStringLiteral("75"));
+        auto* number = Gui::control<QLabel>(grade, QStringLiteral("Label9"));
         number->setText(QStringLiteral("4"));
-        QTest::mouseClick(ProgramFixture::control<QPushButton>(grade, QStringLiteral("Command1")), Qt::LeftButton);
-        for (const QString& name : entries)
-            QVERIFY(ProgramFixture::control<QLineEdit>(grade, name)->text().isEmpty());
-        for (const QString& cell : results)
-            QVERIFY2(ProgramFixture::control<QLabel>(grade, cell)->text().isEmpty(), qPrintable(cell));
-        QVERIFY(ProgramFixture::control<QRadioButton>(grade, QStringLiteral("Option2"))->isChecked());
+        Gui::click(grade, QStringLiteral("Command1"));
+        for (const QString& name : Gui::EntryFields)
+            QVERIFY(Gui::control<QLineEdit>(grade, name)->text().isEmpty());
+        for (const QString& cell : Gui::ResultCells)
+            QVERIFY2(Gui::control<QLabel>(grade, cell)->text().isEmpty(), qPrintable(cell));
+        QVERIFY(Gui::control<QRadioButton>(grade, QStringLiteral("Option2"))->isChecked());
         QVERIFY(!enabled(grade, "Command3"));
         QVERIFY(enabled(grade, "Command4"));
         QCOMPARE(number->text(), QStringLiteral("4"));
     }
 
-    void layoutWhereMistakesWouldShow()
+    void layoutIsRightWhereMistakesWouldShow()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("sexto"));
-        auto* panel = ProgramFixture::control<QWidget>(grade, QStringLiteral("Frame1"));
+        QWidget* grade = program.showActive(QStringLiteral("sexto"));
+        auto* panel = Gui::control<QWidget>(grade, QStringLiteral("Frame1"));
         // The options stand beside "Sexo", outside the panel.
         for (const char* option : {"Option1", "Option2"}) {
-            auto* o = ProgramFixture::control<QRadioButton>(grade, QString::fromLatin1(option));
+            auto* o = Gui::control<QRadioButton>(grade, QString::fromLatin1(option));
             QCOMPARE(o->parentWidget(), grade);
             QVERIFY(!o->geometry().intersects(panel->geometry()));
         }
@@ -215,7 +190,7 @@ private slots:
             QCOMPARE(grade->childAt(c), b);
         }
         // Between two buttons the panel shows blue.
-        QCOMPARE(pixelAt(grade, QPoint(Twips::px(1750), Twips::px(7450))), QColor(0, 0, 255));
+        QCOMPARE(Gui::pixelAt(grade, QPoint(Twips::px(1750), Twips::px(7450))), QColor(0, 0, 255));
         // Each result row: level cell, then score cell, level on the capacity's line.
         const QList<std::pair<const char*, std::pair<const char*, const char*>>> rows{
             {"Label15", {"Label23", "Label11"}},
@@ -223,30 +198,30 @@ private slots:
             {"Label17", {"Label25", "Label13"}},
             {"Label18", {"Label26", "Label19"}}};
         for (const auto& [caption, cells] : rows) {
-            auto* level = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(cells.first));
-            auto* score = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(cells.second));
-            auto* name = ProgramFixture::control<QLabel>(grade, QString::fromLatin1(caption));
+            auto* level = Gui::control<QLabel>(grade, QString::fromLatin1(cells.first));
+            auto* score = Gui::control<QLabel>(grade, QString::fromLatin1(cells.second));
+            auto* name = Gui::control<QLabel>(grade, QString::fromLatin1(caption));
             QVERIFY(level->x() > Twips::px(9000) && level->x() < score->x());
             QVERIFY(qAbs(score->y() - level->y()) <= 1);
             QVERIFY(name->geometry().top() <= score->y() && score->y() < name->geometry().bottom());
         }
         // Dark blue ruling of the result panel at x 9000 between heading and body.
-        const QColor rule = pixelAt(grade, QPoint(Twips::px(9000), Twips::px(2500)));
+        const QColor rule = Gui::pixelAt(grade, QPoint(Twips::px(9000), Twips::px(2500)));
         QCOMPARE(rule, QColor(0, 0, 192));
     }
 
     void everyControlCanBeSpoken()
     {
         ProgramFixture program;
-        QWidget* grade = openGrade(program, QStringLiteral("PRIMERO"));
-        QCOMPARE(ProgramFixture::control<QLineEdit>(grade, QStringLiteral("txtNombre"))->accessibleName(),
+        QWidget* grade = program.showActive(QStringLiteral("PRIMERO"));
+        QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre"))->accessibleName(),
                  QStringLiteral("Nombre"));
-        QCOMPARE(ProgramFixture::control<QLabel>(grade, QStringLiteral("Label11"))->accessibleName(),
+        QCOMPARE(Gui::control<QLabel>(grade, QStringLiteral("Label11"))->accessibleName(),
                  QStringLiteral("RESISTENCIA puntaje"));
         for (QPushButton* b : grade->findChildren<QPushButton*>())
             QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
-        for (const QString& cell : results)
-            QVERIFY(!ProgramFixture::control<QLabel>(grade, cell)->accessibleName().isEmpty());
+        for (const QString& cell : Gui::ResultCells)
+            QVERIFY(!Gui::control<QLabel>(grade, cell)->accessibleName().isEmpty());
     }
 };
 

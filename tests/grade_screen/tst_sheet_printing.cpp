@@ -4,9 +4,12 @@
 
 #include "forms/Dialogs.h"
 #include "grade_screen/SheetPrinter.h"
+#include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,15 +17,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinterInfo>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-const QStringList& captions = SheetPage::workingCaptions();
 
 // What printing may not change: texts, choices and enabled states of every control.
 QStringList controlState(QWidget* screen)
@@ -49,7 +47,6 @@ class SheetPrintingTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString m_previous;
     QStringList m_questions;
     QStringList m_errors;
     int m_fileDialogs = 0;
@@ -57,35 +54,6 @@ private:
     QString m_saveAs;
     QString m_suggested;
     std::function<void()> m_atQuestion;
-
-    static QWidget* control(QWidget* screen, const QString& name)
-    {
-        return ProgramFixture::control<QWidget>(screen, name);
-    }
-
-    static void click(QWidget* screen, const QString& name)
-    {
-        QTest::mouseClick(ProgramFixture::control<QAbstractButton>(screen, name), Qt::LeftButton);
-    }
-
-    static QWidget* open(ProgramFixture& program, const QString& name)
-    {
-        QWidget* screen = program.show(name);
-        QApplication::setActiveWindow(screen);
-        return screen;
-    }
-
-    static void checkRestored(QWidget* screen, const QColor& colour)
-    {
-        for (const char* name : SheetPrinter::WorkingControls)
-            QVERIFY2(control(screen, QString::fromLatin1(name))->isVisible(), name);
-        const QImage grab = screen->grab().toImage();
-        QCOMPARE(grab.pixelColor(3, 3), colour);
-        for (const char* name : {"Option1", "Option2"}) {
-            const QRect option = control(screen, QString::fromLatin1(name))->geometry();
-            QCOMPARE(grab.pixelColor(option.topRight() + QPoint(-3, 3)), colour);
-        }
-    }
 
 private slots:
     void initTestCase()
@@ -100,8 +68,6 @@ private slots:
         qunsetenv("PRINTER");
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
 
-        m_previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_dir.path()));
         Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
         Dialogs::setQuestionHook([this](const QString&, const QString& text) {
             m_questions << text;
@@ -121,7 +87,6 @@ private slots:
         Dialogs::setErrorHook({});
         Dialogs::setQuestionHook({});
         Dialogs::setSaveFileHook({});
-        QDir::setCurrent(m_previous);
     }
 
     void init()
@@ -140,8 +105,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("option"); // the sex chosen before printing, if any
         QTest::addColumn<QColor>("colour");
-        QTest::addColumn<bool>("procesar");
-        QTest::addColumn<bool>("datos");
+        QTest::addColumn<bool>("procesarEnabled");
+        QTest::addColumn<bool>("datosEnabled");
         QTest::newRow("grade 5, Hombre") << "quinto"
                                          << "Option1" << QColor(255, 192, 128) << true << false;
         QTest::newRow("grade 5, Mujer") << "quinto"
@@ -156,33 +121,29 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, option);
         QFETCH(QColor, colour);
-        QFETCH(bool, procesar);
-        QFETCH(bool, datos);
+        QFETCH(bool, procesarEnabled);
+        QFETCH(bool, datosEnabled);
         ProgramFixture program;
-        QWidget* grade = open(program, screen);
+        QWidget* grade = program.showActive(screen);
         if (!option.isEmpty())
-            click(grade, option);
-        ProgramFixture::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Luis"));
-        for (const QString& cell : results)
-            ProgramFixture::control<QLabel>(grade, cell)->setText(QStringLiteral("75"));
+            Gui::click(grade, option);
+        Gui::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Luis"));
+        Gui::fillResults(grade, QStringLiteral("75"));
         const QStringList before = controlState(grade);
         bool restoredAtQuestion = false;
-        m_atQuestion = [&] {
-            checkRestored(grade, colour);
-            restoredAtQuestion = !QTest::currentTestFailed();
-        };
+        m_atQuestion = [&] { restoredAtQuestion = PrintedScreen::restored(grade, colour); };
 
-        click(grade, QStringLiteral("Command2"));
+        Gui::click(grade, QStringLiteral("Command2"));
 
         // No printer: the question comes, on the screen already put back.
         QCOMPARE(m_questions.size(), 1);
         QVERIFY(restoredAtQuestion);
-        checkRestored(grade, colour);
-        QCOMPARE(control(grade, "Command3")->isEnabled(), procesar);
-        QCOMPARE(control(grade, "Command4")->isEnabled(), datos);
+        QVERIFY(PrintedScreen::restored(grade, colour));
+        QCOMPARE(Gui::control<QWidget>(grade, "Command3")->isEnabled(), procesarEnabled);
+        QCOMPARE(Gui::control<QWidget>(grade, "Command4")->isEnabled(), datosEnabled);
         QCOMPARE(controlState(grade), before);
         // The button that was clicked still has the focus.
-        QCOMPARE(QApplication::focusWidget(), control(grade, "Command2"));
+        QCOMPARE(QApplication::focusWidget(), Gui::control<QWidget>(grade, "Command2"));
         QCOMPARE(m_fileDialogs, 0);
         QVERIFY(m_errors.isEmpty());
     }
@@ -192,17 +153,17 @@ private slots:
         if (const QString missing = SheetPage::missingTools(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("quinto"));
-        click(grade, QStringLiteral("Option1"));
-        const QStringList cells{"75", "50", "100", "75", "II", "III", "I", "II"};
-        ProgramFixture::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Beto Ñandú"));
-        for (int i = 0; i < results.size(); ++i)
-            ProgramFixture::control<QLabel>(grade, results[i])->setText(cells[i]);
+        QWidget* grade = program.showActive(QStringLiteral("quinto"));
+        Gui::click(grade, QStringLiteral("Option1"));
+        const QStringList cells{"75", "II", "50", "III", "100", "I", "75", "II"}; // in the order of Gui::ResultCells
+        Gui::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Beto Ñandú"));
+        for (int i = 0; i < Gui::ResultCells.size(); ++i)
+            Gui::control<QLabel>(grade, Gui::ResultCells[i])->setText(cells[i]);
         const QStringList shown = QStringList{"Beto", "Ñandú"} + cells;
         m_answer = true;
         m_saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
 
-        click(grade, QStringLiteral("Command2"));
+        Gui::click(grade, QStringLiteral("Command2"));
 
         QCOMPARE(m_questions.size(), 1);
         QVERIFY2(m_questions[0].contains(QStringLiteral("impresora")), qPrintable(m_questions[0]));
@@ -211,13 +172,13 @@ private slots:
         QCOMPARE(m_fileDialogs, 1);
         QCOMPARE(m_suggested, QDir::current().filePath(QStringLiteral("QUINTO GRADO - Beto Ñandú.pdf")));
         QVERIFY(m_errors.isEmpty());
-        checkRestored(grade, QColor(255, 192, 128));
+        QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
 
         const SheetPage page(m_saveAs + QStringLiteral(".pdf"));
         QCOMPARE(page.pages(), 1);
         for (const QString& text : shown)
             QVERIFY2(page.text().contains(text), qPrintable(text + " missing from:\n" + page.text()));
-        for (const QString& caption : captions)
+        for (const QString& caption : SheetPage::workingCaptions())
             QVERIFY2(!page.text().contains(caption), qPrintable(caption + " printed:\n" + page.text()));
         // A white page: the screen's orange would cover most of it.
         int orange = 0;
@@ -227,7 +188,7 @@ private slots:
         QVERIFY2(orange < 50, qPrintable(QString::number(orange)));
     }
 
-    void pdfAnswers_data()
+    void pdfAnswerDecidesWhatIsSaved_data()
     {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("fileName"); // relative to the test's directory; empty: cancelled
@@ -241,7 +202,7 @@ private slots:
         QTest::newRow("yes, folder missing") << true << "no/existe/hoja.pdf" << 1 << false << true;
     }
 
-    void pdfAnswers()
+    void pdfAnswerDecidesWhatIsSaved()
     {
         QFETCH(bool, answer);
         QFETCH(QString, fileName);
@@ -250,12 +211,12 @@ private slots:
         QFETCH(bool, error);
         QTemporaryDir where;
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("segundo"));
+        QWidget* grade = program.showActive(QStringLiteral("segundo"));
         m_answer = answer;
         if (!fileName.isEmpty())
             m_saveAs = where.filePath(fileName);
 
-        click(grade, QStringLiteral("Command2"));
+        Gui::click(grade, QStringLiteral("Command2"));
 
         QCOMPARE(m_questions.size(), 1);
         QCOMPARE(m_fileDialogs, fileDialogs);
@@ -267,7 +228,7 @@ private slots:
         QCOMPARE(m_errors.size(), error ? 1 : 0);
         if (error)
             QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(m_saveAs)), qPrintable(m_errors[0]));
-        checkRestored(grade, QColor(255, 192, 128));
+        QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
     }
 
     void sheetFitsTheAreaCentred_data()
@@ -284,7 +245,7 @@ private slots:
         QFETCH(QSize, page);
         QFETCH(QRectF, area);
         ProgramFixture program;
-        QWidget* grade = open(program, QStringLiteral("cuarto"));
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
         QImage image(page, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

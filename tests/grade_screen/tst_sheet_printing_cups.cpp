@@ -3,19 +3,15 @@
 
 #include "forms/Dialogs.h"
 #include "forms/Twips.h"
-#include "grade_screen/SheetPrinter.h"
+#include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/PrivateCups.h"
 #include "tests/grade_screen/SheetPage.h"
+#include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPrinterInfo>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,9 +19,7 @@
 
 namespace {
 
-const QColor lightOrange(255, 192, 128);
-const QStringList results{"Label11", "Label12", "Label13", "Label19", "Label23", "Label24", "Label25", "Label26"};
-const QStringList& notOnPaper = SheetPage::workingCaptions();
+const QColor LightOrange(255, 192, 128);
 
 bool isWhite(const QColor& c)
 {
@@ -46,53 +40,24 @@ class SheetPrintingCupsTest : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<PrivateCups> m_cups;
-    QString m_previous;
     QStringList m_questions;
     QStringList m_errors;
     QString m_saveAs;
     bool m_restoredAtQuestion = false;
     QWidget* m_grade = nullptr;
 
-    static void type(QWidget* screen, const QString& field, const QString& text)
-    {
-        auto* edit = ProgramFixture::control<QLineEdit>(screen, field);
-        edit->setFocus();
-        edit->selectAll();
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    static void click(QWidget* screen, const QString& name)
-    {
-        QTest::mouseClick(ProgramFixture::control<QAbstractButton>(screen, name), Qt::LeftButton);
-    }
-
-    static bool restored(QWidget* screen)
-    {
-        for (const char* name : SheetPrinter::WorkingControls)
-            if (!ProgramFixture::control<QWidget>(screen, QString::fromLatin1(name))->isVisible())
-                return false;
-        const QImage grab = screen->grab().toImage();
-        return grab.pixelColor(3, 3) == lightOrange &&
-               grab.pixelColor(ProgramFixture::control<QWidget>(screen, "Option2")->geometry().topRight() +
-                               QPoint(-3, 3)) == lightOrange;
-    }
-
     // A fifth-grade girl, evaluated; the texts that the sheet must show.
     QStringList evaluatedPupil(ProgramFixture& program)
     {
-        QWidget* grade = program.show(QStringLiteral("quinto"));
-        QApplication::setActiveWindow(grade);
-        const QStringList fields{"txtNombre",     "txtedad",        "txtresistencia", "txtvelocidad",
-                                 "txtlagartijas", "txtabdominales", "txtsentadillas"};
+        QWidget* grade = program.showActive(QStringLiteral("quinto"));
         const QStringList entries{"Ana Pérez Ñúñez", "10", "2.3", "9.4", "14", "22", "31"};
-        for (int i = 0; i < fields.size(); ++i)
-            type(grade, fields[i], entries[i]);
-        click(grade, QStringLiteral("Option2"));
-        click(grade, QStringLiteral("Command4"));
+        for (int i = 0; i < Gui::EntryFields.size(); ++i)
+            Gui::type(grade, Gui::EntryFields[i], entries[i]);
+        Gui::click(grade, QStringLiteral("Option2"));
+        Gui::click(grade, QStringLiteral("Command4"));
         QStringList shown = entries;
-        for (const QString& cell : results) {
-            const QString text = ProgramFixture::control<QLabel>(grade, cell)->text();
+        for (const QString& cell : Gui::ResultCells) {
+            const QString text = Gui::control<QLabel>(grade, cell)->text();
             if (text.isEmpty())
                 qWarning("%s is empty after the evaluation", qPrintable(cell));
             shown << text;
@@ -114,7 +79,7 @@ private:
     {
         const SheetPage page(pdf);
         QCOMPARE(page.pages(), 1);
-        // The printer's own paper, Letter, and its printable area as data/hoja-pdf.ppd gives them.
+        // The printer's own paper, Letter, and its printable area as data/pdf_printer.ppd gives them.
         QCOMPARE(page.pageSizePoints(), QSizeF(612, 792));
         const QRectF area(QPointF(18, 36), QPointF(594, 756));
         // On paper as text, not as a picture of text.
@@ -130,20 +95,20 @@ private:
               << "NIVEL";
         for (const QString& word : words)
             QVERIFY2(page.text().contains(word), qPrintable(word + " missing from:\n" + page.text()));
-        for (const QString& caption : notOnPaper)
+        for (const QString& caption : SheetPage::workingCaptions())
             QVERIFY2(!page.text().contains(caption), qPrintable(caption + " printed:\n" + page.text()));
 
         // White where the screen is coloured; the frame's black rectangle where the screen has it.
         const QSizeF size = screen->size();
-        const QRect frame = ProgramFixture::control<QWidget>(screen, "Frame1")->geometry();
-        const QRect option = ProgramFixture::control<QWidget>(screen, "Option1")->geometry();
+        const QRect frame = Gui::control<QWidget>(screen, "Frame1")->geometry();
+        const QRect option = Gui::control<QWidget>(screen, "Option1")->geometry();
         const QPointF background(6, 6);
         const QPointF panel = frame.center();
         const QPointF optionBackground(option.right() - 4, option.center().y());
         const QPointF rectangleEdge(Twips::px(360), Twips::px(4000));
         const QImage grab = screen->grab().toImage();
-        QCOMPARE(grab.pixelColor(background.toPoint()), lightOrange);
-        QCOMPARE(grab.pixelColor(optionBackground.toPoint()), lightOrange);
+        QCOMPARE(grab.pixelColor(background.toPoint()), LightOrange);
+        QCOMPARE(grab.pixelColor(optionBackground.toPoint()), LightOrange);
         for (const QPointF& p : {background, panel, optionBackground})
             QVERIFY2(isWhite(page.colourAt(p, size, area)), qPrintable(QStringLiteral("not white at %1,%2: %3")
                                                                            .arg(p.x())
@@ -159,8 +124,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QString skip = SheetPage::missingTools();
         if (skip.isEmpty()) {
-            QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
-            m_cups = std::make_unique<PrivateCups>(QFINDTESTDATA("data/hoja-pdf.ppd"));
+            m_cups = std::make_unique<PrivateCups>(QFINDTESTDATA("data/pdf_printer.ppd"));
             if (!m_cups->start())
                 skip = m_cups->reason();
         }
@@ -171,12 +135,10 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + skip));
         }
 
-        m_previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
         Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
         Dialogs::setQuestionHook([this](const QString&, const QString& text) {
             m_questions << text;
-            m_restoredAtQuestion = m_grade && restored(m_grade);
+            m_restoredAtQuestion = m_grade && PrintedScreen::restored(m_grade, LightOrange);
             return !m_saveAs.isEmpty();
         });
         Dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
@@ -187,8 +149,6 @@ private slots:
         Dialogs::setErrorHook({});
         Dialogs::setQuestionHook({});
         Dialogs::setSaveFileHook({});
-        if (!m_previous.isEmpty())
-            QDir::setCurrent(m_previous);
         m_cups.reset();
     }
 
@@ -213,18 +173,18 @@ private slots:
 
         QStringList documents;
         for (int click = 1; click <= 2; ++click) {
-            SheetPrintingCupsTest::click(m_grade, QStringLiteral("Command2"));
+            Gui::click(m_grade, QStringLiteral("Command2"));
             QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->errorLog().right(3000)));
             QCOMPARE(m_cups->completedJobs(), before + click);
             const QString pdf = collectOutput(QStringLiteral("hoja%1.pdf").arg(click));
             QVERIFY2(!pdf.isEmpty(), qPrintable(m_cups->errorLog().right(3000)));
             documents << pdf;
-            QVERIFY(restored(m_grade));
+            QVERIFY(PrintedScreen::restored(m_grade, LightOrange));
         }
         QVERIFY(m_questions.isEmpty());
         QVERIFY(m_errors.isEmpty());
-        QVERIFY(ProgramFixture::control<QWidget>(m_grade, "Command4")->isEnabled());
-        QVERIFY(!ProgramFixture::control<QWidget>(m_grade, "Command3")->isEnabled());
+        QVERIFY(Gui::control<QWidget>(m_grade, "Command4")->isEnabled());
+        QVERIFY(!Gui::control<QWidget>(m_grade, "Command3")->isEnabled());
 
         for (const QString& pdf : documents) {
             qInfo("%s: %lld bytes", qPrintable(QFileInfo(pdf).fileName()), QFileInfo(pdf).size());
@@ -240,7 +200,7 @@ private slots:
         QVERIFY(m_cups->setAccepting(false));
         m_saveAs = m_dir.filePath(QStringLiteral("rechazada"));
 
-        click(m_grade, QStringLiteral("Command2"));
+        Gui::click(m_grade, QStringLiteral("Command2"));
         QVERIFY(m_cups->setAccepting(true));
 
         QCOMPARE(m_questions.size(), 1);
@@ -248,7 +208,7 @@ private slots:
         QVERIFY2(m_questions[0].contains(QStringLiteral("no aceptó")), qPrintable(m_questions[0]));
         QVERIFY(m_questions[0].contains(QStringLiteral("PDF")));
         QVERIFY(m_restoredAtQuestion);
-        QVERIFY(restored(m_grade));
+        QVERIFY(PrintedScreen::restored(m_grade, LightOrange));
         QVERIFY(m_errors.isEmpty());
         QVERIFY(m_cups->waitUntilIdle());
         QCOMPARE(m_cups->completedJobs(), before);

@@ -7,14 +7,13 @@
 
 #include "forms/Dialogs.h"
 #include "grade_screen/GradeScreen.h"
-#include "tests/support/ProgramFixture.h"
-
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/Gui.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,108 +27,108 @@ using Campo = RegistroAlumno::Campo;
 
 namespace {
 
-const QString Archivo = QStringLiteral("TERCERO.dat");
-const GradeInstance& Tercero = GradeInstances[2];
-constexpr qint64 Pagina = 4096;
+const QString GradeFile = QStringLiteral("TERCERO.dat");
+const GradeInstance& ThirdGrade = GradeInstances[2];
+constexpr qint64 PageSize = 4096;
 
 // Every field filled, as the screen saves a record, so that stepping over one takes it back unchanged.
-QByteArray registroDe(const QString& nombre)
+QByteArray filledRecord(const QString& name)
 {
     RegistroAlumno registro;
-    const QString campos[RegistroAlumno::NumeroCampos]{nombre,
-                                                       QStringLiteral("8"),
-                                                       QStringLiteral("2.05"),
-                                                       QStringLiteral("9.5"),
-                                                       QStringLiteral("12"),
-                                                       QStringLiteral("8"),
-                                                       QStringLiteral("20")};
+    const QString texts[RegistroAlumno::NumeroCampos]{name,
+                                                      QStringLiteral("8"),
+                                                      QStringLiteral("2.05"),
+                                                      QStringLiteral("9.5"),
+                                                      QStringLiteral("12"),
+                                                      QStringLiteral("8"),
+                                                      QStringLiteral("20")};
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), campos[i]);
+        registro.llenarCampo(Campo(i), texts[i]);
     return registro.aBytes();
 }
 
-QByteArray archivoDe(int registros)
+QByteArray gradeFileOf(int records)
 {
     QByteArray bytes;
-    for (int n = 1; n <= registros; ++n)
-        bytes += registroDe(QStringLiteral("Alumno %1").arg(n));
+    for (int n = 1; n <= records; ++n)
+        bytes += filledRecord(QStringLiteral("Alumno %1").arg(n));
     return bytes;
 }
 
-QByteArray conRegistro(QByteArray archivo, int numero, const QString& nombre)
+QByteArray withRecord(QByteArray file, int number, const QString& name)
 {
-    return archivo.replace((numero - 1) * RegistroAlumno::Longitud, RegistroAlumno::Longitud, registroDe(nombre));
+    return file.replace((number - 1) * RegistroAlumno::Longitud, RegistroAlumno::Longitud, filledRecord(name));
 }
 
 // A disk with room for only so many more bytes. As on a real one, a file's last page is already its own, so
 // writing into it always succeeds; what goes past it takes free room, and a write that finds none stops there.
-class DiscoLimitado : public FileAccess
+class LimitedDisk : public FileAccess
 {
 public:
-    void llenar(qint64 libre) { m_libre = libre; }
+    void fill(qint64 freeBytes) { m_free = freeBytes; }
 
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        const qint64 propio = (file.size() + Pagina - 1) / Pagina * Pagina;
-        const qint64 nuevo = std::clamp<qint64>(file.pos() + size - propio, 0, size);
-        const qint64 cabe = size - std::max<qint64>(nuevo - m_libre, 0);
-        m_libre -= std::min(nuevo, m_libre);
-        if (cabe == size)
+        const qint64 owned = (file.size() + PageSize - 1) / PageSize * PageSize;
+        const qint64 beyond = std::clamp<qint64>(file.pos() + size - owned, 0, size);
+        const qint64 fits = size - std::max<qint64>(beyond - m_free, 0);
+        m_free -= std::min(beyond, m_free);
+        if (fits == size)
             return FileAccess::write(file, data, size);
-        const qint64 escritos = cabe > 0 ? FileAccess::write(file, data, cabe) : 0;
+        const qint64 written = fits > 0 ? FileAccess::write(file, data, fits) : 0;
         errno = ENOSPC;
-        return escritos > 0 ? escritos : -1;
+        return written > 0 ? written : -1;
     }
 
 private:
-    qint64 m_libre = std::numeric_limits<qint64>::max();
+    qint64 m_free = std::numeric_limits<qint64>::max();
 };
 
 // A real, tiny tmpfs mounted over a folder for as long as this lives.
-class DiscoPequeno
+class SmallDisk
 {
 public:
     // Mounts stay in a namespace of this test's own, so none outlives it whatever happens.
-    static bool posible()
+    static bool possible()
     {
-        static const bool aislado =
+        static const bool isolated =
             ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return aislado;
+        return isolated;
     }
 
-    explicit DiscoPequeno(const QString& carpeta) : m_carpeta(QFile::encodeName(carpeta))
+    explicit SmallDisk(const QString& folder) : m_folder(QFile::encodeName(folder))
     {
-        m_montado =
-            ::mount("kevra1-prueba", m_carpeta.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+        m_mounted =
+            ::mount("kevra1-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
     }
-    ~DiscoPequeno()
+    ~SmallDisk()
     {
-        if (m_montado)
-            ::umount2(m_carpeta.constData(), MNT_DETACH);
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
     }
-    bool montado() const { return m_montado; }
+    bool mounted() const { return m_mounted; }
 
     // Fills the disk with a file beside the working folder, leaving exactly this many bytes (whole pages) free.
-    bool llenar(qint64 libre)
+    bool fill(qint64 freeBytes)
     {
-        const QByteArray ruta = m_carpeta + "/relleno";
-        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray path = m_folder + "/filling";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
             return false;
-        const QByteArray pagina(Pagina, 'r');
-        qint64 tamano = 0;
-        ssize_t escritos = 0;
-        while ((escritos = ::write(fd, pagina.constData(), pagina.size())) > 0)
-            tamano += escritos;
-        const bool lleno = escritos < 0 && errno == ENOSPC && tamano >= libre;
-        const bool hecho = lleno && ::ftruncate(fd, tamano - libre) == 0;
+        const QByteArray page(PageSize, 'r');
+        qint64 size = 0;
+        ssize_t written = 0;
+        while ((written = ::write(fd, page.constData(), page.size())) > 0)
+            size += written;
+        const bool full = written < 0 && errno == ENOSPC && size >= freeBytes;
+        const bool done = full && ::ftruncate(fd, size - freeBytes) == 0;
         ::close(fd);
-        return hecho;
+        return done;
     }
 
 private:
-    QByteArray m_carpeta;
-    bool m_montado = false;
+    QByteArray m_folder;
+    bool m_mounted = false;
 };
 
 } // namespace
@@ -139,16 +138,16 @@ class GradeFaultsTest : public QObject
     Q_OBJECT
 
 public:
-    enum class Fallo {
-        CarpetaSoloLectura,
-        ArchivoIlegible,
-        ArchivoSoloLectura,
-        DiscoLleno,
+    enum class Fault {
+        ReadOnlyFolder,
+        UnreadableFile,
+        ReadOnlyFile,
+        FullDisk,
     };
-    Q_ENUM(Fallo)
-    // What the teacher does last, when the fault strikes.
-    enum class Accion { Abrir, GuardarRegistro, Salir };
-    Q_ENUM(Accion)
+    Q_ENUM(Fault)
+    // What the teacher does last, when the fault strikes: open the grade, or click "Guardar Registro" or "Salir".
+    enum class Action { Open, GuardarRegistro, Salir };
+    Q_ENUM(Action)
 
 private slots:
     void initTestCase();
@@ -158,206 +157,191 @@ private slots:
     void faultEndsTheProgram();
 
 private:
-    void irA(QWidget* pantalla, int numero);
-    void teclear(QWidget* pantalla, const QString& nombre);
-    static void pulsar(QWidget* pantalla, const char* boton);
+    // Steps with "Registro Siguiente" up to this record.
+    void goToRecord(QWidget* screen, int number);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_trabajo;
-    QString m_anterior;
-    QStringList m_mensajes;
-    int m_registro = 1;
+    QString m_workFolder;
+    QStringList m_messages;
+    int m_currentRecord = 1;
 };
 
 void GradeFaultsTest::initTestCase()
 {
     preparePrograms();
-    Dialogs::setErrorHook([this](const QString&, const QString& text) { m_mensajes << text; });
+    Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
 }
 
 void GradeFaultsTest::init()
 {
-    m_mensajes.clear();
-    m_registro = 1;
+    m_messages.clear();
+    m_currentRecord = 1;
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     // The working folder lies one level down, so that a small disk can hold the folder and its filling apart.
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("disco")));
-    m_trabajo = m_dir->filePath(QStringLiteral("disco/trabajo"));
-    m_anterior = QDir::currentPath();
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("disk")));
+    m_workFolder = m_dir->filePath(QStringLiteral("disk/work"));
 }
 
 void GradeFaultsTest::cleanup()
 {
-    QDir::setCurrent(m_anterior);
-    QFile::setPermissions(m_trabajo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_workFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
 }
 
-void GradeFaultsTest::irA(QWidget* pantalla, int numero)
+void GradeFaultsTest::goToRecord(QWidget* screen, int number)
 {
-    while (m_registro < numero) {
-        pulsar(pantalla, "cmdRegSiguiente");
-        ++m_registro;
+    while (m_currentRecord < number) {
+        Gui::click(screen, QStringLiteral("cmdRegSiguiente"));
+        ++m_currentRecord;
     }
-}
-
-void GradeFaultsTest::teclear(QWidget* pantalla, const QString& nombre)
-{
-    QLineEdit* campo = ProgramFixture::control<QLineEdit>(pantalla, QStringLiteral("txtNombre"));
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClicks(campo, nombre);
-}
-
-void GradeFaultsTest::pulsar(QWidget* pantalla, const char* boton)
-{
-    QTest::mouseClick(ProgramFixture::control<QPushButton>(pantalla, QString::fromLatin1(boton)), Qt::LeftButton);
 }
 
 void GradeFaultsTest::faultEndsTheProgram_data()
 {
-    QTest::addColumn<Fallo>("fallo");
-    QTest::addColumn<QByteArray>("antes");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("before");
     // Where the screen opens, record 5 is saved with "Guardar Registro" before the fault strikes, and must stay.
-    QTest::addColumn<Accion>("accion");
-    QTest::addColumn<int>("registro");
-    QTest::addColumn<QString>("mensaje");
-    QTest::addColumn<QByteArray>("despues");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("after");
 
-    const auto mensaje = [](const char* verbo, const char* razon) {
+    const auto message = [](const char* verb, const char* reason) {
         return QStringLiteral("No se pudo %1 el archivo \"TERCERO.dat\": %2.")
-            .arg(QLatin1StringView(verbo), QString::fromUtf8(razon));
+            .arg(QLatin1StringView(verb), QString::fromUtf8(reason));
     };
-    const QByteArray lleno = archivoDe(150);
+    const QByteArray fullFile = gradeFileOf(150);
     // 53 records end 15 bytes short of a page boundary: record 54 needs a page the disk no longer has.
-    const QByteArray corto = archivoDe(53);
-    const QString guardado = QStringLiteral("Guardado antes");
+    const QByteArray shortFile = gradeFileOf(53);
+    const QString saved = QStringLiteral("Guardado antes");
 
     QTest::newRow("read-only folder, first opening of the grade")
-        << Fallo::CarpetaSoloLectura << QByteArray() << Accion::Abrir << 1 << mensaje("crear", "permiso denegado")
+        << Fault::ReadOnlyFolder << QByteArray() << Action::Open << 1 << message("crear", "permiso denegado")
         << QByteArray();
     QTest::newRow("folder made read-only, Salir")
-        << Fallo::CarpetaSoloLectura << lleno << Accion::Salir << 7 << mensaje("guardar", "permiso denegado")
-        << conRegistro(lleno, 5, guardado);
+        << Fault::ReadOnlyFolder << fullFile << Action::Salir << 7 << message("guardar", "permiso denegado")
+        << withRecord(fullFile, 5, saved);
     QTest::newRow("unreadable file, opening the grade")
-        << Fallo::ArchivoIlegible << lleno << Accion::Abrir << 1 << mensaje("abrir", "permiso denegado") << lleno;
+        << Fault::UnreadableFile << fullFile << Action::Open << 1 << message("abrir", "permiso denegado") << fullFile;
     QTest::newRow("file made read-only, Guardar Registro")
-        << Fallo::ArchivoSoloLectura << lleno << Accion::GuardarRegistro << 7 << mensaje("abrir", "permiso denegado")
-        << conRegistro(lleno, 5, guardado);
+        << Fault::ReadOnlyFile << fullFile << Action::GuardarRegistro << 7 << message("abrir", "permiso denegado")
+        << withRecord(fullFile, 5, saved);
     QTest::newRow("file made read-only, Salir")
-        << Fallo::ArchivoSoloLectura << lleno << Accion::Salir << 7 << mensaje("abrir", "permiso denegado")
-        << conRegistro(lleno, 5, guardado);
-    QTest::newRow("full disk, Salir") << Fallo::DiscoLleno << lleno << Accion::Salir << 7
-                                      << mensaje("escribir", "no queda espacio en el disco")
-                                      << conRegistro(lleno, 5, guardado);
+        << Fault::ReadOnlyFile << fullFile << Action::Salir << 7 << message("abrir", "permiso denegado")
+        << withRecord(fullFile, 5, saved);
+    QTest::newRow("full disk, Salir") << Fault::FullDisk << fullFile << Action::Salir << 7
+                                      << message("escribir", "no queda espacio en el disco")
+                                      << withRecord(fullFile, 5, saved);
     QTest::newRow("full disk, Salir on a grade never saved whole")
-        << Fallo::DiscoLleno << corto << Accion::Salir << 7 << mensaje("escribir", "no queda espacio en el disco")
-        << conRegistro(corto, 5, guardado);
+        << Fault::FullDisk << shortFile << Action::Salir << 7 << message("escribir", "no queda espacio en el disco")
+        << withRecord(shortFile, 5, saved);
     QTest::newRow("full disk, Guardar Registro past the end of the file")
-        << Fallo::DiscoLleno << corto << Accion::GuardarRegistro << 54
-        << mensaje("escribir", "no queda espacio en el disco") << conRegistro(corto, 5, guardado);
+        << Fault::FullDisk << shortFile << Action::GuardarRegistro << 54
+        << message("escribir", "no queda espacio en el disco") << withRecord(shortFile, 5, saved);
 }
 
 void GradeFaultsTest::faultEndsTheProgram()
 {
-    QFETCH(Fallo, fallo);
-    QFETCH(QByteArray, antes);
-    QFETCH(Accion, accion);
-    QFETCH(int, registro);
-    QFETCH(QString, mensaje);
-    QFETCH(QByteArray, despues);
+    QFETCH(Fault, fault);
+    QFETCH(QByteArray, before);
+    QFETCH(Action, action);
+    QFETCH(int, record);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, after);
 
     // Root passes permission checks, so those faults are met as user "nobody", who keeps root's groups: what it
     // must reach is open to group and others alike.
-    const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                         QFile::ReadOther | QFile::ExeOther;
-    const auto todosEscriben = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+    const auto openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                           QFile::ReadOther | QFile::ExeOther;
+    const auto writableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                QFile::ReadOther | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(m_dir->path(), abierta));
-    QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("disco")), abierta));
+    QVERIFY(QFile::setPermissions(m_dir->path(), openToAll));
+    QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("disk")), openToAll));
 
-    DiscoLimitado limitado;
-    std::optional<DiscoPequeno> pequeno;
-    if (fallo == Fallo::DiscoLleno && DiscoPequeno::posible()) {
-        pequeno.emplace(m_dir->filePath(QStringLiteral("disco")));
-        QVERIFY(pequeno->montado());
+    LimitedDisk limitedDisk;
+    std::optional<SmallDisk> smallDisk;
+    if (fault == Fault::FullDisk && SmallDisk::possible()) {
+        smallDisk.emplace(m_dir->filePath(QStringLiteral("disk")));
+        QVERIFY(smallDisk->mounted());
     }
-    QVERIFY(QDir().mkpath(m_trabajo));
-    QVERIFY(QFile::setPermissions(m_trabajo, abierta));
-    QVERIFY(QDir::setCurrent(m_trabajo));
-    if (!antes.isEmpty()) {
-        QVERIFY(writeFile(Archivo, antes));
-        QVERIFY(QFile::setPermissions(Archivo, todosEscriben));
+    QVERIFY(QDir().mkpath(m_workFolder));
+    QVERIFY(QFile::setPermissions(m_workFolder, openToAll));
+    const WorkingDirectory work(m_workFolder);
+    QVERIFY(work.isValid());
+    if (!before.isEmpty()) {
+        QVERIFY(writeFile(GradeFile, before));
+        QVERIFY(QFile::setPermissions(GradeFile, writableByAll));
     }
     // The fault strikes before the grade is opened or, when the screen must open, just before the last action.
-    const auto aplicar = [&]() -> bool {
-        switch (fallo) {
-        case Fallo::CarpetaSoloLectura:
-            return QFile::setPermissions(m_trabajo, abierta & ~QFile::WriteOwner);
-        case Fallo::ArchivoIlegible:
-            return QFile::setPermissions(Archivo, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-        case Fallo::ArchivoSoloLectura:
-            return QFile::setPermissions(Archivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        case Fallo::DiscoLleno: {
+    const auto strike = [&]() -> bool {
+        switch (fault) {
+        case Fault::ReadOnlyFolder:
+            return QFile::setPermissions(m_workFolder, openToAll & ~QFile::WriteOwner);
+        case Fault::UnreadableFile:
+            return QFile::setPermissions(GradeFile, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+        case Fault::ReadOnlyFile:
+            return QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        case Fault::FullDisk: {
             // One page left for "Salir": its new copy of the file gets part way before the disk is full.
-            const qint64 libre = accion == Accion::Salir ? Pagina : 0;
-            if (pequeno)
-                return pequeno->llenar(libre);
-            limitado.llenar(libre);
+            const qint64 freeBytes = action == Action::Salir ? PageSize : 0;
+            if (smallDisk)
+                return smallDisk->fill(freeBytes);
+            limitedDisk.fill(freeBytes);
             return true;
         }
         }
         return false;
     };
-    if (fallo == Fallo::DiscoLleno)
-        qInfo(pequeno ? "the disk is a real tmpfs" : "the disk is a limit injected through FileAccess");
-    if (accion == Accion::Abrir)
-        QVERIFY(aplicar());
+    if (fault == Fault::FullDisk)
+        qInfo(smallDisk ? "the disk is a real tmpfs" : "the disk is a limit injected through FileAccess");
+    if (action == Action::Open)
+        QVERIFY(strike());
 
-    std::optional<AsNobody> sinPrivilegios;
-    const auto sinPrivilegiosSiHaceFalta = [&] {
-        return fallo == Fallo::DiscoLleno || sinPrivilegios.emplace().permissionsChecked();
+    std::optional<AsNobody> unprivileged;
+    const auto unprivilegedWhereNeeded = [&] {
+        return fault == Fault::FullDisk || unprivileged.emplace().permissionsChecked();
     };
-    if (!sinPrivilegiosSiHaceFalta())
+    if (!unprivilegedWhereNeeded())
         QSKIP("running as root without the right to change the effective user: permissions are not checked");
 
-    ProgramFixture programa;
-    FileAccess& acceso = pequeno ? FileAccess::local() : limitado;
-    std::unique_ptr<GradeScreen> pantalla(GradeScreen::create(Tercero, programa.screens(), acceso));
-    if (accion == Accion::Abrir) {
-        QCOMPARE(pantalla.get(), nullptr);
+    ProgramFixture program(work);
+    FileAccess& files = smallDisk ? FileAccess::local() : limitedDisk;
+    std::unique_ptr<GradeScreen> screen(GradeScreen::create(ThirdGrade, program.screens(), files));
+    if (action == Action::Open) {
+        QCOMPARE(screen.get(), nullptr);
     } else {
-        QVERIFY(pantalla);
-        pantalla->show();
-        QApplication::setActiveWindow(pantalla.get());
-        irA(pantalla.get(), 5);
-        teclear(pantalla.get(), QStringLiteral("Guardado antes"));
-        pulsar(pantalla.get(), "cmdGuardarReg");
-        QCOMPARE(m_mensajes, QStringList());
+        QVERIFY(screen);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        goToRecord(screen.get(), 5);
+        Gui::type(screen.get(), QStringLiteral("txtNombre"), QStringLiteral("Guardado antes"));
+        Gui::click(screen.get(), QStringLiteral("cmdGuardarReg"));
+        QCOMPARE(m_messages, QStringList());
         // Only root may change what root owns.
-        sinPrivilegios.reset();
-        QVERIFY(aplicar());
-        QVERIFY(sinPrivilegiosSiHaceFalta());
-        irA(pantalla.get(), registro);
-        teclear(pantalla.get(), QStringLiteral("Tecleado al final"));
-        QVERIFY(!programa.ended());
-        pulsar(pantalla.get(), accion == Accion::Salir ? "cmdSalir" : "cmdGuardarReg");
+        unprivileged.reset();
+        QVERIFY(strike());
+        QVERIFY(unprivilegedWhereNeeded());
+        goToRecord(screen.get(), record);
+        Gui::type(screen.get(), QStringLiteral("txtNombre"), QStringLiteral("Tecleado al final"));
+        QVERIFY(!program.ended());
+        Gui::click(screen.get(),
+                   action == Action::Salir ? QStringLiteral("cmdSalir") : QStringLiteral("cmdGuardarReg"));
     }
-    sinPrivilegios.reset();
+    unprivileged.reset();
 
-    QCOMPARE(m_mensajes, QStringList{mensaje});
-    QVERIFY(programa.ended());
-    QVERIFY(QFile::setPermissions(m_trabajo, abierta | QFile::WriteOwner));
-    if (antes.isEmpty()) {
-        QVERIFY(!QFileInfo::exists(Archivo));
+    QCOMPARE(m_messages, QStringList{message});
+    QVERIFY(program.ended());
+    QVERIFY(QFile::setPermissions(m_workFolder, openToAll | QFile::WriteOwner));
+    if (before.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(GradeFile));
     } else {
-        QVERIFY(QFile::setPermissions(Archivo, QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(fileBytes(Archivo), despues);
+        QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(GradeFile), after);
     }
     // No half-written copy is left beside the grade file.
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
-             antes.isEmpty() ? QStringList() : QStringList{Archivo});
+             before.isEmpty() ? QStringList() : QStringList{GradeFile});
 }
 
 QTEST_MAIN(GradeFaultsTest)

@@ -4,12 +4,34 @@
 #include "app/Screens.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
-ProgramFixture::ProgramFixture() : m_screens(std::make_unique<ScreenSet>())
+namespace {
+
+std::unique_ptr<ScreenSet> programScreens(bool& ended)
 {
-    registerScreens(*m_screens);
-    m_screens->setEndProgram([this] { m_ended = true; });
+    auto screens = std::make_unique<ScreenSet>();
+    registerScreens(*screens);
+    screens->setEndProgram([&ended] { ended = true; });
+    return screens;
+}
+
+} // namespace
+
+ProgramFixture::ProgramFixture() : m_directory(std::make_unique<WorkingDirectory>())
+{
+    // Running in the build folder instead would mix grade files of tests that run at the same time.
+    if (!m_directory->isValid())
+        qFatal("cannot make a working directory for the program");
+    m_screens = programScreens(m_ended);
+}
+
+ProgramFixture::ProgramFixture(const WorkingDirectory& directory)
+{
+    if (!directory.isValid() || QDir::current() != QDir(directory.path()))
+        qFatal("the program must run in the working directory the test prepared");
+    m_screens = programScreens(m_ended);
 }
 
 ProgramFixture::~ProgramFixture() = default;
@@ -22,13 +44,12 @@ QWidget* ProgramFixture::show(const QString& name)
     return screen;
 }
 
-int ProgramFixture::windowCount(const QString& name)
+QWidget* ProgramFixture::showActive(const QString& name)
 {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            ++count;
-    return count;
+    QWidget* screen = show(name);
+    if (screen)
+        QApplication::setActiveWindow(screen);
+    return screen;
 }
 
 void preparePrograms()
