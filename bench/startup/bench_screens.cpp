@@ -1,10 +1,10 @@
 // The in-process part of the start-up and grade-screen figures: each picture drawn the first time at the size of
 // its box, the start screen built and painted, and a grade screen opened on a full file and painted. The process
 // figures themselves are in bench_startup.
+#include "app/ApplicationSetup.h"
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "bench/support/AllGradeFiles.h"
-#include "forms/Fonts.h"
 #include "forms/PictureBox.h"
 
 #include <QApplication>
@@ -101,9 +101,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    Fonts::install();
 
     AllGradeFiles files;
     if (!files.isReady() || !QDir::setCurrent(files.path()))
