@@ -192,7 +192,7 @@ void GradeScreen::Update_Form()
 {
     const LibroRegistros::Textos texts = m_libro.mostrarActual();
     for (const EntryField& f : EntryFields)
-        entry(f.campo)->setText(texts[std::size_t(f.campo)]);
+        EntryValidator::showRecordText(entry(f.campo), texts[std::size_t(f.campo)]);
 }
 
 LibroRegistros::Textos GradeScreen::Obtener_Datos() const

@@ -10,8 +10,10 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -233,6 +235,82 @@ private slots:
         QCOMPARE(field(grade, QStringLiteral("txtlagartijas"))->text(), QStringLiteral("123"));
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Zoë €5 日本"));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Zoë €5 "));
+    }
+
+    void controlCharactersLeaveTheName_data()
+    {
+        QTest::addColumn<QString>("how"); // keys, paste (Ctrl+V), insert (as a drop does), input method
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("NUL pasted") << "paste" << QStringLiteral("Ana\0María López") << "AnaMaría López";
+        QTest::newRow("NUL typed") << "keys" << QStringLiteral("Ana\0María") << "AnaMaría";
+        QTest::newRow("tab pasted") << "paste"
+                                    << "Ana\tMaría"
+                                    << "Ana María";
+        QTest::newRow("spreadsheet row pasted") << "paste"
+                                                << "\tAna\t\tMaría \r\nLópez\r\n"
+                                                << "Ana María López";
+        QTest::newRow("C1 and DEL inserted") << "insert"
+                                             << "Ana\u0085María\u0081\u009F\u007F"
+                                             << "AnaMaría";
+        QTest::newRow("line feed from an input method") << "input method"
+                                                        << "Ana\nMaría"
+                                                        << "Ana María";
+        QTest::newRow("decomposed accent pasted") << "paste"
+                                                  << "Jose\u0301"
+                                                  << "Jos\u00E9";
+        QTest::newRow("decomposed accent typed") << "keys"
+                                                 << "N\u0303andu\u0301"
+                                                 << "\u00D1and\u00FA";
+    }
+
+    void controlCharactersLeaveTheName()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        QLineEdit* name = field(grade, QStringLiteral("txtNombre"));
+        if (how == QLatin1String("keys")) {
+            Gui::type(grade, name->objectName(), text);
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(text);
+            QCOMPARE(QApplication::clipboard()->text(), text);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("insert")) {
+            name->insert(text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(name, &commit);
+        }
+        QCOMPARE(name->text(), expected);
+
+        // Kept whole through a record step and stored as it shows.
+        Gui::click(grade, "cmdRegSiguiente");
+        Gui::click(grade, "cmdRegAnterior");
+        QCOMPARE(name->text(), expected);
+        Gui::click(grade, "cmdGuardarReg");
+        QCOMPARE(fileBytes(QStringLiteral("TERCERO.dat")).left(40), padded(expected.toLatin1(), 40));
+    }
+
+    void recordTextKeepsWhatTheTeacherDidNotType()
+    {
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(writeFile(QStringLiteral("TERCERO.dat"), padded("Ana\x81", 77)));
+        ProgramFixture program(directory);
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        QLineEdit* name = field(grade, QStringLiteral("txtNombre"));
+        QCOMPARE(name->text(), QStringLiteral("Ana\u0081"));
+        name->setFocus();
+        name->end(false);
+        name->insert(QStringLiteral("\u0081s"));
+        QCOMPARE(name->text(), QStringLiteral("Ana\u0081s"));
+        Gui::click(grade, "cmdGuardarReg");
+        QCOMPARE(fileBytes(QStringLiteral("TERCERO.dat")), padded("Ana\x81s", 40) + QByteArray(37, ' '));
     }
 
     void fileFailuresSayWhyAndEnd()
