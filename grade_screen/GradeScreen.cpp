@@ -229,6 +229,7 @@ void GradeScreen::beginStep(int number)
     entry(Campo::Nombre)->setFocus();
     m_recordNumber->setText(QString::number(number));
     clearResults();
+    unmarkEntry();
 }
 
 void GradeScreen::salir()
@@ -258,11 +259,13 @@ void GradeScreen::clearEntries()
     // The level cells go too: left alone they would sit beside empty fields and print
     // on the next pupil's sheet.
     clearResults();
+    unmarkEntry();
 }
 
 void GradeScreen::chooseSexo(Sexo sexo)
 {
     clearResults();
+    unmarkEntry();
     const QRadioButton* chosen = sexo == Sexo::Hombre ? m_hombre : m_mujer;
     if (!chosen->isChecked())
         return;

@@ -63,8 +63,8 @@ private:
     void registroAnterior();
     void registroSiguiente();
     void salir();
-    // What either record step does before the record book moves: the number it leads to, the focus back on the
-    // name and the result cells emptied.
+    // What either record step does before the record book moves, even one it refuses: the number it leads to, the
+    // focus back on the name, the result cells emptied and the mark taken away.
     void beginStep(int number);
     // A grade file that cannot be used ends the program after saying why.
     void fail(const QString& message);
@@ -78,8 +78,9 @@ private:
 
     void showResult(const ResultCellLabel& cell, const QString& text);
     void clearResults();
-    // An entry that stopped the evaluation shows it, with the reason as its tooltip,
-    // until it is edited or an evaluation gets past it.
+    // An entry that stopped the evaluation shows it, with the reason as its tooltip, until it is edited or an
+    // evaluation gets past it; a record step, "Borrar" or a sex choice takes it away too, so that it never flags the
+    // next pupil.
     void markEntry(QLineEdit* field, const QString& reason);
     void unmarkEntry();
 

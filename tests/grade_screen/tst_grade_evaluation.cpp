@@ -1,5 +1,5 @@
 // "Procesar" and "Datos" on the grade screens: the cells they fill, the focus, and how a
-// stopped evaluation shows the entry that stopped it.
+// stopped evaluation shows the entry that stopped it, and for how long.
 
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
@@ -107,6 +107,36 @@ private slots:
         QTest::mouseClick(datosButton, Qt::LeftButton);
         QVERIFY(endurance->toolTip().isEmpty());
         QCOMPARE(Gui::control<QLabel>(grade, QStringLiteral("Label11"))->text(), QStringLiteral("100"));
+    }
+
+    void markGoesWithTheEntries_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Registro Siguiente") << "cmdRegSiguiente";
+        QTest::newRow("Registro Anterior at record 1") << "cmdRegAnterior";
+        QTest::newRow("Borrar") << "Command1";
+        QTest::newRow("the other sex") << "Option1";
+        QTest::newRow("the same sex again") << "Option2";
+    }
+
+    void markGoesWithTheEntries()
+    {
+        QFETCH(QString, button);
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        auto* endurance = Gui::control<QLineEdit>(grade, QStringLiteral("txtresistencia"));
+        const QColor normal = endurance->palette().color(QPalette::Base);
+        // An empty endurance entry stops the evaluation and is marked; nothing edits it afterwards.
+        Gui::click(grade, QStringLiteral("Option2"));
+        Gui::click(grade, QStringLiteral("Command4"));
+        QVERIFY(!endurance->toolTip().isEmpty());
+        QVERIFY(endurance->palette().color(QPalette::Base) != normal);
+
+        Gui::click(grade, button);
+        QVERIFY(endurance->text().isEmpty());
+        QVERIFY(endurance->toolTip().isEmpty());
+        QVERIFY(endurance->accessibleDescription().isEmpty());
+        QCOMPARE(endurance->palette().color(QPalette::Base), normal);
     }
 };
 
