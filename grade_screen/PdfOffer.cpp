@@ -2,12 +2,15 @@
 
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
-#include "grade_screen/PrintingState.h"
-#include "grade_screen/SheetDrawing.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QLocale>
+#include <QPdfWriter>
+
+#if defined(__GLIBC__)
+#include <langinfo.h>
+#endif
 
 namespace {
 
@@ -24,9 +27,10 @@ QString suggestedFileName(const QString& documentName)
 
 } // namespace
 
-PdfOffer::PdfOffer(Form& screen, const QColor& ownColour) : m_screen(screen), m_ownColour(ownColour) {}
+PdfOffer::PdfOffer(Form& screen) : m_screen(screen) {}
 
-void PdfOffer::make(const QString& reason, const QPageLayout& page, const QString& documentName)
+void PdfOffer::make(const QString& reason, const QPageLayout& page, const SheetDrawing::Sheet& sheet,
+                    const QString& documentName)
 {
     const QString title = m_screen.windowTitle();
     if (!Dialogs::askYesNo(&m_screen, title, reason + QStringLiteral("\n\n¿Desea guardarla como archivo PDF?")))
@@ -39,19 +43,33 @@ void PdfOffer::make(const QString& reason, const QPageLayout& page, const QStrin
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
 
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(fileName);
-    pdf.setDocName(documentName);
+    QPdfWriter pdf(fileName);
+    pdf.setTitle(documentName);
     if (page.isValid())
         pdf.setPageLayout(page);
-    bool saved = false;
-    {
-        PrintingState printing(m_screen, m_ownColour);
-        saved = SheetDrawing::printPage(m_screen, pdf);
-    }
-    if (!saved)
+    else
+        pdf.setPageSize(localePageSize());
+    if (!SheetDrawing::printPage(sheet, pdf))
         Dialogs::showError(&m_screen, title,
                            QStringLiteral("No se pudo guardar la hoja de evaluación en «%1».")
                                .arg(QDir::toNativeSeparators(fileName)));
+}
+
+QPageSize PdfOffer::localePageSize()
+{
+#if defined(__GLIBC__)
+    // The C library knows the paper of the locale's country (LC_PAPER), in millimetres: the Americas mostly
+    // print on Letter although they measure in metres.
+    union {
+        char* string;
+        unsigned int millimetres;
+    } width{}, height{};
+    width.string = nl_langinfo(_NL_PAPER_WIDTH);
+    height.string = nl_langinfo(_NL_PAPER_HEIGHT);
+    if (width.millimetres == 216 && height.millimetres == 279)
+        return QPageSize(QPageSize::Letter);
+    if (width.millimetres == 210 && height.millimetres == 297)
+        return QPageSize(QPageSize::A4);
+#endif
+    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }

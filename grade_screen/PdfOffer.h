@@ -1,9 +1,12 @@
 #pragma once
 // When the sheet could not be printed: asks whether to save it as a PDF file instead and where, writes the same
-// page there, and says so when that fails too.
+// page there, and says so when that fails too. The file is written by Qt's own PDF writer, which never asks the
+// print system anything, so a print system that does not answer cannot hold the offer up.
 
-#include <QColor>
+#include "grade_screen/SheetDrawing.h"
+
 #include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 
 class Form;
@@ -11,14 +14,16 @@ class Form;
 class PdfOffer
 {
 public:
-    // ownColour is the screen's background, which writing the page turns white and back.
-    PdfOffer(Form& screen, const QColor& ownColour);
+    explicit PdfOffer(Form& screen);
 
     // reason says why the printer did not print; page is the page it would have printed, or an invalid layout
-    // for Qt's default page.
-    void make(const QString& reason, const QPageLayout& page, const QString& documentName);
+    // when the printer's page is not known; sheet is the page as it was recorded for the printer.
+    void make(const QString& reason, const QPageLayout& page, const SheetDrawing::Sheet& sheet,
+              const QString& documentName);
+
+    // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
+    static QPageSize localePageSize();
 
 private:
     Form& m_screen;
-    QColor m_ownColour;
 };

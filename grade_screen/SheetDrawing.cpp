@@ -2,9 +2,9 @@
 
 #include "forms/PictureBox.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
-#include <QPrinter>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -12,7 +12,7 @@
 
 namespace SheetDrawing {
 
-void draw(QWidget& screen, QPainter& painter, const QRectF& area)
+Sheet record(QWidget& screen)
 {
     // Painting a widget straight onto a printer makes Qt rasterise it. Recorded into a
     // picture first, the same painting keeps its text, lines and shapes, and the
@@ -35,10 +35,16 @@ void draw(QWidget& screen, QPainter& painter, const QRectF& area)
         control->render(&recorder, control->pos(), QRegion(), QWidget::DrawChildren);
     }
     recorder.end();
+    // A deep copy: QPicture shares its buffer and moves its position while it plays.
+    return Sheet{QByteArray(picture.data(), picture.size()), QSizeF(screen.size())};
+}
 
-    const QSizeF size = screen.size();
-    const QRectF placed = fitToArea(size, area);
-    const qreal scale = placed.width() / size.width();
+void play(const Sheet& sheet, QPainter& painter, const QRectF& area)
+{
+    QPicture picture;
+    picture.setData(sheet.drawing.constData(), uint(sheet.drawing.size()));
+    const QRectF placed = fitToArea(sheet.size, area);
+    const qreal scale = placed.width() / sheet.size.width();
     painter.save();
     painter.translate(placed.topLeft());
     painter.scale(scale, scale);
@@ -51,6 +57,11 @@ void draw(QWidget& screen, QPainter& painter, const QRectF& area)
     painter.restore();
 }
 
+void draw(QWidget& screen, QPainter& painter, const QRectF& area)
+{
+    play(record(screen), painter, area);
+}
+
 QRectF fitToArea(QSizeF sheet, const QRectF& area)
 {
     const qreal scale = std::min(area.width() / sheet.width(), area.height() / sheet.height());
@@ -59,14 +70,14 @@ QRectF fitToArea(QSizeF sheet, const QRectF& area)
     return placed;
 }
 
-bool printPage(QWidget& screen, QPrinter& printer)
+bool printPage(const Sheet& sheet, QPagedPaintDevice& page)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&page))
         return false;
-    // The painter's origin is the top left of the printable area.
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    draw(screen, painter, QRectF(QPointF(), QSizeF(printable.size())));
+    // The painter's origin is the top left of the printable area, in the device's pixels.
+    const QRect printable = page.pageLayout().paintRectPixels(page.logicalDpiX());
+    play(sheet, painter, QRectF(QPointF(), QSizeF(printable.size())));
     return painter.end();
 }
 

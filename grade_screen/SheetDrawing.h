@@ -2,20 +2,33 @@
 // Draws a grade screen, as it is at that moment, onto a page: scaled to fit with its proportions kept, and
 // centred. Text stays text and lines stay lines, so the page is sharp at any resolution.
 
+#include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace SheetDrawing {
 
+// A screen's painting, recorded on the GUI thread, as plain bytes: any thread may play it back, so a page can be
+// drawn where the print system is waited for.
+struct Sheet
+{
+    QByteArray drawing; // a QPicture's data
+    QSizeF size;        // the screen's size when it was recorded
+};
+
+Sheet record(QWidget& screen);
+// The recorded screen scaled to fit area with its proportions kept, and centred.
+void play(const Sheet& sheet, QPainter& painter, const QRectF& area);
+// record and play at once.
 void draw(QWidget& screen, QPainter& painter, const QRectF& area);
 // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
 QRectF fitToArea(QSizeF sheet, const QRectF& area);
-// The screen drawn onto the printable area of an open printer's page, and the document ended; false when the
-// printer could not be painted on or did not take the document.
-bool printPage(QWidget& screen, QPrinter& printer);
+// The sheet played onto the printable area of a page, and the document ended; false when the page could not be
+// painted on or its device did not take the document (a printer hands it to the print system here).
+bool printPage(const Sheet& sheet, QPagedPaintDevice& page);
 
 } // namespace SheetDrawing

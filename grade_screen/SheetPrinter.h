@@ -1,15 +1,14 @@
 #pragma once
 // Prints a grade screen as the pupil's evaluation sheet: one page on the default printer,
 // with the working controls hidden and a white background only while the page is drawn.
-// When the page does not reach the printer, the same page can be saved as a PDF file.
+// When the page does not reach the printer, or the print system does not answer in time, the same page can be
+// saved as a PDF file.
 
 #include <QColor>
-#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 
 #include <array>
-#include <optional>
 
 class Form;
 class QPainter;
@@ -26,8 +25,9 @@ public:
     // ownColour is the screen's background, which printing turns white and back.
     SheetPrinter(Form& screen, const QColor& ownColour);
 
-    // One document of one page, named documentName in the print queue. When there is no
-    // printer or it refuses the job, says so and offers to save the same page as a PDF file.
+    // One document of one page, named documentName in the print queue. When there is no printer, it refuses the
+    // job or the print system does not answer within PrintJob::Wait, says so and offers to save the same page as a
+    // PDF file.
     void print(const QString& documentName);
 
     // Draws the screen as it is now, scaled to fit area with its proportions kept and
@@ -37,15 +37,6 @@ public:
     static QRectF fitToArea(QSizeF sheet, const QRectF& area);
 
 private:
-    struct Failure
-    {
-        QString message;
-        QPageLayout layout; // the page the printer would have printed, for the PDF
-    };
-
-    // The page to the default printer, on a screen already in its printing state.
-    std::optional<Failure> printOnDefaultPrinter(const QString& documentName);
-
     Form& m_screen;
     QColor m_ownColour;
 };

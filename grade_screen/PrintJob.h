@@ -1,0 +1,35 @@
+#pragma once
+// One sheet handed to the default printer on a thread of its own. Asking the print system for its printer and
+// submitting the job can each block for minutes when it does not answer; the window waits a bounded time, still
+// painting, and then gives the job up instead of freezing.
+
+#include "grade_screen/SheetDrawing.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+class PrintJob
+{
+public:
+    // How long the print system has to name its printer and take the sheet.
+    static constexpr std::chrono::milliseconds Wait{5000};
+
+    struct Failure
+    {
+        QString message;
+        QPageLayout layout; // the page the printer would have printed; invalid when it is not known
+    };
+
+    PrintJob(SheetDrawing::Sheet sheet, QString documentName);
+
+    // Sends the sheet as one document named documentName and waits at most `wait` for it, with a busy cursor and
+    // the window repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
+    std::optional<Failure> run(std::chrono::milliseconds wait = Wait) const;
+
+private:
+    SheetDrawing::Sheet m_sheet;
+    QString m_documentName;
+};
