@@ -16,7 +16,7 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-// Every input is written, saved and renamed several times: a memory-backed folder keeps that cheap. The file is
+// Every input is written and saved several times: a memory-backed folder keeps that cheap. The file is
 // named by its full path rather than by changing the working directory, where libFuzzer keeps its own relative
 // paths.
 const QString& gradeFilePath()

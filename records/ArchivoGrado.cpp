@@ -1,7 +1,5 @@
 #include "records/ArchivoGrado.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -21,13 +19,45 @@ ArchivoGrado::ArchivoGrado(QString nombre, FileAccess& acceso)
     : m_nombre(std::move(nombre)), m_acceso(acceso), m_archivo(m_nombre)
 {}
 
-std::optional<QString> ArchivoGrado::abrir()
+std::optional<QString> ArchivoGrado::abrir(bool yaExistia)
 {
-    const bool existia = QFileInfo::exists(m_nombre);
+    // The kind of file is checked before opening, as opening a FIFO could wait for ever, and again on what was
+    // opened, in case the name changed in between.
+    struct stat estado
+    {};
+    bool existia = yaExistia;
+    errno = 0;
+    if (m_acceso.status(m_nombre, estado)) {
+        if (!S_ISREG(estado.st_mode))
+            return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
+        existia = true;
+    } else if (errno != ENOENT) {
+        return fallo(Operation::Open, errno);
+    }
     // Unbuffered: every write reaches the system at once, so a failure is seen with its own error number.
     errno = 0;
     if (!m_acceso.open(m_archivo, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fallo(existia ? Operation::Open : Operation::Create, errno);
+    errno = 0;
+    if (!m_acceso.openStatus(m_archivo, estado)) {
+        const auto error = fallo(Operation::Open, errno);
+        cerrar();
+        return error;
+    }
+    if (!S_ISREG(estado.st_mode)) {
+        cerrar();
+        return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
+    }
+
+    RollbackJournal diario(m_nombre, m_acceso);
+    std::optional<RollbackJournal::Entry> anterior;
+    if (auto error = diario.readComplete(anterior))
+        return error;
+    if (anterior) {
+        errno = 0;
+        if (!devolver(*anterior) || !diario.remove())
+            return fallo(Operation::Restore, errno);
+    }
     return std::nullopt;
 }
 
@@ -47,7 +77,7 @@ std::optional<QString> ArchivoGrado::leer(int numero, RegistroAlumno& registro)
         if (!m_acceso.seek(m_archivo, posicion))
             return fallo(Operation::Read, errno);
         errno = 0;
-        if (m_acceso.read(m_archivo, bytes.data(), disponibles) < 0)
+        if (m_acceso.read(m_archivo, bytes.data(), disponibles) != disponibles)
             return fallo(Operation::Read, errno);
     }
     registro = RegistroAlumno::desdeBytes(bytes);
@@ -62,28 +92,80 @@ std::optional<QString> ArchivoGrado::escribir(int numero, const RegistroAlumno& 
     // The gap is written out rather than left as a hole, so the skipped records are real NUL bytes on any disk.
     QByteArray bytes(std::max<qint64>(posicion - tamano, 0), '\0');
     bytes += registro.aBytes();
-    const qint64 desde = std::min(posicion, tamano);
-    errno = 0;
-    if (!m_acceso.seek(m_archivo, desde))
-        return fallo(Operation::Write, errno);
-    errno = 0;
-    if (m_acceso.write(m_archivo, bytes.constData(), bytes.size()) != bytes.size()) {
-        const QString mensaje = *fallo(Operation::Write, errno);
-        // A write that stopped part way past the old end (a full disk) would leave the start of a record that
-        // reads back as a mix of it and NUL bytes: the file goes back to where it ended, and the record to blank.
-        if (m_archivo.size() > tamano)
-            m_archivo.resize(tamano);
-        return mensaje;
+    return escribirEnSitio(std::min(posicion, tamano), bytes);
+}
+
+std::optional<QString> ArchivoGrado::escribirTodos(const std::array<RegistroAlumno, NumeroRegistros>& registros)
+{
+    QByteArray bytes;
+    bytes.reserve(TamanoCompleto);
+    for (const RegistroAlumno& registro : registros)
+        bytes += registro.aBytes();
+    return escribirEnSitio(0, bytes);
+}
+
+std::optional<QString> ArchivoGrado::escribirEnSitio(qint64 desde, const QByteArray& bytes)
+{
+    // Only the region about to be written is read, never what lies past it.
+    const qint64 tamano = m_archivo.size();
+    RollbackJournal::Entry anterior{tamano, desde,
+                                    QByteArray(std::clamp<qint64>(tamano - desde, 0, bytes.size()), '\0')};
+    const qint64 dentro = anterior.oldBytes.size();
+    if (dentro > 0) {
+        errno = 0;
+        if (!m_acceso.seek(m_archivo, desde) || m_acceso.read(m_archivo, anterior.oldBytes.data(), dentro) != dentro)
+            return fallo(Operation::Read, errno);
     }
+
+    RollbackJournal diario(m_nombre, m_acceso);
+    errno = 0;
+    const RollbackJournal::Outcome resultado = diario.write(anterior);
+    if (resultado == RollbackJournal::Outcome::Stuck)
+        return fallo(Operation::Save, errno);
+    // Without a journal (a read-only folder, a full disk) the write still goes in place, which needs no new room.
+    const bool conDiario = resultado == RollbackJournal::Outcome::Written;
+
+    // What lies past the old end goes first: on a full disk that is what fails, before any old byte is touched.
+    const QByteArrayView nuevos(bytes);
+    std::optional<QString> error;
+    if (nuevos.size() > dentro)
+        error = escribirTramo(desde + dentro, nuevos.sliced(dentro));
+    if (!error && dentro > 0)
+        error = escribirTramo(desde, nuevos.first(dentro));
+    if (!error) {
+        errno = 0;
+        if (!m_acceso.syncToDisk(m_archivo))
+            error = fallo(Operation::Write, errno);
+    }
+    if (error) {
+        // The old bytes go back at once; should that fail too, the journal puts them back at the next opening.
+        if (devolver(anterior) && conDiario)
+            diario.remove();
+        return error;
+    }
+    errno = 0;
+    if (conDiario && !diario.remove())
+        return fallo(Operation::Save, errno);
     return std::nullopt;
 }
 
-std::optional<QString> ArchivoGrado::asegurarEnDisco()
+std::optional<QString> ArchivoGrado::escribirTramo(qint64 desde, QByteArrayView bytes)
 {
     errno = 0;
-    if (!m_acceso.syncToDisk(m_archivo))
+    if (!m_acceso.seek(m_archivo, desde) || m_acceso.write(m_archivo, bytes.data(), bytes.size()) != bytes.size())
         return fallo(Operation::Write, errno);
     return std::nullopt;
+}
+
+bool ArchivoGrado::devolver(const RollbackJournal::Entry& anterior)
+{
+    const qint64 cuantos = anterior.oldBytes.size();
+    if (cuantos > 0 && (!m_acceso.seek(m_archivo, anterior.offset) ||
+                        m_acceso.write(m_archivo, anterior.oldBytes.constData(), cuantos) != cuantos))
+        return false;
+    if (m_archivo.size() > anterior.oldSize && !m_acceso.resize(m_archivo, anterior.oldSize))
+        return false;
+    return m_acceso.syncToDisk(m_archivo);
 }
 
 void ArchivoGrado::cerrar()

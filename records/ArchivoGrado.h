@@ -1,11 +1,14 @@
 // A grade's data file: up to 150 records of 77 bytes, addressed by record number, with no header. It is opened at
-// the start of one record-book operation and closed at its end.
+// the start of one record-book operation and closed at its end. Every write goes in place, under a rollback
+// journal, so the file is never replaced: its owner, permissions and links stay as they are.
 #pragma once
 
 #include "records/FileAccess.h"
 #include "records/FileFailureMessage.h"
 #include "records/RegistroAlumno.h"
+#include "records/RollbackJournal.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -24,19 +27,27 @@ public:
 
     // Each operation below that can fail returns the message to show, or nothing when it went well.
 
-    // Opens for reading and writing; a missing file is created empty, an existing one is never truncated.
-    std::optional<QString> abrir();
+    // Opens for reading and writing; a missing file is created empty, an existing one is never truncated. Only a
+    // plain file is opened (a symbolic link to one is followed). A save cut short, found by its journal, is undone
+    // first. yaExistia says the file was opened before, so that not finding it now is no failure to create it.
+    std::optional<QString> abrir(bool yaExistia = false);
     bool estaVacio() const;
     // numero is 1 to 150. Bytes the file does not hold read as NUL, so a record past the end reads blank.
     std::optional<QString> leer(int numero, RegistroAlumno& registro);
-    // numero is 1 to 150. A file that ends before the record is first filled up to it with NUL bytes.
+    // numero is 1 to 150. A file that ends before the record is first filled up to it with NUL bytes. All of it
+    // or none of it reaches the disk before this returns.
     std::optional<QString> escribir(int numero, const RegistroAlumno& registro);
-    std::optional<QString> asegurarEnDisco();
+    // The table as records 1 to 150, all or none of it on the disk; bytes past record 150 are never touched.
+    std::optional<QString> escribirTodos(const std::array<RegistroAlumno, NumeroRegistros>& registros);
     void cerrar();
 
     const QString& nombre() const { return m_nombre; }
 
 private:
+    std::optional<QString> escribirEnSitio(qint64 desde, const QByteArray& bytes);
+    std::optional<QString> escribirTramo(qint64 desde, QByteArrayView bytes);
+    // Puts the old bytes of a region back and cuts the file back to its old size.
+    bool devolver(const RollbackJournal::Entry& anterior);
     std::optional<QString> fallo(FileFailureMessage::Operation operation, int systemError) const;
 
     QString m_nombre;

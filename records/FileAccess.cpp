@@ -1,7 +1,8 @@
 #include "records/FileAccess.h"
 
-#include <QSaveFile>
+#include <QFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 bool FileAccess::open(QFileDevice& file, QIODevice::OpenMode mode)
@@ -24,15 +25,42 @@ qint64 FileAccess::write(QFileDevice& file, const char* data, qint64 size)
     return file.write(data, size);
 }
 
+bool FileAccess::resize(QFileDevice& file, qint64 size)
+{
+    return ::ftruncate(file.handle(), size) == 0;
+}
+
 bool FileAccess::syncToDisk(QFileDevice& file)
 {
     // QFile offers no way to reach the disk itself; fsync on its descriptor does.
     return file.flush() && ::fsync(file.handle()) == 0;
 }
 
-bool FileAccess::commit(QSaveFile& file)
+bool FileAccess::remove(const QString& path)
 {
-    return file.commit();
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool FileAccess::syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+bool FileAccess::status(const QString& path, struct stat& info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool FileAccess::openStatus(QFileDevice& file, struct stat& info)
+{
+    return ::fstat(file.handle(), &info) == 0;
 }
 
 FileAccess& FileAccess::local()

@@ -1,11 +1,12 @@
-// The file-system calls the record book makes, behind one interface so that a test can make any of them fail.
-// Each call reports failure through its result and leaves the system's error number in errno.
+// The file-system calls the record book makes, behind one interface so that a test can make any of them fail or
+// stop the process at any of them. Each call reports failure through its result and leaves errno set.
 #pragma once
 
 #include <QFileDevice>
 #include <QIODevice>
+#include <QString>
 
-class QSaveFile;
+#include <sys/stat.h>
 
 class FileAccess
 {
@@ -16,9 +17,17 @@ public:
     virtual bool seek(QFileDevice& file, qint64 position);
     virtual qint64 read(QFileDevice& file, char* data, qint64 size);
     virtual qint64 write(QFileDevice& file, const char* data, qint64 size);
+    // Cuts the file back (or extends it) to size bytes.
+    virtual bool resize(QFileDevice& file, qint64 size);
     // Pushes what was written through the system's caches onto the disk.
     virtual bool syncToDisk(QFileDevice& file);
-    virtual bool commit(QSaveFile& file);
+    virtual bool remove(const QString& path);
+    // Puts the folder's list of names on the disk, so that a file just created or removed stays so after a crash.
+    virtual bool syncFolder(const QString& folder);
+    // What path names, symbolic links followed (stat); fails with ENOENT when nothing is there.
+    virtual bool status(const QString& path, struct stat& info);
+    // What an open file is (fstat).
+    virtual bool openStatus(QFileDevice& file, struct stat& info);
 
     // The real file system.
     static FileAccess& local();

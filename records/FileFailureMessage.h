@@ -1,16 +1,23 @@
-// The Spanish message shown when a grade file cannot be created, opened, read or written: it names the file and
-// the system's reason. Qt's own error strings are English, so the reason is taken from the error number.
+// The Spanish message shown when a grade file cannot be created, opened, read, written, saved or put back as it
+// was: it names the file and gives the reason in words a teacher understands. The system's own texts (strerror,
+// Qt's error strings) are English, so every error number the system defines has its Spanish reason here.
 #pragma once
 
 #include <QFileDevice>
 #include <QString>
 
+#include <sys/types.h>
+
 class FileFailureMessage
 {
 public:
-    enum class Operation { Create, Open, Read, Write, Save };
+    enum class Operation { Create, Open, Read, Write, Save, Restore };
 
     // systemError is errno right after the failing call (0 when the failure did not come from the system).
     static QString message(Operation operation, const QString& fileName, int systemError, QFileDevice::FileError kind);
     static QString reason(int systemError, QFileDevice::FileError kind);
+    // Whether systemError is one of the numbers given a reason of its own.
+    static bool hasReason(int systemError);
+    // The refusal of a name that is not a plain file (a folder, a device, a FIFO, a socket), mode as stat gives it.
+    static QString notAPlainFile(const QString& fileName, mode_t mode);
 };

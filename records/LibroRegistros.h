@@ -33,26 +33,29 @@ public:
     std::optional<QString> cargar();
     // Update_Form: the texts for the entry fields, which are also remembered as what the screen shows untouched.
     Textos mostrarActual();
-    // Obtener_Datos: the entry fields' texts into the current slot.
+    // Obtener_Datos: the entry fields' texts into the current slot. They then count as what the screen shows, so
+    // that "Salir" after "Guardar Registro" takes whatever is typed once more.
     void tomarDatos(const Textos& enPantalla);
     // "Registro Anterior" / "Registro Siguiente": at the first or last record nothing is taken and nothing moves
     // (false); otherwise the texts are taken into the current slot and the current record moves by one.
     bool registroAnterior(const Textos& enPantalla);
     bool registroSiguiente(const Textos& enPantalla);
-    // "Guardar Registro" after Obtener_Datos: the current slot is written in place and flushed to the disk.
+    // "Guardar Registro" after Obtener_Datos: the current slot is written in place, all or nothing, onto the disk.
     std::optional<QString> guardarRegistro();
     // "Salir": takes the entry fields first if they differ from what mostrarActual gave, then saves the whole table.
     std::optional<QString> salir(const Textos& enPantalla);
-    // All 150 slots as records 1 to 150, bytes past record 150 kept, the file's permissions kept. The file is
-    // replaced at once, so a failure part way leaves the previous file whole.
+    // All 150 slots as records 1 to 150, written in place, all or nothing, onto the disk. Bytes past record 150
+    // are never read nor written, and the file is never replaced, so its owner, permissions and links stay.
     std::optional<QString> guardarTodo();
 
 private:
-    std::optional<QString> leerCola(QByteArray& cola);
+    // Opens the grade file for one operation, remembering once it existed.
+    std::optional<QString> abrir(ArchivoGrado& archivo);
 
     QString m_nombreArchivo;
     FileAccess& m_acceso;
     std::array<RegistroAlumno, NumeroRegistros> m_registros{};
     int m_registroActual = 1;
     Textos m_mostrados;
+    bool m_archivoVisto = false;
 };

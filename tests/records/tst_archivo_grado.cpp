@@ -12,17 +12,21 @@ using Campo = RegistroAlumno::Campo;
 
 namespace {
 
-// Counts what reaches the file through the write calls.
+// Counts what reaches the grade file through the write calls, and keeps a copy of the last journal written.
 class CountingAccess : public FileAccess
 {
 public:
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
         const qint64 written = FileAccess::write(file, data, size);
-        m_written += std::max<qint64>(written, 0);
+        if (file.fileName().endsWith(QStringLiteral("-journal")))
+            m_journal = QByteArray(data, size);
+        else
+            m_written += std::max<qint64>(written, 0);
         return written;
     }
     qint64 m_written = 0;
+    QByteArray m_journal;
 };
 
 } // namespace
@@ -40,6 +44,8 @@ private slots:
     void writeRecord_data();
     void writeRecord();
     void gapIsWrittenOut();
+    void journalFoundAtOpening_data();
+    void journalFoundAtOpening();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
@@ -153,7 +159,6 @@ void ArchivoGradoTest::writeRecord()
     ArchivoGrado archivo(filePath());
     QCOMPARE(archivo.abrir(), std::nullopt);
     QCOMPARE(archivo.escribir(number, anaRecord()), std::nullopt);
-    QCOMPARE(archivo.asegurarEnDisco(), std::nullopt);
     RegistroAlumno readBack;
     QCOMPARE(archivo.leer(number, readBack), std::nullopt);
     archivo.cerrar();
@@ -171,6 +176,56 @@ void ArchivoGradoTest::gapIsWrittenOut()
     archivo.cerrar();
     QCOMPARE(access.m_written, 539);
     QCOMPARE(QFileInfo(filePath()).size(), 539);
+}
+
+void ArchivoGradoTest::journalFoundAtOpening_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("number");
+    // What is left of the journal of that write: its first bytes, or all of them with one byte changed.
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("changedByte");
+    QTest::addColumn<bool>("rolledBack");
+
+    const QByteArray full = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    QTest::newRow("complete journal, record in place") << full << 3 << -1 << -1 << true;
+    QTest::newRow("complete journal, file had grown") << QByteArray(100, 'a') << 7 << -1 << -1 << true;
+    QTest::newRow("complete journal of an empty file") << QByteArray() << 2 << -1 << -1 << true;
+    QTest::newRow("journal cut short") << full << 3 << 60 << -1 << false;
+    QTest::newRow("empty journal") << full << 3 << 0 << -1 << false;
+    QTest::newRow("journal with a changed old byte") << full << 3 << -1 << 50 << false;
+    QTest::newRow("journal with a changed size") << full << 3 << -1 << 9 << false;
+}
+
+void ArchivoGradoTest::journalFoundAtOpening()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, number);
+    QFETCH(int, kept);
+    QFETCH(int, changedByte);
+    QFETCH(bool, rolledBack);
+
+    // A write whose journal is kept, then that journal left beside the written file as a cut-short save would.
+    QVERIFY(writeFile(filePath(), before));
+    CountingAccess access;
+    {
+        ArchivoGrado archivo(filePath(), access);
+        QCOMPARE(archivo.abrir(), std::nullopt);
+        QCOMPARE(archivo.escribir(number, anaRecord()), std::nullopt);
+    }
+    const QByteArray written = fileBytes(filePath());
+    QVERIFY(written != before);
+    QByteArray journal = kept >= 0 ? access.m_journal.first(kept) : access.m_journal;
+    if (changedByte >= 0)
+        journal[changedByte] = char(journal[changedByte] ^ 0x20);
+    const QString journalPath = filePath() + QStringLiteral("-journal");
+    QVERIFY(writeFile(journalPath, journal));
+
+    ArchivoGrado archivo(filePath());
+    QCOMPARE(archivo.abrir(), std::nullopt);
+    archivo.cerrar();
+    QCOMPARE(fileBytes(filePath()), rolledBack ? before : written);
+    QVERIFY(!QFile::exists(journalPath));
 }
 
 QTEST_GUILESS_MAIN(ArchivoGradoTest)

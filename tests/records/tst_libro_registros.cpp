@@ -4,13 +4,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Campo = RegistroAlumno::Campo;
 using Textos = LibroRegistros::Textos;
@@ -54,7 +58,7 @@ void goTo(LibroRegistros& libro, int number)
 class FailingAccess : public FileAccess
 {
 public:
-    enum class Call { Read, Write, Sync, Commit };
+    enum class Call { Read, Write, Sync };
     FailingAccess(Call call, int error) : m_call(call), m_error(error) {}
 
     qint64 read(QFileDevice& file, char* data, qint64 size) override
@@ -66,18 +70,18 @@ public:
     }
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        if (m_call != Call::Write)
+        // The first write to the grade file gets half of its bytes in before it fails; putting the old bytes back
+        // afterwards works, as it needs no new room on a full disk.
+        if (m_call != Call::Write || file.fileName().endsWith(u"-journal"_s) || m_writeFailed)
             return FileAccess::write(file, data, size);
-        // A new copy gets half of its bytes before the disk is full; a record written in place gets none.
-        if (qobject_cast<QSaveFile*>(&file))
-            FileAccess::write(file, data, size / 2);
+        m_writeFailed = true;
+        FileAccess::write(file, data, size / 2);
         return fail();
     }
     bool syncToDisk(QFileDevice& file) override
     {
         return m_call == Call::Sync ? fail() == 0 : FileAccess::syncToDisk(file);
     }
-    bool commit(QSaveFile& file) override { return m_call == Call::Commit ? fail() == 0 : FileAccess::commit(file); }
 
 private:
     int fail()
@@ -89,6 +93,31 @@ private:
     Call m_call;
     int m_error;
     int m_reads = 0;
+    bool m_writeFailed = false;
+};
+
+// Remembers the furthest byte of the grade file that a read or a write reached.
+class WatchedAccess : public FileAccess
+{
+public:
+    qint64 read(QFileDevice& file, char* data, qint64 size) override
+    {
+        note(file, size);
+        return FileAccess::read(file, data, size);
+    }
+    qint64 write(QFileDevice& file, const char* data, qint64 size) override
+    {
+        note(file, size);
+        return FileAccess::write(file, data, size);
+    }
+    qint64 m_furthest = 0;
+
+private:
+    void note(QFileDevice& file, qint64 size)
+    {
+        if (!file.fileName().endsWith(u"-journal"_s))
+            m_furthest = std::max(m_furthest, file.pos() + size);
+    }
 };
 
 } // namespace
@@ -102,6 +131,10 @@ public:
     Q_ENUM(Setup)
     enum class Operation { Load, SaveOne, SaveAll };
     Q_ENUM(Operation)
+    enum class OtherKind { Device, Fifo, Socket, Directory };
+    Q_ENUM(OtherKind)
+    enum class Sharing { AnotherOwner, HardLink, SymbolicLink };
+    Q_ENUM(Sharing)
 
 private slots:
     void init();
@@ -117,11 +150,17 @@ private slots:
     void salirOnANewGrade();
     void salirTakesOnlyAnEditedScreen_data();
     void salirTakesOnlyAnEditedScreen();
+    void salirAfterGuardarRegistroTakesTheScreen();
     void saveAllKeepsEveryByte_data();
     void saveAllKeepsEveryByte();
     void roundTripThroughTheScreen();
     void saveAllKeepsPermissions_data();
     void saveAllKeepsPermissions();
+    void saveKeepsTheFileItself_data();
+    void saveKeepsTheFileItself();
+    void salirLeavesAHugeTailAlone();
+    void otherKindsOfFileAreRefused_data();
+    void otherKindsOfFileAreRefused();
     void fileSystemRefuses_data();
     void fileSystemRefuses();
     void injectedFault_data();
@@ -384,6 +423,208 @@ void LibroRegistrosTest::saveAllKeepsPermissions()
     QCOMPARE(QFileInfo(GradeFileName).size(), 11550);
 }
 
+void LibroRegistrosTest::salirAfterGuardarRegistroTakesTheScreen()
+{
+    // Shown 8, typed 9 and saved, typed 8 again: "Salir" must save the 8 now on the screen.
+    QVERIFY(writeFile(GradeFileName, recordBytes(screenTexts(u"Ana"_s, u"8"_s))));
+    LibroRegistros libro(GradeFileName);
+    QCOMPARE(libro.cargar(), std::nullopt);
+    const Textos shown = libro.mostrarActual();
+    QCOMPARE(shown, screenTexts(u"Ana"_s, u"8"_s));
+    libro.tomarDatos(screenTexts(u"Ana"_s, u"9"_s));
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
+    QCOMPARE(fileBytes(GradeFileName), recordBytes(screenTexts(u"Ana"_s, u"9"_s)));
+    QCOMPARE(libro.salir(shown), std::nullopt);
+    QCOMPARE(fileBytes(GradeFileName).first(77), recordBytes(shown));
+}
+
+void LibroRegistrosTest::saveKeepsTheFileItself_data()
+{
+    QTest::addColumn<Sharing>("sharing");
+    QTest::addColumn<Operation>("operation");
+
+    for (const Sharing sharing : {Sharing::AnotherOwner, Sharing::HardLink, Sharing::SymbolicLink}) {
+        for (const Operation operation : {Operation::SaveOne, Operation::SaveAll}) {
+            QTest::addRow("%s, %s", QTest::toString(sharing), QTest::toString(operation)) << sharing << operation;
+        }
+    }
+}
+
+void LibroRegistrosTest::saveKeepsTheFileItself()
+{
+    QFETCH(Sharing, sharing);
+    QFETCH(Operation, operation);
+
+    // The grade file's bytes live in "real.dat"; the grade name is that file, a second name for it, or a link.
+    const QString real = u"real.dat"_s;
+    QVERIFY(writeFile(sharing == Sharing::AnotherOwner ? GradeFileName : real, fixture("registro1.dat")));
+    const QByteArray realPath = QFile::encodeName(m_dir->filePath(real));
+    const QByteArray gradePath = QFile::encodeName(m_dir->filePath(GradeFileName));
+    switch (sharing) {
+    case Sharing::AnotherOwner:
+        if (::geteuid() != 0)
+            QSKIP("only root can give the file to another user");
+        QCOMPARE(::chown(gradePath.constData(), 65534, 65534), 0);
+        break;
+    case Sharing::HardLink:
+        QCOMPARE(::link(realPath.constData(), gradePath.constData()), 0);
+        break;
+    case Sharing::SymbolicLink:
+        QCOMPARE(::symlink(realPath.constData(), gradePath.constData()), 0);
+        break;
+    }
+    struct stat before
+    {};
+    QCOMPARE(::stat(gradePath.constData(), &before), 0);
+
+    LibroRegistros libro(GradeFileName);
+    QCOMPARE(libro.cargar(), std::nullopt);
+    libro.tomarDatos(screenTexts(u"Guardado"_s));
+    QCOMPARE(operation == Operation::SaveOne ? libro.guardarRegistro() : libro.guardarTodo(), std::nullopt);
+
+    struct stat after
+    {};
+    QCOMPARE(::stat(gradePath.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    struct stat name
+    {};
+    QCOMPARE(::lstat(gradePath.constData(), &name), 0);
+    QCOMPARE(S_ISLNK(name.st_mode), sharing == Sharing::SymbolicLink);
+    // Every name of the file sees the new bytes.
+    const QByteArray saved = fileBytes(GradeFileName);
+    QCOMPARE(saved.first(77), recordBytes(screenTexts(u"Guardado"_s)));
+    QCOMPARE(saved.size(), operation == Operation::SaveAll ? 11550 : 77);
+    if (sharing != Sharing::AnotherOwner)
+        QCOMPARE(fileBytes(real), saved);
+}
+
+void LibroRegistrosTest::salirLeavesAHugeTailAlone()
+{
+    // A gigabyte past record 150, all of it a hole but for its last bytes: "Salir" must neither read nor write it.
+    constexpr qint64 TailSize = qint64(1) << 30;
+    QVERIFY(writeFile(GradeFileName, fixture("todos_los_bytes.dat")));
+    {
+        QFile file(GradeFileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(11550 + TailSize - 4));
+        QCOMPARE(file.write("COLA", 4), 4);
+    }
+    const QByteArray path = QFile::encodeName(m_dir->filePath(GradeFileName));
+    struct stat before
+    {};
+    QCOMPARE(::stat(path.constData(), &before), 0);
+
+    WatchedAccess access;
+    LibroRegistros libro(GradeFileName, access);
+    QCOMPARE(libro.cargar(), std::nullopt);
+    goTo(libro, 2);
+    QCOMPARE(libro.salir(screenTexts(u"Beto"_s)), std::nullopt);
+
+    QCOMPARE(access.m_furthest, 11550);
+    struct stat after
+    {};
+    QCOMPARE(::stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_blocks, before.st_blocks);
+    QFile file(GradeFileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.seek(77));
+    QCOMPARE(file.read(77), recordBytes(screenTexts(u"Beto"_s)));
+    QVERIFY(file.seek(11550 + TailSize - 4));
+    QCOMPARE(file.read(4), QByteArray("COLA"));
+}
+
+void LibroRegistrosTest::otherKindsOfFileAreRefused_data()
+{
+    QTest::addColumn<OtherKind>("kind");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("message");
+
+    const auto refusal = [](const char* reason) {
+        return uR"(No se pudo abrir el archivo "TERCERO.dat": %1.)"_s.arg(QString::fromUtf8(reason));
+    };
+    const struct
+    {
+        OtherKind kind;
+        const char* reason;
+    } kinds[]{{OtherKind::Device, "es un dispositivo, no un archivo de datos"},
+              {OtherKind::Fifo, "es una tubería (FIFO), no un archivo de datos"},
+              {OtherKind::Socket, "es una conexión (socket), no un archivo de datos"},
+              {OtherKind::Directory, "es un directorio"}};
+    for (const auto& k : kinds) {
+        for (const Operation operation : {Operation::Load, Operation::SaveOne, Operation::SaveAll}) {
+            QTest::addRow("%s, %s", QTest::toString(k.kind), QTest::toString(operation))
+                << k.kind << operation << refusal(k.reason);
+        }
+    }
+}
+
+void LibroRegistrosTest::otherKindsOfFileAreRefused()
+{
+    QFETCH(OtherKind, kind);
+    QFETCH(Operation, operation);
+    QFETCH(QString, message);
+
+    const QByteArray path = QFile::encodeName(m_dir->filePath(GradeFileName));
+    int listener = -1;
+    switch (kind) {
+    case OtherKind::Device:
+        QCOMPARE(::symlink("/dev/null", path.constData()), 0);
+        break;
+    case OtherKind::Fifo:
+        QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+        break;
+    case OtherKind::Socket: {
+        listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        // Relative to the working directory: the full path may not fit in sun_path.
+        qstrncpy(address.sun_path, "TERCERO.dat", sizeof address.sun_path);
+        QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        break;
+    }
+    case OtherKind::Directory:
+        QVERIFY(QDir().mkdir(GradeFileName));
+        break;
+    }
+    struct stat before
+    {};
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    LibroRegistros libro(GradeFileName);
+    libro.tomarDatos(screenTexts(u"Ana"_s, u"9"_s));
+    std::optional<QString> error;
+    switch (operation) {
+    case Operation::Load:
+        error = libro.cargar();
+        break;
+    case Operation::SaveOne:
+        error = libro.guardarRegistro();
+        break;
+    case Operation::SaveAll:
+        error = libro.guardarTodo();
+        break;
+    }
+    if (listener >= 0)
+        ::close(listener);
+    QCOMPARE(error.value_or(u"<no failure>"_s), message);
+
+    // The name still stands for what it stood for, and nothing was made beside it.
+    struct stat after
+    {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{GradeFileName});
+}
+
 void LibroRegistrosTest::fileSystemRefuses_data()
 {
     QTest::addColumn<Setup>("setup");
@@ -401,12 +642,11 @@ void LibroRegistrosTest::fileSystemRefuses_data()
     QTest::newRow("load, read-only directory") << S::ReadOnlyFolder << O::Load << cannotCreate;
     QTest::newRow("save one, read-only directory") << S::ReadOnlyFolder << O::SaveOne << cannotCreate;
     QTest::newRow("save all, read-only directory") << S::ReadOnlyFolder << O::SaveAll << cannotCreate;
-    // The record is written in place, but a new copy cannot be made beside the file.
+    // No journal can be made beside the file, so the records are written in place without one.
     QTest::newRow("save one, read-only directory holding the file")
         << S::ReadOnlyFolderWithTheFile << O::SaveOne << QString();
     QTest::newRow("save all, read-only directory holding the file")
-        << S::ReadOnlyFolderWithTheFile << O::SaveAll
-        << uR"(No se pudo guardar el archivo "TERCERO.dat": permiso denegado.)"_s;
+        << S::ReadOnlyFolderWithTheFile << O::SaveAll << QString();
     QTest::newRow("load, unreadable file") << S::UnreadableFile << O::Load << permissionDenied;
     QTest::newRow("save all, unreadable file") << S::UnreadableFile << O::SaveAll << permissionDenied;
     QTest::newRow("save one, read-only file") << S::ReadOnlyFile << O::SaveOne << permissionDenied;
@@ -472,8 +712,9 @@ void LibroRegistrosTest::fileSystemRefuses()
     QCOMPARE(error.value_or(QString()), message);
 
     // Whatever the file held before a refusal is still there.
-    if (setup == Setup::ReadOnlyFolderWithTheFile && operation == Operation::SaveOne) {
-        QCOMPARE(fileBytes(GradeFileName), recordBytes(typed));
+    if (setup == Setup::ReadOnlyFolderWithTheFile) {
+        const qsizetype blanks = operation == Operation::SaveAll ? 149 * 77 : 0;
+        QCOMPARE(fileBytes(GradeFileName), recordBytes(typed) + QByteArray(blanks, '\0'));
     } else if (setup != Setup::NameIsADirectory && setup != Setup::ReadOnlyFolder) {
         QVERIFY(QFile::setPermissions(GradeFileName, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(GradeFileName), before);
@@ -488,28 +729,27 @@ void LibroRegistrosTest::injectedFault_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("recordWritten");
 
     using C = FailingAccess::Call;
     using O = Operation;
     QTest::newRow("disk full while saving all")
         << C::Write << ENOSPC << O::SaveAll
-        << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s << false;
-    QTest::newRow("replacing the file fails")
-        << C::Commit << EIO << O::SaveAll
-        << uR"(No se pudo guardar el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << false;
+        << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s;
+    QTest::newRow("drive fails to sync all")
+        << C::Sync << EIO << O::SaveAll
+        << uR"(No se pudo escribir el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s;
     QTest::newRow("disk full while saving one")
         << C::Write << ENOSPC << O::SaveOne
-        << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s << false;
+        << uR"(No se pudo escribir el archivo "TERCERO.dat": no queda espacio en el disco.)"_s;
     QTest::newRow("drive fails to sync one")
         << C::Sync << EIO << O::SaveOne
-        << uR"(No se pudo escribir el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << true;
+        << uR"(No se pudo escribir el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s;
     QTest::newRow("drive fails to read")
         << C::Read << EIO << O::Load
-        << uR"(No se pudo leer el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s << false;
-    QTest::newRow("error without a Spanish text")
+        << uR"(No se pudo leer el archivo "TERCERO.dat": error de entrada/salida del disco.)"_s;
+    QTest::newRow("error seldom met with a grade file")
         << C::Read << EXDEV << O::Load
-        << uR"(No se pudo leer el archivo "TERCERO.dat": error del sistema número %1.)"_s.arg(EXDEV) << false;
+        << uR"(No se pudo leer el archivo "TERCERO.dat": el archivo está en otro disco.)"_s;
 }
 
 void LibroRegistrosTest::injectedFault()
@@ -518,7 +758,6 @@ void LibroRegistrosTest::injectedFault()
     QFETCH(int, error);
     QFETCH(Operation, operation);
     QFETCH(QString, message);
-    QFETCH(bool, recordWritten);
 
     const QByteArray before = fixture("con_cola.dat");
     QVERIFY(writeFile(GradeFileName, before));
@@ -541,11 +780,8 @@ void LibroRegistrosTest::injectedFault()
         break;
     }
     QCOMPARE(result.value_or(u"<no failure>"_s), message);
-    // The previous file is whole (or, when only the sync failed, holds the one record written in place), and no
-    // half-written copy is left beside it.
-    const QByteArray after =
-        recordWritten ? QByteArray(before).replace(0, 77, recordBytes(screenTexts(u"no llega al disco"_s))) : before;
-    QCOMPARE(fileBytes(GradeFileName), after);
+    // A write that failed part way is undone at once: the previous file is whole, and no journal is left.
+    QCOMPARE(fileBytes(GradeFileName), before);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{GradeFileName});
 }
 

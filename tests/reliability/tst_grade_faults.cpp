@@ -1,6 +1,8 @@
 // A grade screen over a file system that fails: a read-only working folder, a grade file that cannot be read or
-// written, a disk that fills. Each time the teacher gets one Spanish message naming the grade file, the program
-// ends, and the grade file holds its old bytes, with every record saved before, never part of a new write.
+// written, a disk that fills. Where the grade file can still be written in place (a read-only folder, a full disk
+// under a file that already has all its records) the save goes through without a journal. Otherwise the teacher
+// gets one Spanish message naming the grade file, the program ends, and the grade file holds its old bytes, with
+// every record saved before, never part of a new write.
 //
 // The full disk is a real tmpfs of a few pages, mounted in a mount namespace of this process's own when the system
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
@@ -204,7 +206,7 @@ void GradeFaultsTest::faultEndsTheProgram_data()
     // Where the screen opens, record 5 is saved with "Guardar Registro" before the fault strikes, and must stay.
     QTest::addColumn<Action>("action");
     QTest::addColumn<int>("record");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // none when the save goes through
     QTest::addColumn<QByteArray>("after");
 
     const auto message = [](const char* verb, const char* reason) {
@@ -219,9 +221,9 @@ void GradeFaultsTest::faultEndsTheProgram_data()
     QTest::newRow("read-only folder, first opening of the grade")
         << Fault::ReadOnlyFolder << QByteArray() << Action::Open << 1 << message("crear", "permiso denegado")
         << QByteArray();
+    const QByteArray allSaved = withRecord(withRecord(fullFile, 5, saved), 7, QStringLiteral("Tecleado al final"));
     QTest::newRow("folder made read-only, Salir")
-        << Fault::ReadOnlyFolder << fullFile << Action::Salir << 7 << message("guardar", "permiso denegado")
-        << withRecord(fullFile, 5, saved);
+        << Fault::ReadOnlyFolder << fullFile << Action::Salir << 7 << QString() << allSaved;
     QTest::newRow("unreadable file, opening the grade")
         << Fault::UnreadableFile << fullFile << Action::Open << 1 << message("abrir", "permiso denegado") << fullFile;
     QTest::newRow("file made read-only, Guardar Registro")
@@ -230,9 +232,7 @@ void GradeFaultsTest::faultEndsTheProgram_data()
     QTest::newRow("file made read-only, Salir")
         << Fault::ReadOnlyFile << fullFile << Action::Salir << 7 << message("abrir", "permiso denegado")
         << withRecord(fullFile, 5, saved);
-    QTest::newRow("full disk, Salir") << Fault::FullDisk << fullFile << Action::Salir << 7
-                                      << message("escribir", "no queda espacio en el disco")
-                                      << withRecord(fullFile, 5, saved);
+    QTest::newRow("full disk, Salir") << Fault::FullDisk << fullFile << Action::Salir << 7 << QString() << allSaved;
     QTest::newRow("full disk, Salir on a grade never saved whole")
         << Fault::FullDisk << shortFile << Action::Salir << 7 << message("escribir", "no queda espacio en el disco")
         << withRecord(shortFile, 5, saved);
@@ -283,7 +283,7 @@ void GradeFaultsTest::faultEndsTheProgram()
         case Fault::ReadOnlyFile:
             return QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         case Fault::FullDisk: {
-            // One page left for "Salir": its new copy of the file gets part way before the disk is full.
+            // One page left for "Salir": too little for its journal, and for a short file's missing records.
             const qint64 freeBytes = action == Action::Salir ? PageSize : 0;
             if (smallDisk)
                 return smallDisk->fill(freeBytes);
@@ -330,7 +330,7 @@ void GradeFaultsTest::faultEndsTheProgram()
     }
     unprivileged.reset();
 
-    QCOMPARE(m_messages, QStringList{message});
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(program.ended());
     QVERIFY(QFile::setPermissions(m_workFolder, openToAll | QFile::WriteOwner));
     if (before.isEmpty()) {
@@ -339,7 +339,7 @@ void GradeFaultsTest::faultEndsTheProgram()
         QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(GradeFile), after);
     }
-    // No half-written copy is left beside the grade file.
+    // No journal is left beside the grade file.
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
              before.isEmpty() ? QStringList() : QStringList{GradeFile});
 }

@@ -1,13 +1,13 @@
-// "Salir" cut short by the process being killed (SIGKILL, which nothing can catch) at each point of the save. The
-// grade file afterwards holds its old bytes, with the record saved earlier by "Guardar Registro", or all of its
-// new bytes; never part of each, and no half-written copy is left beside it.
+// "Guardar Registro" and "Salir" cut short by the process being killed (SIGKILL, which nothing can catch) at each
+// point of a save under the rollback journal. Opened again, the grade file holds the old bytes of the region the
+// save wrote or all of its new bytes, never part of each, and the journal is gone.
 
 #include "records/LibroRegistros.h"
 
 #include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +21,7 @@ using Textos = LibroRegistros::Textos;
 namespace {
 
 const QString GradeFileName = QStringLiteral("TERCERO.dat");
+const QString JournalName = QStringLiteral("TERCERO.dat-journal");
 
 Textos pupilTexts(const QString& name)
 {
@@ -60,14 +61,16 @@ class InterruptedSaveTest : public QObject
     Q_OBJECT
 
 public:
-    enum class KillPoint { CopyJustOpened, CopyHalfWritten, CopyWrittenFileNotReplaced, FileJustReplaced };
+    enum class KillPoint { JournalHalfWritten, JournalWritten, GradeFileHalfWritten, GradeFileWritten, JournalRemoved };
     Q_ENUM(KillPoint)
+    enum class Action { GuardarRegistro, Salir };
+    Q_ENUM(Action)
 
 private slots:
     void init();
     void cleanup();
-    void killedDuringSalir_data();
-    void killedDuringSalir();
+    void killedDuringASave_data();
+    void killedDuringASave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -76,39 +79,42 @@ private:
 
 namespace {
 
-// The file system as the save sees it, with the process killed at one chosen point of writing the new copy.
+// The file system as the save sees it, with the process killed at one chosen point once armed.
 class KilledAt : public FileAccess
 {
 public:
     explicit KilledAt(InterruptedSaveTest::KillPoint killPoint) : m_killPoint(killPoint) {}
+    void arm() { m_armed = true; }
 
-    bool open(QFileDevice& file, QIODevice::OpenMode mode) override
-    {
-        const bool opened = FileAccess::open(file, mode);
-        if (isCopy(file) && m_killPoint == InterruptedSaveTest::KillPoint::CopyJustOpened)
-            die();
-        return opened;
-    }
     qint64 write(QFileDevice& file, const char* data, qint64 size) override
     {
-        if (isCopy(file) && m_killPoint == InterruptedSaveTest::KillPoint::CopyHalfWritten) {
+        using K = InterruptedSaveTest::KillPoint;
+        const bool journal = isJournal(file.fileName());
+        if (m_armed && journal && m_killPoint == K::JournalHalfWritten) {
+            FileAccess::write(file, data, size / 2);
+            die();
+        }
+        if (m_armed && !journal && m_killPoint == K::JournalWritten)
+            die();
+        if (m_armed && !journal && m_killPoint == K::GradeFileHalfWritten) {
             FileAccess::write(file, data, size / 2);
             die();
         }
         return FileAccess::write(file, data, size);
     }
-    bool commit(QSaveFile& file) override
+    bool remove(const QString& path) override
     {
-        if (m_killPoint == InterruptedSaveTest::KillPoint::CopyWrittenFileNotReplaced)
+        using K = InterruptedSaveTest::KillPoint;
+        if (m_armed && isJournal(path) && m_killPoint == K::GradeFileWritten)
             die();
-        const bool committed = FileAccess::commit(file);
-        if (m_killPoint == InterruptedSaveTest::KillPoint::FileJustReplaced)
+        const bool removed = FileAccess::remove(path);
+        if (m_armed && isJournal(path) && m_killPoint == K::JournalRemoved)
             die();
-        return committed;
+        return removed;
     }
 
 private:
-    static bool isCopy(QFileDevice& file) { return qobject_cast<QSaveFile*>(&file) != nullptr; }
+    static bool isJournal(const QString& path) { return path.endsWith(QStringLiteral("-journal")); }
     [[noreturn]] static void die()
     {
         ::raise(SIGKILL);
@@ -116,6 +122,7 @@ private:
     }
 
     InterruptedSaveTest::KillPoint m_killPoint;
+    bool m_armed = false;
 };
 
 } // namespace
@@ -134,22 +141,45 @@ void InterruptedSaveTest::cleanup()
     m_dir.reset();
 }
 
-void InterruptedSaveTest::killedDuringSalir_data()
+void InterruptedSaveTest::killedDuringASave_data()
 {
+    QTest::addColumn<Action>("action");
     QTest::addColumn<KillPoint>("killPoint");
     QTest::addColumn<QByteArray>("after");
 
+    // Record 5 is saved with "Guardar Registro", then "Salir" at record 7 saves what is typed there.
     const QByteArray before = previousFile();
     const QByteArray savedBefore = withRecord(before, 5, pupilTexts(QStringLiteral("Guardado antes")));
     const QByteArray allNew = withRecord(savedBefore, 7, pupilTexts(QStringLiteral("Tecleado al salir")));
-    QTest::newRow("copy just opened") << KillPoint::CopyJustOpened << savedBefore;
-    QTest::newRow("copy half written") << KillPoint::CopyHalfWritten << savedBefore;
-    QTest::newRow("copy written, file not yet replaced") << KillPoint::CopyWrittenFileNotReplaced << savedBefore;
-    QTest::newRow("file just replaced") << KillPoint::FileJustReplaced << allNew;
+    const struct
+    {
+        Action action;
+        const char* name;
+        QByteArray old;
+        QByteArray now;
+    } actions[]{{Action::GuardarRegistro, "Guardar Registro", before, savedBefore},
+                {Action::Salir, "Salir", savedBefore, allNew}};
+    const struct
+    {
+        KillPoint killPoint;
+        const char* name;
+        bool saved;
+    } points[]{{KillPoint::JournalHalfWritten, "journal half written", false},
+               {KillPoint::JournalWritten, "journal written", false},
+               {KillPoint::GradeFileHalfWritten, "grade file half written", false},
+               {KillPoint::GradeFileWritten, "grade file written, journal not yet removed", false},
+               {KillPoint::JournalRemoved, "journal just removed", true}};
+    for (const auto& action : actions) {
+        for (const auto& point : points) {
+            QTest::addRow("%s, %s", action.name, point.name)
+                << action.action << point.killPoint << (point.saved ? action.now : action.old);
+        }
+    }
 }
 
-void InterruptedSaveTest::killedDuringSalir()
+void InterruptedSaveTest::killedDuringASave()
 {
+    QFETCH(Action, action);
     QFETCH(KillPoint, killPoint);
     QFETCH(QByteArray, after);
 
@@ -165,10 +195,13 @@ void InterruptedSaveTest::killedDuringSalir()
             ok = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
         libro.tomarDatos(pupilTexts(QStringLiteral("Guardado antes")));
+        if (action == Action::GuardarRegistro)
+            access.arm();
         ok = ok && !libro.guardarRegistro();
         while (ok && libro.registroActual() < 7)
             ok = libro.registroSiguiente(libro.mostrarActual());
         libro.mostrarActual();
+        access.arm();
         ok = ok && !libro.salir(pupilTexts(QStringLiteral("Tecleado al salir")));
         // Only the kill may end the child; anything else is a fault the parent reports.
         ::_exit(ok ? 3 : 4);
@@ -178,6 +211,14 @@ void InterruptedSaveTest::killedDuringSalir()
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
              qPrintable(QStringLiteral("the child ended with status %1 instead of being killed").arg(status)));
+    // The kill struck where it was meant to: the journal is there until the save removes it, and a grade file cut
+    // short in the middle holds a mix until it is opened.
+    QCOMPARE(QFileInfo::exists(JournalName), killPoint != KillPoint::JournalRemoved);
+    if (killPoint == KillPoint::GradeFileHalfWritten)
+        QVERIFY(fileBytes(GradeFileName) != after);
+
+    LibroRegistros again(GradeFileName);
+    QCOMPARE(again.cargar(), std::nullopt);
     QCOMPARE(fileBytes(GradeFileName), after);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{GradeFileName});
 }

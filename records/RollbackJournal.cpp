@@ -1,0 +1,126 @@
+#include "records/RollbackJournal.h"
+
+#include "records/FileFailureMessage.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cerrno>
+
+namespace {
+
+// The layout: Magic, then the old size, the offset and the number of old bytes (64-bit little-endian), the old
+// bytes, and a SHA-256 of everything before it.
+constexpr char Magic[8] = {'K', 'V', 'R', '1', 'J', 'R', 'N', 'L'};
+constexpr qsizetype HeaderSize = sizeof(Magic) + 3 * sizeof(qint64);
+constexpr qsizetype ChecksumSize = 32;
+// Far more than any region the record book writes: a bigger file is not one of its journals.
+constexpr qint64 LargestJournal = 1 << 20;
+
+QByteArray checksum(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+void appendNumber(QByteArray& bytes, qint64 number)
+{
+    char little[sizeof(qint64)];
+    qToLittleEndian(number, little);
+    bytes.append(little, sizeof little);
+}
+
+qint64 numberAt(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<qint64>(bytes.constData() + at);
+}
+
+std::optional<RollbackJournal::Entry> parse(const QByteArray& bytes)
+{
+    if (bytes.size() < HeaderSize + ChecksumSize || !bytes.startsWith(QByteArrayView(Magic, sizeof Magic)))
+        return std::nullopt;
+    const QByteArrayView body = QByteArrayView(bytes).first(bytes.size() - ChecksumSize);
+    if (checksum(body) != QByteArrayView(bytes).last(ChecksumSize))
+        return std::nullopt;
+    RollbackJournal::Entry entry;
+    entry.oldSize = numberAt(bytes, sizeof Magic);
+    entry.offset = numberAt(bytes, sizeof Magic + sizeof(qint64));
+    const qint64 count = numberAt(bytes, sizeof Magic + 2 * sizeof(qint64));
+    if (entry.oldSize < 0 || entry.offset < 0 || count != body.size() - HeaderSize ||
+        entry.offset + count > entry.oldSize)
+        return std::nullopt;
+    entry.oldBytes = body.sliced(HeaderSize).toByteArray();
+    return entry;
+}
+
+} // namespace
+
+RollbackJournal::RollbackJournal(const QString& gradeFileName, FileAccess& access)
+    : m_path(pathFor(gradeFileName)), m_folder(QFileInfo(gradeFileName).absolutePath()), m_access(access),
+      m_file(m_path)
+{}
+
+QString RollbackJournal::pathFor(const QString& gradeFileName)
+{
+    return gradeFileName + QStringLiteral("-journal");
+}
+
+std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry)
+{
+    entry.reset();
+    struct stat info
+    {};
+    // Only a plain file can be a journal; anything else by that name is not ours, and opening a FIFO would block.
+    if (!m_access.status(m_path, info) || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QFile journal(m_path);
+    errno = 0;
+    if (!m_access.open(journal, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return FileFailureMessage::message(FileFailureMessage::Operation::Open, m_path, errno, journal.error());
+    QByteArray bytes;
+    const qint64 size = journal.size();
+    if (size <= LargestJournal) {
+        bytes.resize(size);
+        errno = 0;
+        if (m_access.read(journal, bytes.data(), size) != size)
+            return FileFailureMessage::message(FileFailureMessage::Operation::Read, m_path, errno, journal.error());
+    }
+    journal.close();
+    entry = parse(bytes);
+    if (!entry) {
+        // Removing it is tidiness only: a damaged journal is never used, whether it stays or goes.
+        m_access.remove(m_path);
+        m_access.syncFolder(m_folder);
+    }
+    return std::nullopt;
+}
+
+RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
+{
+    struct stat info
+    {};
+    if (m_access.status(m_path, info) && !S_ISREG(info.st_mode))
+        return Outcome::NotCreated;
+    QByteArray bytes(Magic, sizeof Magic);
+    appendNumber(bytes, entry.oldSize);
+    appendNumber(bytes, entry.offset);
+    appendNumber(bytes, entry.oldBytes.size());
+    bytes += entry.oldBytes;
+    bytes += checksum(bytes);
+
+    if (!m_access.open(m_file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return Outcome::NotCreated;
+    if (m_access.write(m_file, bytes.constData(), bytes.size()) == bytes.size() && m_access.syncToDisk(m_file) &&
+        m_access.syncFolder(m_folder))
+        return Outcome::Written;
+    return remove() ? Outcome::NotCreated : Outcome::Stuck;
+}
+
+bool RollbackJournal::remove()
+{
+    if (m_access.remove(m_path) && m_access.syncFolder(m_folder))
+        return true;
+    // The name is still there, or its removal may not survive a crash: an emptied journal is incomplete, and so
+    // never used.
+    return m_file.isOpen() && m_access.resize(m_file, 0) && m_access.syncToDisk(m_file);
+}
