@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# Builds and runs the start-up benchmarks ("setup.sh bench" installs what they need first):
+# Builds and runs the start-up benchmarks (preset bench, the ordinary build), installing what they need first:
 #   bench_startup  the program against a bare Qt window, in fresh processes run in pairs: process start to the first
 #                  frame of ENTRADA, the first opening of each grade screen on a full file, and peak memory with all
 #                  six grade screens open. Under the offscreen platform and, where xvfb-run is installed, under xcb
 #                  on a virtual display.
 #   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
-# Usage: scripts/bench.sh [BUILD_DIRECTORY [OPTIONS FOR bench_startup...]]
+# Usage: scripts/bench.sh [BUILD_DIRECTORY] [OPTIONS FOR bench_startup...]
 #   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
+# Without BUILD_DIRECTORY it builds where setup.sh does: build, or KEVRA1_BUILD_DIR.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${KEVRA1_BUILD_DIR:-$top/build}}
-shift || true
-
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEVRA1_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup bench_screens
+# From setup.sh: top, install_packages, build, build_dir and run_tests.
+source "$(dirname "$0")/setup.sh"
+if (($#)) && [[ $1 != -* ]]; then
+    export KEVRA1_BUILD_DIR=$1
+    shift
+fi
+install_packages bench
+build bench bench_startup bench_screens
+startup=$(build_dir bench)/bench/startup
 
 echo "== Start-up, offscreen platform"
-QT_QPA_PLATFORM=offscreen "$build/bench/startup/bench_startup" "$@"
+QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$@"
 if command -v xvfb-run >/dev/null; then
     echo "== Start-up, xcb on Xvfb"
-    xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$build/bench/startup/bench_startup" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$startup/bench_startup" "$@"
 fi
 echo "== Inside one process, offscreen platform"
-QT_QPA_PLATFORM=offscreen "$build/bench/startup/bench_screens"
+QT_QPA_PLATFORM=offscreen "$startup/bench_screens"

@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
-# The reliability gates that "setup.sh test" runs after the ordinary test suite, each in a build directory of its
-# own beside the ordinary one:
-#   BUILD-fuzz      every libFuzzer target of fuzz/ for a bounded time (clang, with AddressSanitizer and
-#                   UndefinedBehaviorSanitizer); a crash, a sanitizer report or a broken property fails.
-#   BUILD-sanitize  the whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any
-#                   report fails the test that met it.
-# Usage: scripts/reliability.sh BUILD   (KEVRA1_FUZZ_SECONDS sets the time per target, 60 by default)
+# The reliability gates that "setup.sh test" runs after the ordinary test suite, each in a build folder of its own
+# (CMakePresets.json):
+#   fuzz       every libFuzzer target of fuzz/ for a bounded time (clang, with AddressSanitizer and
+#              UndefinedBehaviorSanitizer), in build-fuzz; a crash, a sanitizer report or a broken property fails.
+#   sanitize   the whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, in
+#              build-sanitize; any report fails the test that met it.
+# Usage: scripts/reliability.sh [BUILD]   (the folders go beside BUILD, as BUILD-fuzz and BUILD-sanitize, when it or
+# KEVRA1_BUILD_DIR is given; KEVRA1_FUZZ_SECONDS sets the time per target, 60 by default)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:?usage: $0 BUILD_DIRECTORY}
-jobs=$(nproc)
+# From setup.sh: top, install_packages, build, build_dir and run_tests.
+source "$(dirname "$0")/setup.sh"
+if (($#)); then export KEVRA1_BUILD_DIR=$1; fi
 seconds=${KEVRA1_FUZZ_SECONDS:-60}
+install_packages test
 
 echo "== Fuzzing: each target for ${seconds} s"
-cmake -S "$top" -B "$build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKEVRA1_GUI=OFF -DKEVRA1_TESTS=OFF -DKEVRA1_FUZZ=ON -DKEVRA1_SANITIZE=ON
-cmake --build "$build-fuzz" -j "$jobs"
+build fuzz
+fuzz=$(build_dir fuzz)
 # A grade file holds 11,550 bytes and may have more past its last record.
 declare -A max_len=([grade_file]=16384 [number_text]=4096 [evaluar]=4096)
 for target in grade_file number_text evaluar; do
-    run="$build-fuzz/runs/$target"
+    run="$fuzz/runs/$target"
     rm -rf "$run"
     mkdir -p "$run/corpus"
     # What the run finds new goes to its own folder; the committed seeds are only read.
-    if ! "$build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
+    if ! "$fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "$top/fuzz/corpus/$target" >"$run/log" 2>&1; then
         tail -n 60 "$run/log"
         echo "fuzz_$target found a fault; the input is in $run/ (crash-*, leak-*, timeout-*)." >&2
@@ -35,10 +36,5 @@ for target in grade_file number_text evaluar; do
 done
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$top" -B "$build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEVRA1_TESTS=ON -DKEVRA1_BENCH=OFF \
-    -DKEVRA1_SANITIZE=ON
-cmake --build "$build-sanitize" -j "$jobs"
-cd "$build-sanitize"
-# All but the check of the Debian package's dependencies: sanitized binaries need the sanitizer runtimes, which no
-# package of the program depends on. The ordinary run checks the real package.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -E '^packaging_package$'
+build sanitize
+run_tests sanitize

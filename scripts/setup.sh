@@ -1,53 +1,88 @@
 #!/usr/bin/env bash
-# Installs whatever the build needs that is missing, builds KEVRA1, then starts it
+# Installs whatever the build needs that is missing, builds KEVRA1 with a preset of CMakePresets.json, then starts it
 # ("run") or runs every test ("test").
-#   scripts/setup.sh run     build and start the program
-#   scripts/setup.sh test    build and run the whole test suite, then the reliability gates
+#   scripts/setup.sh run     build (preset default) and start the program
+#   scripts/setup.sh test    build with warnings as errors (preset ci) and run the whole test suite, then the
+#                            reliability gates (scripts/reliability.sh)
 #   scripts/setup.sh bench   build and run the start-up benchmarks (scripts/bench.sh)
+# Each preset builds in its own folder: build (default, bench), build-ci, build-sanitize, build-fuzz. With
+# KEVRA1_BUILD_DIR set they go there instead: $KEVRA1_BUILD_DIR, $KEVRA1_BUILD_DIR-ci, $KEVRA1_BUILD_DIR-sanitize, ...
+#
+# bench.sh and reliability.sh source this file for the set-up they share: install_packages, build, run_tests and
+# build_dir.
 set -euo pipefail
-mode=${1:-run}
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KEVRA1_BUILD_DIR:-$top/build}
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages needed to build and run the program.
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev fonts-liberation
-          qt6-gtk-platformtheme)
-# Packages needed only by the tests and benchmarks.
-test_packages=(libbenchmark-dev xvfb xauth antiword cups poppler-utils
-               clang libclang-rt-14-dev
+# Packages that configuring the project needs: the program and the tests and benchmarks it declares.
+build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
+                fonts-liberation qt6-gtk-platformtheme)
+# Packages that only running the tests, the reliability gates and the benchmarks needs.
+test_packages=(xvfb xauth antiword cups poppler-utils
+               clang libclang-rt-14-dev clang-format
                desktop-file-utils appstream dpkg-dev file)
 
-case $mode in
-    run) wanted=("${packages[@]}") ;;
-    test | bench) wanted=("${packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
-esac
-
-missing=()
-for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    sudo=()
+# install_packages run|test|bench: installs what that mode needs and is missing.
+install_packages() {
+    local wanted=("${build_packages[@]}")
+    [ "$1" = run ] || wanted+=("${test_packages[@]}")
+    local missing=() p
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Instalando: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+}
 
-jobs=$(nproc)
-if [ "$mode" = test ]; then
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEVRA1_TESTS=ON -DKEVRA1_BENCH=ON
-    cmake --build "$build" -j "$jobs"
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
-    # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
-    "$top/scripts/reliability.sh" "$build"
-elif [ "$mode" = bench ]; then
-    exec "$top/scripts/bench.sh" "$build"
-else
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$build" -j "$jobs" --target kevra1
-    # The grade files live in the working directory: start where the user stands.
-    exec "$build/app/kevra1"
+# build_dir PRESET: the folder that PRESET builds in, as CMakePresets.json names it, moved by KEVRA1_BUILD_DIR.
+build_dir() {
+    local base
+    base=$(realpath -m "${KEVRA1_BUILD_DIR:-$top/build}")
+    case $1 in
+        default | bench) echo "$base" ;;
+        *) echo "$base-$1" ;;
+    esac
+}
+
+# build PRESET [TARGET...]: configures with PRESET and builds the TARGETs, or everything.
+build() {
+    local preset=$1 dir targets=()
+    shift
+    dir=$(build_dir "$preset")
+    if (($#)); then targets=(--target "$@"); fi
+    cmake -S "$top" --preset "$preset" -B "$dir"
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+}
+
+# run_tests PRESET: runs the test suite of PRESET's build with the options of its test preset.
+run_tests() {
+    local dir
+    dir=$(build_dir "$1")
+    (cd "$top" && ctest --preset "$1" --test-dir "$dir" -j "$(nproc)")
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    case ${1:-run} in
+        run)
+            install_packages run
+            build default kevra1
+            # The grade files live in the working directory: start where the user stands.
+            exec "$(build_dir default)/app/kevra1"
+            ;;
+        test)
+            install_packages test
+            build ci
+            run_tests ci
+            # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
+            exec "$top/scripts/reliability.sh"
+            ;;
+        bench) exec "$top/scripts/bench.sh" ;;
+        *)
+            echo "usage: $0 run|test|bench" >&2
+            exit 2
+            ;;
+    esac
 fi
