@@ -97,10 +97,6 @@ std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry
 
 RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
 {
-    struct stat info
-    {};
-    if (m_access.status(m_path, info) && !S_ISREG(info.st_mode))
-        return Outcome::NotCreated;
     QByteArray bytes(Magic, sizeof Magic);
     appendNumber(bytes, entry.oldSize);
     appendNumber(bytes, entry.offset);
@@ -108,7 +104,13 @@ RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
     bytes += entry.oldBytes;
     bytes += checksum(bytes);
 
-    if (!m_access.open(m_file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // The journal is always a file of its own, made afresh: whatever stands by its name (a journal emptied before, or
+    // a link that someone left there to have another file overwritten) goes first, and creating it anew never
+    // follows a link.
+    const QFileInfo standing(m_path);
+    if (standing.isSymLink() || standing.exists())
+        m_access.remove(m_path);
+    if (!m_access.open(m_file, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return Outcome::NotCreated;
     if (m_access.write(m_file, bytes.constData(), bytes.size()) == bytes.size() && m_access.syncToDisk(m_file) &&
         m_access.syncFolder(m_folder))

@@ -46,6 +46,7 @@ private slots:
     void gapIsWrittenOut();
     void journalFoundAtOpening_data();
     void journalFoundAtOpening();
+    void journalNeverWritesThroughALink();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
@@ -226,6 +227,26 @@ void ArchivoGradoTest::journalFoundAtOpening()
     archivo.cerrar();
     QCOMPARE(fileBytes(filePath()), rolledBack ? before : written);
     QVERIFY(!QFile::exists(journalPath));
+}
+
+void ArchivoGradoTest::journalNeverWritesThroughALink()
+{
+    // Someone who may write in a shared folder leaves a link by the journal's name, to have a save overwrite a file of
+    // the teacher's.
+    const QString victim = m_dir->filePath(QStringLiteral("carta.txt"));
+    QVERIFY(writeFile(victim, "no tocar"));
+    const QString journalPath = filePath() + QStringLiteral("-journal");
+    QVERIFY(writeFile(filePath(), QByteArray(2 * RegistroAlumno::Longitud, 'x')));
+
+    ArchivoGrado archivo(filePath());
+    QCOMPARE(archivo.abrir(), std::nullopt);
+    // Left there while the file is open, after the opening has looked for a journal of an earlier save.
+    QVERIFY(QFile::link(victim, journalPath));
+    QCOMPARE(archivo.escribir(1, anaRecord()), std::nullopt);
+    archivo.cerrar();
+    QCOMPARE(fileBytes(victim), QByteArray("no tocar"));
+    QCOMPARE(fileBytes(filePath()).first(RegistroAlumno::Longitud), anaRecord().aBytes());
+    QVERIFY(!QFileInfo(journalPath).isSymLink() && !QFileInfo::exists(journalPath));
 }
 
 QTEST_GUILESS_MAIN(ArchivoGradoTest)
