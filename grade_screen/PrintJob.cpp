@@ -85,7 +85,7 @@ PrintJob::PrintJob(SheetDrawing::Sheet sheet, QString documentName)
     : m_sheet(std::move(sheet)), m_documentName(std::move(documentName))
 {}
 
-std::optional<PrintJob::Failure> PrintJob::run(std::chrono::milliseconds wait) const
+std::optional<PrintJob::Failure> PrintJob::run() const
 {
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
@@ -100,7 +100,7 @@ std::optional<PrintJob::Failure> PrintJob::run(std::chrono::milliseconds wait) c
         QEventLoop loop;
         QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
         // Precise: a coarse timer of seconds may end the wait a twentieth early.
-        QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(Wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         thread->start();
         // Repaints and timers go on; input waits, so the screen cannot change or print again under the job.
         loop.exec(QEventLoop::ExcludeUserInputEvents);

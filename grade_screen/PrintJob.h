@@ -25,9 +25,9 @@ public:
 
     PrintJob(SheetDrawing::Sheet sheet, QString documentName);
 
-    // Sends the sheet as one document named documentName and waits at most `wait` for it, with a busy cursor and
-    // the window repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
-    std::optional<Failure> run(std::chrono::milliseconds wait = Wait) const;
+    // Sends the sheet as one document named documentName and waits at most Wait for it, with a busy cursor and the
+    // window repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
+    std::optional<Failure> run() const;
 
 private:
     SheetDrawing::Sheet m_sheet;

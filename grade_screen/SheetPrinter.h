@@ -1,6 +1,6 @@
 #pragma once
 // Prints a grade screen as the pupil's evaluation sheet: one page on the default printer,
-// with the working controls hidden and a white background only while the page is drawn.
+// with the working controls hidden and a white background only while the page is recorded.
 // When the page does not reach the printer, or the print system does not answer in time, the same page can be
 // saved as a PDF file.
 
