@@ -19,6 +19,16 @@ if(KEVRA1_SANITIZE)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
+# A sanitized build's tests leave out the check of the Debian package's dependencies: sanitized binaries need the
+# sanitizer runtimes, which no package of the program depends on. The ordinary build checks the real package. CTest
+# reads CTestCustom.cmake at the top of the build folder, so every ctest run there leaves it out.
+set(kevra1_ctest_custom ${CMAKE_BINARY_DIR}/CTestCustom.cmake)
+if(KEVRA1_SANITIZE)
+    file(CONFIGURE OUTPUT ${kevra1_ctest_custom} CONTENT "set(CTEST_CUSTOM_TESTS_IGNORE packaging_package)\n")
+else()
+    file(REMOVE ${kevra1_ctest_custom})
+endif()
+
 if(KEVRA1_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "KEVRA1_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")

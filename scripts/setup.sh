@@ -57,11 +57,11 @@ build() {
     cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
-# run_tests PRESET: runs the test suite of PRESET's build with the options of its test preset.
+# run_tests PRESET: runs the test suite of PRESET's build. The build folder carries what its tests need (the offscreen
+# platform, what a sanitized build leaves out), so this runs as the test preset does, in whichever folder. (CTest 3.25
+# runs a test preset in the preset's own folder whenever that exists, whatever --test-dir says.)
 run_tests() {
-    local dir
-    dir=$(build_dir "$1")
-    (cd "$top" && ctest --preset "$1" --test-dir "$dir" -j "$(nproc)")
+    ctest --test-dir "$(build_dir "$1")" --output-on-failure --no-tests=error -j "$(nproc)"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
