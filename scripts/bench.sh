@@ -9,15 +9,15 @@
 #   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
 # Without BUILD_DIRECTORY it builds where setup.sh does: build, or KEVRA1_BUILD_DIR.
 set -euo pipefail
-# From setup.sh: top, install_packages, build, build_dir and run_tests.
+# From setup.sh: top, installPackages, build, buildDir and runTests.
 source "$(dirname "$0")/setup.sh"
 if (($#)) && [[ $1 != -* ]]; then
     export KEVRA1_BUILD_DIR=$1
     shift
 fi
-install_packages bench
+installPackages bench
 build bench bench_startup bench_screens
-startup=$(build_dir bench)/bench/startup
+startup=$(buildDir bench)/bench/startup
 
 echo "== Start-up, offscreen platform"
 QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$@"

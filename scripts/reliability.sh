@@ -8,23 +8,23 @@
 # Usage: scripts/reliability.sh [BUILD]   (the folders go beside BUILD, as BUILD-fuzz and BUILD-sanitize, when it or
 # KEVRA1_BUILD_DIR is given; KEVRA1_FUZZ_SECONDS sets the time per target, 60 by default)
 set -euo pipefail
-# From setup.sh: top, install_packages, build, build_dir and run_tests.
+# From setup.sh: top, installPackages, build, buildDir and runTests.
 source "$(dirname "$0")/setup.sh"
 if (($#)); then export KEVRA1_BUILD_DIR=$1; fi
 seconds=${KEVRA1_FUZZ_SECONDS:-60}
-install_packages test
+installPackages test
 
 echo "== Fuzzing: each target for ${seconds} s"
 build fuzz
-fuzz=$(build_dir fuzz)
+fuzz=$(buildDir fuzz)
 # A grade file holds 11,550 bytes and may have more past its last record.
-declare -A max_len=([grade_file]=16384 [number_text]=4096 [evaluar]=4096)
+declare -A maxLen=([grade_file]=16384 [number_text]=4096 [evaluar]=4096)
 for target in grade_file number_text evaluar; do
     run="$fuzz/runs/$target"
     rm -rf "$run"
     mkdir -p "$run/corpus"
     # What the run finds new goes to its own folder; the committed seeds are only read.
-    if ! "$fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
+    if ! "$fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${maxLen[$target]}" -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "$top/fuzz/corpus/$target" >"$run/log" 2>&1; then
         tail -n 60 "$run/log"
         echo "fuzz_$target found a fault; the input is in $run/ (crash-*, leak-*, timeout-*)." >&2
@@ -37,4 +37,4 @@ done
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 build sanitize
-run_tests sanitize
+runTests sanitize

@@ -8,23 +8,23 @@
 # Each preset builds in its own folder: build (default, bench), build-ci, build-sanitize, build-fuzz. With
 # KEVRA1_BUILD_DIR set they go there instead: $KEVRA1_BUILD_DIR, $KEVRA1_BUILD_DIR-ci, $KEVRA1_BUILD_DIR-sanitize, ...
 #
-# bench.sh and reliability.sh source this file for the set-up they share: install_packages, build, run_tests and
-# build_dir.
+# bench.sh and reliability.sh source this file for the set-up they share: installPackages, build, runTests and
+# buildDir.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages that configuring the project needs: the program and the tests and benchmarks it declares.
-build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
+buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
                 fonts-liberation qt6-gtk-platformtheme)
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
-test_packages=(xvfb xauth antiword cups poppler-utils
+testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format
                desktop-file-utils appstream dpkg-dev file)
 
-# install_packages run|test|bench: installs what that mode needs and is missing.
-install_packages() {
-    local wanted=("${build_packages[@]}")
-    [ "$1" = run ] || wanted+=("${test_packages[@]}")
+# installPackages run|test|bench: installs what that mode needs and is missing.
+installPackages() {
+    local wanted=("${buildPackages[@]}")
+    [ "$1" = run ] || wanted+=("${testPackages[@]}")
     local missing=() p
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -37,8 +37,8 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_dir PRESET: the folder that PRESET builds in, as CMakePresets.json names it, moved by KEVRA1_BUILD_DIR.
-build_dir() {
+# buildDir PRESET: the folder that PRESET builds in, as CMakePresets.json names it, moved by KEVRA1_BUILD_DIR.
+buildDir() {
     local base
     base=$(realpath -m "${KEVRA1_BUILD_DIR:-$top/build}")
     case $1 in
@@ -51,31 +51,31 @@ build_dir() {
 build() {
     local preset=$1 dir targets=()
     shift
-    dir=$(build_dir "$preset")
+    dir=$(buildDir "$preset")
     if (($#)); then targets=(--target "$@"); fi
     cmake -S "$top" --preset "$preset" -B "$dir"
     cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
-# run_tests PRESET: runs the test suite of PRESET's build. The build folder carries what its tests need (the offscreen
+# runTests PRESET: runs the test suite of PRESET's build. The build folder carries what its tests need (the offscreen
 # platform, what a sanitized build leaves out), so this runs as the test preset does, in whichever folder. (CTest 3.25
 # runs a test preset in the preset's own folder whenever that exists, whatever --test-dir says.)
-run_tests() {
-    ctest --test-dir "$(build_dir "$1")" --output-on-failure --no-tests=error -j "$(nproc)"
+runTests() {
+    ctest --test-dir "$(buildDir "$1")" --output-on-failure --no-tests=error -j "$(nproc)"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-run} in
         run)
-            install_packages run
+            installPackages run
             build default kevra1
             # The grade files live in the working directory: start where the user stands.
-            exec "$(build_dir default)/app/kevra1"
+            exec "$(buildDir default)/app/kevra1"
             ;;
         test)
-            install_packages test
+            installPackages test
             build ci
-            run_tests ci
+            runTests ci
             # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
             exec "$top/scripts/reliability.sh"
             ;;

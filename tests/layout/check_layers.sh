@@ -5,10 +5,10 @@
 #   check_layers.sh SOURCE_DIR
 set -euo pipefail
 top=$1
-source "$(dirname "$0")/cpp_files.sh" # cpp_files
+source "$(dirname "$0")/cpp_files.sh" # cppFiles
 
 cd "$top"
-mapfile -t files < <(cpp_files "$top")
+mapfile -t files < <(cppFiles "$top")
 if ((${#files[@]} == 0)); then
     echo "FAIL: no C++ file found under $top" >&2
     exit 1

@@ -1,6 +1,6 @@
-# Sourced by the checks of this folder. cpp_files TOP: the C++ files of the repository at TOP, one path a line,
+# Sourced by the checks of this folder. cppFiles TOP: the C++ files of the repository at TOP, one path a line,
 # relative to TOP: those git tracks where TOP is a git work tree, else every one outside the build folders.
-cpp_files() {
+cppFiles() {
     if git -C "$1" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         # A file another change has just removed is still in the index until that change is committed.
         git -C "$1" ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc' '*.cxx' | while read -r file; do
