@@ -15,18 +15,9 @@ fi
 
 # LibreOffice writes the .doc files, librsvg turns the drawings into pictures Word can show,
 # Python embeds them, and the Liberation fonts stand in for Arial so the pages break as in Word.
-need=()
-command -v soffice >/dev/null || need+=(libreoffice-writer-nogui)
-command -v rsvg-convert >/dev/null || need+=(librsvg2-bin)
-command -v python3 >/dev/null || need+=(python3)
-[[ $(fc-match -f "%{family}" Arial 2>/dev/null) == *Liberation* ]] || need+=(fonts-liberation)
-if ((${#need[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Instalando: ${need[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+# From setup.sh: installMissing.
+source "$top/scripts/setup.sh"
+installMissing libreoffice-writer-nogui librsvg2-bin python3 fonts-liberation
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

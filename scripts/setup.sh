@@ -25,8 +25,13 @@ testPackages=(xvfb xauth antiword cups poppler-utils
 installPackages() {
     local wanted=("${buildPackages[@]}")
     [ "$1" = run ] || wanted+=("${testPackages[@]}")
+    installMissing "${wanted[@]}"
+}
+
+# installMissing PACKAGE...: installs those of the Debian packages that are not installed yet.
+installMissing() {
     local missing=() p
-    for p in "${wanted[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     ((${#missing[@]})) || return 0
