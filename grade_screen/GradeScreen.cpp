@@ -26,6 +26,12 @@ using namespace GradeScreenLayout;
 GradeScreen* GradeScreen::create(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
 {
     auto* screen = new GradeScreen(grado, navigation, files);
+    if (screen->m_lock.acquire() == GradeFileLock::Outcome::HeldElsewhere) {
+        Dialogs::showError(nullptr, screen->windowTitle(),
+                           screen->m_lock.heldElsewhereMessage(QString::fromLatin1(grado.label)));
+        delete screen;
+        return nullptr;
+    }
     if (const auto failure = screen->m_libro.cargar()) {
         screen->fail(*failure);
         delete screen;
@@ -38,7 +44,8 @@ GradeScreen* GradeScreen::create(const GradeInstance& grado, Navigation& navigat
 GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
     : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
            QSize(grado.widthTwips, grado.heightTwips), grado.background, Fonts::sansSerif(8.25)),
-      m_grado(grado), m_navigation(navigation), m_libro(QString::fromLatin1(grado.archivo), files)
+      m_grado(grado), m_navigation(navigation), m_lock(QString::fromLatin1(grado.archivo)),
+      m_libro(QString::fromLatin1(grado.archivo), files)
 {
     setWindowIcon(appIcon());
     buildControls();

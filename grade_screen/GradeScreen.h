@@ -6,6 +6,7 @@
 #include "evaluation/Normas.h"
 #include "forms/Form.h"
 #include "grade_screen/GradeInstance.h"
+#include "records/GradeFileLock.h"
 #include "records/LibroRegistros.h"
 
 #include <array>
@@ -24,9 +25,10 @@ class GradeScreen : public Form
 {
     Q_OBJECT
 public:
-    // Builds the screen and runs its creation sequence: the date, the grade file loaded
+    // Builds the screen and runs its creation sequence: the date, the grade file locked and loaded
     // into the table, record 1 shown. When the file cannot be read the failure is shown,
-    // the program ends, and there is no screen.
+    // the program ends, and there is no screen. When another grade screen, in this program or
+    // another, holds the file, that is said and there is no screen, but the program goes on.
     static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
@@ -86,6 +88,8 @@ private:
 
     const GradeInstance& m_grado;
     Navigation& m_navigation;
+    // Held from before the grade file is read until the screen goes, and so released after the record book.
+    GradeFileLock m_lock;
     LibroRegistros m_libro;
 
     // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
