@@ -356,7 +356,9 @@ private slots:
         QVERIFY(again.ended());
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
-        QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("PRIMERO.dat")});
+        // The open screen's lock, and no journal.
+        QCOMPARE(QDir().entryList(QDir::Files),
+                 (QStringList{QStringLiteral("PRIMERO.dat"), QStringLiteral("PRIMERO.dat.lock")}));
         delete grade;
     }
 };

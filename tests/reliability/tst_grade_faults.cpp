@@ -339,9 +339,10 @@ void GradeFaultsTest::faultEndsTheProgram()
         QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(GradeFile), after);
     }
-    // No journal is left beside the grade file.
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
-             before.isEmpty() ? QStringList() : QStringList{GradeFile});
+    // No journal is left beside the grade file; only the open screen's lock, where the folder let it be made.
+    QStringList left = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(GradeFile + QStringLiteral(".lock"));
+    QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{GradeFile});
 }
 
 QTEST_MAIN(GradeFaultsTest)
