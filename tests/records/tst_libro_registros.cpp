@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,12 @@ using Textos = LibroRegistros::Textos;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An enumerator's own name, for a row's name (QTest::toString would hand back a copy to delete).
+template <typename E> const char* nameOf(E value)
+{
+    return QMetaEnum::fromType<E>().valueToKey(int(value));
+}
 
 const QString GradeFileName = u"TERCERO.dat"_s;
 
@@ -445,7 +452,7 @@ void LibroRegistrosTest::saveKeepsTheFileItself_data()
 
     for (const Sharing sharing : {Sharing::AnotherOwner, Sharing::HardLink, Sharing::SymbolicLink}) {
         for (const Operation operation : {Operation::SaveOne, Operation::SaveAll}) {
-            QTest::addRow("%s, %s", QTest::toString(sharing), QTest::toString(operation)) << sharing << operation;
+            QTest::addRow("%s, %s", nameOf(sharing), nameOf(operation)) << sharing << operation;
         }
     }
 }
@@ -557,8 +564,7 @@ void LibroRegistrosTest::otherKindsOfFileAreRefused_data()
               {OtherKind::Directory, "es un directorio"}};
     for (const auto& k : kinds) {
         for (const Operation operation : {Operation::Load, Operation::SaveOne, Operation::SaveAll}) {
-            QTest::addRow("%s, %s", QTest::toString(k.kind), QTest::toString(operation))
-                << k.kind << operation << refusal(k.reason);
+            QTest::addRow("%s, %s", nameOf(k.kind), nameOf(operation)) << k.kind << operation << refusal(k.reason);
         }
     }
 }
