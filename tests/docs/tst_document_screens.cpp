@@ -1,8 +1,8 @@
 // The two document screens as the teacher meets them: their windows, the way back to the start
 // screen, and the document icon that hands a private copy of its document to the word processor.
 
-#include "forms/Dialogs.h"
 #include "forms/DocumentOpener.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Resources.h"
@@ -53,7 +53,7 @@ class DocumentScreensTest : public QObject
 private:
     QList<QUrl> m_opened;
     bool m_openerSucceeds = true;
-    QStringList m_messages;
+    DialogAnswers m_dialogs;
 
 private slots:
     void initTestCase() { preparePrograms(); }
@@ -61,20 +61,15 @@ private slots:
     void init()
     {
         m_opened.clear();
-        m_messages.clear();
+        m_dialogs.clear();
         m_openerSucceeds = true;
         DocumentOpener::setHook([this](const QUrl& url) {
             m_opened << url;
             return m_openerSucceeds;
         });
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
     }
 
-    void cleanup()
-    {
-        DocumentOpener::setHook({});
-        Dialogs::setErrorHook({});
-    }
+    void cleanup() { DocumentOpener::setHook({}); }
 
     void windowsHaveTheirTitleSizeAndColours_data()
     {
@@ -220,7 +215,7 @@ private slots:
         // running the test may do, which for root is everything.)
         const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
         QCOMPARE(copy.permissions() & ~user, QFileDevice::Permissions(QFileDevice::ReadOwner));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_dialogs.errors().isEmpty());
 
         // Each double click makes a new copy under a new name; the earlier one is left alone.
         QTest::mouseDClick(icon, Qt::LeftButton);
@@ -241,7 +236,7 @@ private slots:
         QTest::mouseDClick(icon, Qt::RightButton);
         QVERIFY(m_opened.isEmpty());
         QVERIFY(temp.files().isEmpty());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_dialogs.errors().isEmpty());
     }
 
     void failingOpenerSaysWhereTheDocumentIs()
@@ -252,10 +247,11 @@ private slots:
         m_openerSucceeds = false;
         QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_dialogs.errors().size(), 1);
         const QString path = QDir::toNativeSeparators(m_opened[0].toLocalFile());
-        QVERIFY2(m_messages[0].contains(path), qPrintable(m_messages[0]));
-        QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo abrir el documento")), qPrintable(m_messages[0]));
+        QVERIFY2(m_dialogs.errors()[0].contains(path), qPrintable(m_dialogs.errors()[0]));
+        QVERIFY2(m_dialogs.errors()[0].startsWith(QStringLiteral("No se pudo abrir el documento")),
+                 qPrintable(m_dialogs.errors()[0]));
         QVERIFY(QFileInfo::exists(path));
     }
 
@@ -267,9 +263,9 @@ private slots:
         QWidget* screen = program.show(QStringLiteral("metodologia"));
         QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
         QVERIFY(m_opened.isEmpty());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].startsWith(QStringLiteral("No se pudo preparar el documento")),
-                 qPrintable(m_messages[0]));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].startsWith(QStringLiteral("No se pudo preparar el documento")),
+                 qPrintable(m_dialogs.errors()[0]));
         // Nor did the copy go anywhere else.
         QVERIFY(QDir::current().entryList({QStringLiteral("metodologia-*.doc")}, QDir::Files).isEmpty());
         QVERIFY(QDir::root().entryList({QStringLiteral("metodologia-*.doc")}, QDir::Files).isEmpty());

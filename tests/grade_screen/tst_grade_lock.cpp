@@ -6,8 +6,8 @@
 // Run with --hold-grade, this executable is that second copy: it opens third grade in the working directory, saves
 // record 1 as "Ana" with "Guardar Registro", says "saved", and on a line from its input leaves with "Salir".
 
-#include "forms/Dialogs.h"
 #include "records/GradeFileLock.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
@@ -61,7 +61,7 @@ class GradeLockTest : public QObject
     Q_OBJECT
 
 private:
-    QStringList m_messages;
+    DialogAnswers m_dialogs;
 
     // The second copy, started in the test's working directory, once it has saved its record.
     static std::unique_ptr<QProcess> startHolder()
@@ -80,13 +80,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        preparePrograms();
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
-    }
+    void initTestCase() { preparePrograms(); }
 
-    void init() { m_messages.clear(); }
+    void init() { m_dialogs.clear(); }
 
     void secondCopyWaitsUntilTheFirstLeaves()
     {
@@ -99,9 +95,10 @@ private slots:
             ProgramFixture program(directory);
             QCOMPARE(program.show(QStringLiteral("tercero")), nullptr);
             QVERIFY(!program.ended());
-            QCOMPARE(m_messages.size(), 1);
-            QVERIFY2(m_messages[0].contains(QStringLiteral("TERCER GRADO")), qPrintable(m_messages[0]));
-            QVERIFY2(m_messages[0].contains(QString::number(child->processId())), qPrintable(m_messages[0]));
+            QCOMPARE(m_dialogs.errors().size(), 1);
+            QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("TERCER GRADO")), qPrintable(m_dialogs.errors()[0]));
+            QVERIFY2(m_dialogs.errors()[0].contains(QString::number(child->processId())),
+                     qPrintable(m_dialogs.errors()[0]));
             QVERIFY(program.show(QStringLiteral("cuarto")));
         }
 
@@ -111,7 +108,7 @@ private slots:
         QCOMPARE(child->exitCode(), 0);
         QVERIFY(!QFileInfo::exists(LockFile));
 
-        m_messages.clear();
+        m_dialogs.clear();
         ProgramFixture program(directory);
         QWidget* grade = program.show(QStringLiteral("tercero"));
         QVERIFY(grade);
@@ -121,7 +118,7 @@ private slots:
         Gui::click(grade, QStringLiteral("cmdGuardarReg"));
         Gui::click(grade, QStringLiteral("cmdSalir"));
         QVERIFY(program.ended());
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_dialogs.errors(), QStringList());
         const QByteArray bytes = fileBytes(GradeFile);
         QCOMPARE(name(bytes, 1), QByteArray("Ana"));
         QCOMPARE(name(bytes, 2), QByteArray("Beto"));
@@ -140,7 +137,7 @@ private slots:
         ProgramFixture program(directory);
         QWidget* grade = program.show(QStringLiteral("tercero"));
         QVERIFY(grade);
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_dialogs.errors(), QStringList());
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
     }
 
@@ -157,8 +154,8 @@ private slots:
         ProgramFixture program(directory);
         QCOMPARE(program.show(QStringLiteral("tercero")), nullptr);
         QVERIFY(!program.ended());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].contains(QStringLiteral("«aula-3»")), qPrintable(m_messages[0]));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("«aula-3»")), qPrintable(m_dialogs.errors()[0]));
         QVERIFY(!QFileInfo::exists(GradeFile));
         QVERIFY(fileBytes(LockFile).startsWith("4242\n"));
     }
@@ -173,7 +170,7 @@ private slots:
         ProgramFixture program(directory);
         QWidget* grade = program.show(QStringLiteral("tercero"));
         QVERIFY(grade);
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_dialogs.errors(), QStringList());
         QVERIFY(!QFileInfo(LockFile).isSymLink());
         QVERIFY(QFileInfo(LockFile).isFile());
         QCOMPARE(fileBytes(QStringLiteral("elsewhere")), QByteArray("not a lock"));

@@ -2,8 +2,8 @@
 // directory, the record steps, saving one record or all of them, and what a file-system
 // failure does.
 
-#include "forms/Dialogs.h"
 #include "grade_screen/GradeScreen.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
@@ -53,20 +53,16 @@ class GradeRecordsTest : public QObject
     Q_OBJECT
 
 private:
-    QStringList m_messages;
+    DialogAnswers m_dialogs;
 
     static QLineEdit* field(QWidget* screen, const QString& name) { return Gui::control<QLineEdit>(screen, name); }
 
     static QString number(QWidget* screen) { return Gui::control<QLabel>(screen, "Label9")->text(); }
 
 private slots:
-    void initTestCase()
-    {
-        preparePrograms();
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
-    }
+    void initTestCase() { preparePrograms(); }
 
-    void init() { m_messages.clear(); }
+    void init() { m_dialogs.clear(); }
 
     void firstOpeningCreatesAnEmptyFile()
     {
@@ -221,7 +217,7 @@ private slots:
         Gui::click(grade, "cmdRegSiguiente");
         Gui::click(grade, "cmdRegSiguiente");
         Gui::click(grade, "cmdSalir");
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_dialogs.errors().isEmpty());
         QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), original);
     }
 
@@ -322,8 +318,8 @@ private slots:
         ProgramFixture program(directory);
         QCOMPARE(program.screens().show(QStringLiteral("tercero")), nullptr);
         QVERIFY(program.ended());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].contains(QStringLiteral("TERCERO.dat")), qPrintable(m_messages[0]));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("TERCERO.dat")), qPrintable(m_dialogs.errors()[0]));
         QCOMPARE(Gui::windowCount(QStringLiteral("tercero")), 0);
     }
 
@@ -342,19 +338,19 @@ private slots:
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
         Gui::click(grade, "cmdGuardarReg");
         QVERIFY(program.ended());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages[0].contains(QStringLiteral("PRIMERO.dat")));
-        QVERIFY2(m_messages[0].contains(QStringLiteral("espacio")), qPrintable(m_messages[0]));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY(m_dialogs.errors()[0].contains(QStringLiteral("PRIMERO.dat")));
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("espacio")), qPrintable(m_dialogs.errors()[0]));
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
         delete grade;
 
-        m_messages.clear();
+        m_dialogs.clear();
         ProgramFixture again(directory);
         grade = GradeScreen::create(GradeInstances[0], again.screens(), disk);
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
         Gui::click(grade, "cmdSalir");
         QVERIFY(again.ended());
-        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_dialogs.errors().size(), 1);
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
         // The open screen's lock, and no journal.
         QCOMPARE(QDir().entryList(QDir::Files),

@@ -2,10 +2,10 @@
 // there is no printer, the sheet saved as a PDF instead, and how the sheet is fitted to a page.
 // No print system is reachable here, so there is never a default printer.
 
-#include "forms/Dialogs.h"
 #include "grade_screen/SheetPrinter.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -47,13 +47,7 @@ class SheetPrintingTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_questions;
-    QStringList m_errors;
-    int m_fileDialogs = 0;
-    bool m_answer = false;
-    QString m_saveAs;
-    QString m_suggested;
-    std::function<void()> m_atQuestion;
+    DialogAnswers m_dialogs;
 
 private slots:
     void initTestCase()
@@ -67,38 +61,9 @@ private slots:
         qunsetenv("LPDEST");
         qunsetenv("PRINTER");
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
-
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
-        Dialogs::setQuestionHook([this](const QString&, const QString& text) {
-            m_questions << text;
-            if (m_atQuestion)
-                m_atQuestion();
-            return m_answer;
-        });
-        Dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
-            ++m_fileDialogs;
-            m_suggested = suggested;
-            return m_saveAs;
-        });
     }
 
-    void cleanupTestCase()
-    {
-        Dialogs::setErrorHook({});
-        Dialogs::setQuestionHook({});
-        Dialogs::setSaveFileHook({});
-    }
-
-    void init()
-    {
-        m_questions.clear();
-        m_errors.clear();
-        m_fileDialogs = 0;
-        m_answer = false;
-        m_saveAs.clear();
-        m_suggested.clear();
-        m_atQuestion = nullptr;
-    }
+    void init() { m_dialogs.clear(); }
 
     void screenComesBackAsItWas_data()
     {
@@ -131,12 +96,15 @@ private slots:
         Gui::fillResults(grade, QStringLiteral("75"));
         const QStringList before = controlState(grade);
         bool restoredAtQuestion = false;
-        m_atQuestion = [&] { restoredAtQuestion = PrintedScreen::restored(grade, colour); };
+        m_dialogs.answerQuestions([&] {
+            restoredAtQuestion = PrintedScreen::restored(grade, colour);
+            return false;
+        });
 
         Gui::click(grade, QStringLiteral("Command2"));
 
         // No printer: the question comes, on the screen already put back.
-        QCOMPARE(m_questions.size(), 1);
+        QCOMPARE(m_dialogs.questions().size(), 1);
         QVERIFY(restoredAtQuestion);
         QVERIFY(PrintedScreen::restored(grade, colour));
         QCOMPARE(Gui::control<QWidget>(grade, "Command3")->isEnabled(), procesarEnabled);
@@ -144,8 +112,8 @@ private slots:
         QCOMPARE(controlState(grade), before);
         // The button that was clicked still has the focus.
         QCOMPARE(QApplication::focusWidget(), Gui::control<QWidget>(grade, "Command2"));
-        QCOMPARE(m_fileDialogs, 0);
-        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_dialogs.suggestedFileNames().size(), 0);
+        QVERIFY(m_dialogs.errors().isEmpty());
     }
 
     void noPrinterOffersTheSheetAsAPdf()
@@ -160,21 +128,23 @@ private slots:
         for (int i = 0; i < Gui::ResultCells.size(); ++i)
             Gui::control<QLabel>(grade, Gui::ResultCells[i])->setText(cells[i]);
         const QStringList shown = QStringList{"Beto", "Ñandú"} + cells;
-        m_answer = true;
-        m_saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
+        const QString saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
+        m_dialogs.answerQuestions(true);
+        m_dialogs.answerSaveFile(saveAs);
 
         Gui::click(grade, QStringLiteral("Command2"));
 
-        QCOMPARE(m_questions.size(), 1);
-        QVERIFY2(m_questions[0].contains(QStringLiteral("impresora")), qPrintable(m_questions[0]));
-        QVERIFY2(m_questions[0].contains(QStringLiteral("¿Desea guardarla como archivo PDF?")),
-                 qPrintable(m_questions[0]));
-        QCOMPARE(m_fileDialogs, 1);
-        QCOMPARE(m_suggested, QDir::current().filePath(QStringLiteral("QUINTO GRADO - Beto Ñandú.pdf")));
-        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("impresora")), qPrintable(m_dialogs.questions()[0]));
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("¿Desea guardarla como archivo PDF?")),
+                 qPrintable(m_dialogs.questions()[0]));
+        QCOMPARE(m_dialogs.suggestedFileNames().size(), 1);
+        QCOMPARE(m_dialogs.suggestedFileNames()[0],
+                 QDir::current().filePath(QStringLiteral("QUINTO GRADO - Beto Ñandú.pdf")));
+        QVERIFY(m_dialogs.errors().isEmpty());
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
 
-        const SheetPage page(m_saveAs + QStringLiteral(".pdf"));
+        const SheetPage page(saveAs + QStringLiteral(".pdf"));
         QCOMPARE(page.pages(), 1);
         for (const QString& text : shown)
             QVERIFY2(page.text().contains(text), qPrintable(text + " missing from:\n" + page.text()));
@@ -212,22 +182,23 @@ private slots:
         QTemporaryDir where;
         ProgramFixture program;
         QWidget* grade = program.showActive(QStringLiteral("segundo"));
-        m_answer = answer;
-        if (!fileName.isEmpty())
-            m_saveAs = where.filePath(fileName);
+        const QString saveAs = fileName.isEmpty() ? QString() : where.filePath(fileName);
+        m_dialogs.answerQuestions(answer);
+        m_dialogs.answerSaveFile(saveAs);
 
         Gui::click(grade, QStringLiteral("Command2"));
 
-        QCOMPARE(m_questions.size(), 1);
-        QCOMPARE(m_fileDialogs, fileDialogs);
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QCOMPARE(m_dialogs.suggestedFileNames().size(), fileDialogs);
         // Without a name the suggestion is the grade's.
         if (fileDialogs)
-            QCOMPARE(QFileInfo(m_suggested).fileName(), QStringLiteral("SEGUNDO GRADO.pdf"));
-        QCOMPARE(QFileInfo(m_saveAs).size() > 0, saved);
+            QCOMPARE(QFileInfo(m_dialogs.suggestedFileNames()[0]).fileName(), QStringLiteral("SEGUNDO GRADO.pdf"));
+        QCOMPARE(QFileInfo(saveAs).size() > 0, saved);
         QCOMPARE(QDir(where.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), saved ? 1 : 0);
-        QCOMPARE(m_errors.size(), error ? 1 : 0);
+        QCOMPARE(m_dialogs.errors().size(), error ? 1 : 0);
         if (error)
-            QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(m_saveAs)), qPrintable(m_errors[0]));
+            QVERIFY2(m_dialogs.errors()[0].contains(QDir::toNativeSeparators(saveAs)),
+                     qPrintable(m_dialogs.errors()[0]));
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
     }
 

@@ -1,11 +1,11 @@
 // "IMPRIMIR" through the real print path: Qt's CUPS support, a CUPS scheduler of the test's
 // own with a PDF-writing queue as the default destination, and the PDF that queue writes.
 
-#include "forms/Dialogs.h"
 #include "forms/Twips.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/PrivateCups.h"
 #include "tests/grade_screen/SheetPage.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -40,10 +40,7 @@ class SheetPrintingCupsTest : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<PrivateCups> m_cups;
-    QStringList m_questions;
-    QStringList m_errors;
-    QString m_saveAs;
-    bool m_restoredAtQuestion = false;
+    DialogAnswers m_dialogs;
     QWidget* m_grade = nullptr;
 
     // A fifth-grade girl, evaluated; the texts that the sheet must show.
@@ -134,29 +131,13 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("cannot print through a private CUPS scheduler: ") + skip));
             QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + skip));
         }
-
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
-        Dialogs::setQuestionHook([this](const QString&, const QString& text) {
-            m_questions << text;
-            m_restoredAtQuestion = m_grade && PrintedScreen::restored(m_grade, LightOrange);
-            return !m_saveAs.isEmpty();
-        });
-        Dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
     }
 
-    void cleanupTestCase()
-    {
-        Dialogs::setErrorHook({});
-        Dialogs::setQuestionHook({});
-        Dialogs::setSaveFileHook({});
-        m_cups.reset();
-    }
+    void cleanupTestCase() { m_cups.reset(); }
 
     void init()
     {
-        m_questions.clear();
-        m_errors.clear();
-        m_saveAs.clear();
+        m_dialogs.clear();
         m_grade = nullptr;
     }
 
@@ -181,8 +162,8 @@ private slots:
             documents << pdf;
             QVERIFY(PrintedScreen::restored(m_grade, LightOrange));
         }
-        QVERIFY(m_questions.isEmpty());
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_dialogs.questions().isEmpty());
+        QVERIFY(m_dialogs.errors().isEmpty());
         QVERIFY(Gui::control<QWidget>(m_grade, "Command4")->isEnabled());
         QVERIFY(!Gui::control<QWidget>(m_grade, "Command3")->isEnabled());
 
@@ -198,21 +179,28 @@ private slots:
         const QStringList shown = evaluatedPupil(program);
         const int before = m_cups->completedJobs();
         QVERIFY(m_cups->setAccepting(false));
-        m_saveAs = m_dir.filePath(QStringLiteral("rechazada"));
+        const QString saveAs = m_dir.filePath(QStringLiteral("rechazada"));
+        bool restoredAtQuestion = false;
+        m_dialogs.answerQuestions([&] {
+            restoredAtQuestion = PrintedScreen::restored(m_grade, LightOrange);
+            return true;
+        });
+        m_dialogs.answerSaveFile(saveAs);
 
         Gui::click(m_grade, QStringLiteral("Command2"));
         QVERIFY(m_cups->setAccepting(true));
 
-        QCOMPARE(m_questions.size(), 1);
-        QVERIFY2(m_questions[0].contains(QLatin1String(PrivateCups::Queue)), qPrintable(m_questions[0]));
-        QVERIFY2(m_questions[0].contains(QStringLiteral("no aceptó")), qPrintable(m_questions[0]));
-        QVERIFY(m_questions[0].contains(QStringLiteral("PDF")));
-        QVERIFY(m_restoredAtQuestion);
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].contains(QLatin1String(PrivateCups::Queue)),
+                 qPrintable(m_dialogs.questions()[0]));
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("no aceptó")), qPrintable(m_dialogs.questions()[0]));
+        QVERIFY(m_dialogs.questions()[0].contains(QStringLiteral("PDF")));
+        QVERIFY(restoredAtQuestion);
         QVERIFY(PrintedScreen::restored(m_grade, LightOrange));
-        QVERIFY(m_errors.isEmpty());
+        QVERIFY(m_dialogs.errors().isEmpty());
         QVERIFY(m_cups->waitUntilIdle());
         QCOMPARE(m_cups->completedJobs(), before);
-        checkSheet(m_saveAs + QStringLiteral(".pdf"), shown, m_grade);
+        checkSheet(saveAs + QStringLiteral(".pdf"), shown, m_grade);
     }
 };
 

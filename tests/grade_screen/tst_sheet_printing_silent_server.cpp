@@ -2,11 +2,11 @@
 // loop, gives the print system a bounded wait, then offers the sheet as a PDF without asking the print system again.
 // The job it gave up ends later, when the server goes, without harm.
 
-#include "forms/Dialogs.h"
 #include "grade_screen/PdfOffer.h"
 #include "grade_screen/PrintJob.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -97,11 +97,8 @@ class SheetPrintingSilentServerTest : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<SilentServer> m_server;
-    QStringList m_questions;
-    QStringList m_errors;
-    QString m_saveAs;
+    DialogAnswers m_dialogs;
     QElapsedTimer m_clock;
-    qint64 m_questionAt = -1;
 
 private slots:
     void initTestCase()
@@ -116,21 +113,6 @@ private slots:
         qputenv("HOME", m_dir.path().toLocal8Bit());
         qunsetenv("LPDEST");
         qunsetenv("PRINTER");
-
-        Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
-        Dialogs::setQuestionHook([this](const QString&, const QString& text) {
-            m_questions << text;
-            m_questionAt = m_clock.elapsed();
-            return !m_saveAs.isEmpty();
-        });
-        Dialogs::setSaveFileHook([this](const QString&, const QString&) { return m_saveAs; });
-    }
-
-    void cleanupTestCase()
-    {
-        Dialogs::setErrorHook({});
-        Dialogs::setQuestionHook({});
-        Dialogs::setSaveFileHook({});
     }
 
     void theWindowAnswersWhileThePrintSystemIsSilent()
@@ -140,7 +122,13 @@ private slots:
         ProgramFixture program;
         QWidget* grade = program.showActive(QStringLiteral("quinto"));
         Gui::control<QLineEdit>(grade, "txtNombre")->setText(QStringLiteral("Beto Ñandú"));
-        m_saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
+        const QString saveAs = m_dir.filePath(QStringLiteral("hoja de Beto"));
+        qint64 questionAt = -1;
+        m_dialogs.answerQuestions([&] {
+            questionAt = m_clock.elapsed();
+            return true;
+        });
+        m_dialogs.answerSaveFile(saveAs);
         const int threadsBefore = threadCount();
         qint64 timerAt = -1;
         bool busyWhileWaiting = false;
@@ -153,28 +141,29 @@ private slots:
         m_clock.start();
         Gui::click(grade, QStringLiteral("Command2"));
         const qint64 returnedAt = m_clock.elapsed();
-        qInfo("question after %lld ms, click returned after %lld ms, wait %lld ms", m_questionAt, returnedAt,
+        qInfo("question after %lld ms, click returned after %lld ms, wait %lld ms", questionAt, returnedAt,
               qint64(PrintJob::Wait.count()));
 
         QVERIFY2(m_server->connections() > 0, "the print system was never asked");
         // The event loop turned while the print system was waited for, under a busy cursor that is gone again.
         QVERIFY(timerAt >= 0);
-        QVERIFY2(timerAt < m_questionAt, qPrintable(QString::number(timerAt)));
+        QVERIFY2(timerAt < questionAt, qPrintable(QString::number(timerAt)));
         QVERIFY(busyWhileWaiting);
         QVERIFY(!QApplication::overrideCursor());
         // The print system had its wait, and no more than that.
-        QVERIFY2(m_questionAt >= PrintJob::Wait.count(), qPrintable(QString::number(m_questionAt)));
+        QVERIFY2(questionAt >= PrintJob::Wait.count(), qPrintable(QString::number(questionAt)));
         QVERIFY2(returnedAt < PrintJob::Wait.count() + 5000, qPrintable(QString::number(returnedAt)));
 
-        QCOMPARE(m_questions.size(), 1);
-        QVERIFY2(m_questions[0].contains(QStringLiteral("no respondió a tiempo")), qPrintable(m_questions[0]));
-        QVERIFY2(m_questions[0].contains(QStringLiteral("¿Desea guardarla como archivo PDF?")),
-                 qPrintable(m_questions[0]));
-        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("no respondió a tiempo")),
+                 qPrintable(m_dialogs.questions()[0]));
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("¿Desea guardarla como archivo PDF?")),
+                 qPrintable(m_dialogs.questions()[0]));
+        QVERIFY(m_dialogs.errors().isEmpty());
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
 
         // The printer's paper is not known: the sheet is on the locale's.
-        const SheetPage page(m_saveAs + QStringLiteral(".pdf"));
+        const SheetPage page(saveAs + QStringLiteral(".pdf"));
         QCOMPARE(page.pages(), 1);
         for (const QString& text : {QStringLiteral("Beto"), QStringLiteral("Ñandú")})
             QVERIFY2(page.text().contains(text), qPrintable(text + " missing from:\n" + page.text()));
@@ -183,10 +172,11 @@ private slots:
         // The server goes away: the job given up ends, and the window prints as before, to no printer now.
         m_server->close();
         QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= threadsBefore, qPrintable(QString::number(threadCount())), 30000);
-        m_saveAs.clear();
+        m_dialogs.answerQuestions(false);
         Gui::click(grade, QStringLiteral("Command2"));
-        QCOMPARE(m_questions.size(), 2);
-        QVERIFY2(m_questions[1].contains(QStringLiteral("No hay ninguna impresora")), qPrintable(m_questions[1]));
+        QCOMPARE(m_dialogs.questions().size(), 2);
+        QVERIFY2(m_dialogs.questions()[1].contains(QStringLiteral("No hay ninguna impresora")),
+                 qPrintable(m_dialogs.questions()[1]));
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
     }
 

@@ -7,8 +7,8 @@
 // The full disk is a real tmpfs of a few pages, mounted in a mount namespace of this process's own when the system
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
 
-#include "forms/Dialogs.h"
 #include "grade_screen/GradeScreen.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
@@ -164,19 +164,18 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_workFolder;
-    QStringList m_messages;
+    DialogAnswers m_dialogs;
     int m_currentRecord = 1;
 };
 
 void GradeFaultsTest::initTestCase()
 {
     preparePrograms();
-    Dialogs::setErrorHook([this](const QString&, const QString& text) { m_messages << text; });
 }
 
 void GradeFaultsTest::init()
 {
-    m_messages.clear();
+    m_dialogs.clear();
     m_currentRecord = 1;
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -317,7 +316,7 @@ void GradeFaultsTest::faultEndsTheProgram()
         goToRecord(screen.get(), 5);
         Gui::type(screen.get(), QStringLiteral("txtNombre"), QStringLiteral("Guardado antes"));
         Gui::click(screen.get(), QStringLiteral("cmdGuardarReg"));
-        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_dialogs.errors(), QStringList());
         // Only root may change what root owns.
         unprivileged.reset();
         QVERIFY(strike());
@@ -330,7 +329,7 @@ void GradeFaultsTest::faultEndsTheProgram()
     }
     unprivileged.reset();
 
-    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_dialogs.errors(), message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(program.ended());
     QVERIFY(QFile::setPermissions(m_workFolder, openToAll | QFile::WriteOwner));
     if (before.isEmpty()) {

@@ -1,0 +1,42 @@
+#pragma once
+// The program's messages answered for a test: while one of these lives, no dialog opens. Every error's text and
+// every question's text is kept, each question is answered as the test says, and each file to save is given the
+// name the test set. When it goes, the real dialogs come back.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DialogAnswers
+{
+public:
+    DialogAnswers();
+    ~DialogAnswers();
+
+    // The hooks point at this object, so it stays where it was made.
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+
+    // "Sí" (true) or "No" (false) to every question from now on; "No" until told otherwise.
+    void answerQuestions(bool yes);
+    // Runs at each question, once its text is kept, while the question would be on the screen; returns the answer.
+    void answerQuestions(std::function<bool()> answer);
+    // The name every save-file dialog returns from now on; empty, as at first, is the dialog cancelled.
+    void answerSaveFile(const QString& fileName);
+
+    // Forgets what was shown and asked, and goes back to "No" and a cancelled save-file dialog.
+    void clear();
+
+    const QStringList& errors() const { return m_errors; }
+    const QStringList& questions() const { return m_questions; }
+    // The name each save-file dialog suggested, one for each dialog.
+    const QStringList& suggestedFileNames() const { return m_suggestedFileNames; }
+
+private:
+    QStringList m_errors;
+    QStringList m_questions;
+    QStringList m_suggestedFileNames;
+    std::function<bool()> m_answer;
+    QString m_saveFileName;
+};
