@@ -32,8 +32,6 @@ public:
     static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
-    const GradeInstance& grado() const { return m_grado; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
