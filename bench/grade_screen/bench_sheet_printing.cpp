@@ -3,8 +3,8 @@
 // shapes) and with Qt's own QWidget::render onto the printer, which rasterises the window at
 // the printer's resolution. Both write the PDF that Qt's CUPS support would send.
 
+#include "app/ApplicationSetup.h"
 #include "app/ScreenSet.h"
-#include "forms/Fonts.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/SheetPrinter.h"
 
@@ -121,8 +121,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    Fonts::install();
+    setUpApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
