@@ -93,7 +93,7 @@ QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    label->setGeometry(Twips::rect(twipRect));
     label->setFont(font);
     label->setAlignment(alignment);
     QPalette p = label->palette();
@@ -107,7 +107,7 @@ FormButton* Form::addButton(QWidget* parent, const QString& name, const QString&
 {
     auto* button = new FormButton(text, face, parent);
     button->setObjectName(name);
-    button->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    button->setGeometry(Twips::rect(twipRect));
     button->setFont(font);
     return button;
 }
@@ -117,7 +117,7 @@ FormFrame* Form::addFrame(QWidget* parent, const QString& name, const QString& c
 {
     auto* frame = new FormFrame(caption, background, parent);
     frame->setObjectName(name);
-    frame->setGeometry(Twips::rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height()));
+    frame->setGeometry(Twips::rect(twipRect));
     frame->setFont(font);
     return frame;
 }

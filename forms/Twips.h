@@ -21,6 +21,12 @@ constexpr QRect rect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
+// A design rectangle, as the screens' tables give it in twips.
+constexpr QRect rect(QRect twipRect)
+{
+    return rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height());
+}
+
 constexpr QSize size(int width, int height)
 {
     return QSize(px(width), px(height));

@@ -99,7 +99,7 @@ void GradeScreen::buildControls()
     for (const EntryField& f : EntryFields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.name));
-        edit->setGeometry(Twips::rect(f.geometry.x(), f.geometry.y(), f.geometry.width(), f.geometry.height()));
+        edit->setGeometry(Twips::rect(f.geometry));
         edit->setFont(bold);
         edit->setAccessibleName(QString::fromLatin1(f.caption));
         // What the field shows is what the record can keep.
@@ -116,7 +116,7 @@ void GradeScreen::buildControls()
     auto addOption = [this, &optionFont](const Option& o) {
         auto* option = new QRadioButton(QString::fromLatin1(o.text), this);
         option->setObjectName(QString::fromLatin1(o.name));
-        option->setGeometry(Twips::rect(o.geometry.x(), o.geometry.y(), o.geometry.width(), o.geometry.height()));
+        option->setGeometry(Twips::rect(o.geometry));
         option->setFont(optionFont);
         // Buttons fill with their Button colour by default; these show the window's.
         option->setBackgroundRole(QPalette::Window);
