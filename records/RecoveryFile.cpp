@@ -1,0 +1,84 @@
+#include "records/RecoveryFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr char Magic[8] = {'K', 'V', 'R', '1', 'R', 'C', 'V', 'R'};
+constexpr qsizetype ChecksumSize = 32;
+constexpr qsizetype TableSize = ArchivoGrado::TamanoCompleto;
+constexpr qsizetype FileSize = qsizetype(sizeof Magic) + TableSize + ChecksumSize;
+
+QByteArray checksum(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A link at the name is never followed: what is written or read here is this program's own plain file.
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+} // namespace
+
+RecoveryFile::RecoveryFile(const QString& gradeFileName) : m_path(pathFor(gradeFileName)) {}
+
+QString RecoveryFile::pathFor(const QString& gradeFileName)
+{
+    return gradeFileName + QStringLiteral(".recovery");
+}
+
+bool RecoveryFile::write(const Table& table)
+{
+    QByteArray bytes(Magic, sizeof Magic);
+    bytes.reserve(FileSize);
+    for (const RegistroAlumno& registro : table)
+        bytes.append(registro.aBytes());
+    bytes.append(checksum(bytes));
+
+    if (QFileInfo(m_path).isSymLink() && !QFile::remove(m_path))
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+std::optional<RecoveryFile::Table> RecoveryFile::read() const
+{
+    if (!isPlainFile(m_path))
+        return std::nullopt;
+    QFile file(m_path);
+    if (file.size() != FileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(FileSize + 1);
+    if (bytes.size() != FileSize || !bytes.startsWith(QByteArrayView(Magic, sizeof Magic)))
+        return std::nullopt;
+    const QByteArrayView body = QByteArrayView(bytes).first(FileSize - ChecksumSize);
+    if (checksum(body) != QByteArrayView(bytes).last(ChecksumSize))
+        return std::nullopt;
+
+    Table table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = RegistroAlumno::desdeBytes(
+            body.sliced(sizeof Magic + qsizetype(i) * RegistroAlumno::Longitud, RegistroAlumno::Longitud));
+    return table;
+}
+
+bool RecoveryFile::exists() const
+{
+    return QFileInfo(m_path).isSymLink() || QFileInfo::exists(m_path);
+}
+
+void RecoveryFile::remove()
+{
+    QFile::remove(m_path);
+}
