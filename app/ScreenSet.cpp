@@ -1,6 +1,9 @@
 #include "app/ScreenSet.h"
 
+#include "forms/UnsavedWork.h"
+
 #include <QCoreApplication>
+#include <QSessionManager>
 
 ScreenSet::ScreenSet(QObject* parent) : QObject(parent), m_ending([] { QCoreApplication::exit(0); }) {}
 
@@ -56,4 +59,46 @@ void ScreenSet::endProgram()
 void ScreenSet::setEndProgram(std::function<void()> ending)
 {
     m_ending = std::move(ending);
+}
+
+QList<UnsavedWork*> ScreenSet::screensWithWork() const
+{
+    QList<UnsavedWork*> screens;
+    for (const QPointer<QWidget>& screen : std::as_const(m_screens))
+        if (auto* work = dynamic_cast<UnsavedWork*>(screen.data()))
+            screens.append(work);
+    return screens;
+}
+
+void ScreenSet::quit()
+{
+    for (UnsavedWork* screen : screensWithWork())
+        if (!screen->settleUnsavedWork())
+            return;
+    endProgram();
+}
+
+void ScreenSet::keepUnsavedWorkAndEnd()
+{
+    for (UnsavedWork* screen : screensWithWork())
+        screen->keepUnsavedWork();
+    endProgram();
+}
+
+void ScreenSet::commitData(QSessionManager& manager)
+{
+    const QList<UnsavedWork*> screens = screensWithWork();
+    if (!manager.allowsInteraction()) {
+        for (UnsavedWork* screen : screens)
+            if (!screen->saveUnsavedWork())
+                screen->keepUnsavedWork();
+        return;
+    }
+    bool settled = true;
+    for (UnsavedWork* screen : screens)
+        if (!(settled = screen->settleUnsavedWork()))
+            break;
+    manager.release();
+    if (!settled)
+        manager.cancel();
 }

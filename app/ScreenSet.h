@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QSessionManager;
 class ScreenSet : public QObject, public Navigation
 {
     Q_OBJECT
@@ -34,7 +35,18 @@ public:
     void setEndProgram(std::function<void()> ending);
     bool hasEnded() const { return m_ended; }
 
+    // Asks each open screen with unsaved work, in turn, then ends; a cancelled question keeps the program going.
+    void quit() override;
+    // Ends at once, each screen's unsaved work kept where the next start offers it back (SIGTERM, SIGHUP).
+    void keepUnsavedWorkAndEnd();
+    // The desktop session is about to end: each screen asks as at "SALIR" where the session lets it, and the logout
+    // is cancelled when one is cancelled; where nobody may be asked, the unsaved work is saved.
+    void commitData(QSessionManager& manager);
+
 private:
+    // The open screens that can hold unsaved work.
+    QList<class UnsavedWork*> screensWithWork() const;
+
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_screens;
     std::function<void()> m_ending;

@@ -61,7 +61,7 @@ StartScreen::StartScreen(Navigation& navigation)
     connect(enter, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmMenu")); });
     connect(format, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmFormato")); });
     connect(method, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("metodologia")); });
-    connect(quit, &QPushButton::clicked, this, [&navigation] { navigation.endProgram(); });
+    connect(quit, &QPushButton::clicked, this, [&navigation] { navigation.quit(); });
 
     setEnterAsTab(true);
     centreOnDisplay();

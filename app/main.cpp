@@ -1,6 +1,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
+#include "app/SystemEnding.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 
     ScreenSet screens;
     registerScreens(screens);
+    SystemEnding systemEnding(screens);
     screens.show(QStringLiteral("ENTRADA"));
     return QApplication::exec();
 }

@@ -17,6 +17,11 @@ QuestionHook& questionHook()
     static QuestionHook hook;
     return hook;
 }
+UnsavedChangesHook& unsavedChangesHook()
+{
+    static UnsavedChangesHook hook;
+    return hook;
+}
 SaveFileHook& saveFileHook()
 {
     static SaveFileHook hook;
@@ -54,6 +59,29 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 void setQuestionHook(QuestionHook hook)
 {
     questionHook() = std::move(hook);
+}
+
+UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QString& text)
+{
+    if (unsavedChangesHook())
+        return unsavedChangesHook()(title, text);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("&Guardar"), QMessageBox::AcceptRole);
+    QPushButton* drop = box.addButton(QStringLiteral("&No guardar"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedChoice::Save;
+    if (box.clickedButton() == drop)
+        return UnsavedChoice::Drop;
+    return UnsavedChoice::Cancel;
+}
+
+void setUnsavedChangesHook(UnsavedChangesHook hook)
+{
+    unsavedChangesHook() = std::move(hook);
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)

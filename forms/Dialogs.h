@@ -22,6 +22,13 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 using QuestionHook = std::function<bool(const QString& title, const QString& text)>;
 void setQuestionHook(QuestionHook hook);
 
+// Whether work not yet saved is saved, dropped, or kept with the window open: the buttons "Guardar", "No guardar"
+// and "Cancelar". Escape and the close box cancel.
+enum class UnsavedChoice { Save, Drop, Cancel };
+UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QString& text);
+using UnsavedChangesHook = std::function<UnsavedChoice(const QString& title, const QString& text)>;
+void setUnsavedChangesHook(UnsavedChangesHook hook);
+
 // Asks for the name of a file to write, starting from a suggested path; empty when cancelled.
 QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;

@@ -14,6 +14,9 @@ public:
     virtual QWidget* show(const QString& name) = 0;
     // Ends the program at once: no screen is asked, nothing more is saved.
     virtual void endProgram() = 0;
+    // Ends the program once every open screen has settled its unsaved work (UnsavedWork); when one is cancelled,
+    // the program goes on.
+    virtual void quit() = 0;
 
 protected:
     ~Navigation() = default;

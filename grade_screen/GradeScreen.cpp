@@ -12,6 +12,7 @@
 #include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/SheetPrinter.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +38,34 @@ GradeScreen* GradeScreen::create(const GradeInstance& grado, Navigation& navigat
         delete screen;
         return nullptr;
     }
+    screen->offerRecovery();
     screen->Update_Form();
     return screen;
+}
+
+void GradeScreen::offerRecovery()
+{
+    if (!m_recovery.exists())
+        return;
+    const std::optional<RecoveryFile::Table> kept = m_recovery.read();
+    if (kept && !LibroRegistros::mismosDatos(*kept, m_libro.tabla())) {
+        const QString question =
+            QStringLiteral("KEVRA1 se cerró sin guardar los cambios del %1.\n¿Desea recuperarlos? Si responde "
+                           "que no, se descartan.")
+                .arg(QString::fromLatin1(m_grado.label));
+        if (Dialogs::askYesNo(nullptr, windowTitle(), question)) {
+            m_libro.recuperar(*kept);
+            return;
+        }
+    }
+    m_recovery.remove();
 }
 
 GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
     : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
            QSize(grado.widthTwips, grado.heightTwips), grado.background, Fonts::sansSerif(8.25)),
       m_grado(grado), m_navigation(navigation), m_lock(QString::fromLatin1(grado.archivo)),
-      m_libro(QString::fromLatin1(grado.archivo), files)
+      m_libro(QString::fromLatin1(grado.archivo), files), m_recovery(QString::fromLatin1(grado.archivo))
 {
     setWindowIcon(appIcon());
     buildControls();
@@ -213,22 +233,29 @@ LibroRegistros::Textos GradeScreen::Obtener_Datos() const
 void GradeScreen::guardarRegistro()
 {
     m_libro.tomarDatos(Obtener_Datos());
-    if (const auto failure = m_libro.guardarRegistro())
+    if (const auto failure = m_libro.guardarRegistro()) {
         fail(*failure);
+        return;
+    }
+    afterTableChange();
 }
 
 void GradeScreen::registroAnterior()
 {
     beginStep(std::max(m_libro.registroActual() - 1, 1));
-    if (m_libro.registroAnterior(Obtener_Datos()))
+    if (m_libro.registroAnterior(Obtener_Datos())) {
         Update_Form();
+        afterTableChange();
+    }
 }
 
 void GradeScreen::registroSiguiente()
 {
     beginStep(std::min(m_libro.registroActual() + 1, LibroRegistros::NumeroRegistros));
-    if (m_libro.registroSiguiente(Obtener_Datos()))
+    if (m_libro.registroSiguiente(Obtener_Datos())) {
         Update_Form();
+        afterTableChange();
+    }
 }
 
 void GradeScreen::beginStep(int number)
@@ -245,7 +272,68 @@ void GradeScreen::salir()
         fail(*failure);
         return;
     }
-    m_navigation.endProgram();
+    afterTableChange();
+    // The other grade screens may hold work of their own, and are asked about it.
+    m_navigation.quit();
+}
+
+bool GradeScreen::settleUnsavedWork()
+{
+    if (!m_libro.hayCambios(Obtener_Datos()))
+        return true;
+    const QString question = QStringLiteral("¿Desea guardar los cambios del %1?\nSi no los guarda, se perderán.")
+                                 .arg(QString::fromLatin1(m_grado.label));
+    switch (Dialogs::askUnsavedChanges(isVisible() ? this : nullptr, windowTitle(), question)) {
+    case Dialogs::UnsavedChoice::Save:
+        return saveUnsavedWork();
+    case Dialogs::UnsavedChoice::Drop:
+        dropChanges();
+        return true;
+    case Dialogs::UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool GradeScreen::saveUnsavedWork()
+{
+    const auto failure = m_libro.salir(Obtener_Datos());
+    if (failure)
+        Dialogs::showError(isVisible() ? this : nullptr, windowTitle(), *failure);
+    afterTableChange();
+    return !failure;
+}
+
+void GradeScreen::keepUnsavedWork()
+{
+    const LibroRegistros::Textos shown = Obtener_Datos();
+    if (m_libro.hayCambios(shown))
+        m_recovery.write(m_libro.tablaParaGuardar(shown));
+    else
+        m_recovery.remove();
+}
+
+void GradeScreen::afterTableChange()
+{
+    keepUnsavedWork();
+    emit tableChanged();
+}
+
+void GradeScreen::dropChanges()
+{
+    m_libro.descartarCambios();
+    Update_Form();
+    clearResults();
+    unmarkEntry();
+    afterTableChange();
+}
+
+void GradeScreen::closeEvent(QCloseEvent* event)
+{
+    if (settleUnsavedWork())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void GradeScreen::fail(const QString& message)

@@ -5,9 +5,11 @@
 #include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
 #include "forms/Form.h"
+#include "forms/UnsavedWork.h"
 #include "grade_screen/GradeInstance.h"
 #include "records/GradeFileLock.h"
 #include "records/LibroRegistros.h"
+#include "records/RecoveryFile.h"
 
 #include <array>
 
@@ -21,7 +23,7 @@ namespace GradeScreenLayout {
 struct ResultCell;
 }
 
-class GradeScreen : public Form
+class GradeScreen : public Form, public UnsavedWork
 {
     Q_OBJECT
 public:
@@ -32,8 +34,20 @@ public:
     static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
+    // Work not yet saved: the table, with the entry fields as "Salir" would take them, differs from the grade file.
+    // Settling it asks to save it as "Salir" writes it, to drop it, or to cancel; keeping it writes the recovery file.
+    bool settleUnsavedWork() override;
+    bool saveUnsavedWork() override;
+    void keepUnsavedWork() override;
+
+signals:
+    // The record book's table changed, or what the grade file holds: a step, a save, changes recovered or dropped.
+    void tableChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The close box asks about unsaved work first, and the window stays when the question is cancelled.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Campo = RegistroAlumno::Campo;
@@ -68,6 +82,12 @@ private:
     void beginStep(int number);
     // A grade file that cannot be used ends the program after saying why.
     void fail(const QString& message);
+    // Changes a copy of the program left unsaved when it ended abnormally: offered back, or dropped.
+    void offerRecovery();
+    // After every change of the table: the recovery file follows it, and whoever watches the table hears of it.
+    void afterTableChange();
+    // The table back to what the grade file holds.
+    void dropChanges();
 
     void returnToMenu();
     void clearEntries();
@@ -89,6 +109,7 @@ private:
     // Held from before the grade file is read until the screen goes, and so released after the record book.
     GradeFileLock m_lock;
     LibroRegistros m_libro;
+    RecoveryFile m_recovery;
 
     // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
     std::array<QLineEdit*, RegistroAlumno::NumeroCampos> m_entries{};

@@ -18,6 +18,7 @@ std::optional<QString> LibroRegistros::cargar()
 {
     m_registroActual = 1;
     m_registros.fill(RegistroAlumno());
+    m_enArchivo.fill(RegistroAlumno());
     m_mostrados = Textos();
 
     ArchivoGrado archivo(m_nombreArchivo, m_acceso);
@@ -30,6 +31,7 @@ std::optional<QString> LibroRegistros::cargar()
         }
     }
     archivo.cerrar();
+    m_enArchivo = m_registros;
     return std::nullopt;
 }
 
@@ -75,6 +77,7 @@ std::optional<QString> LibroRegistros::guardarRegistro()
     if (auto error = archivo.escribir(m_registroActual, registro(m_registroActual)))
         return error;
     archivo.cerrar();
+    m_enArchivo[std::size_t(m_registroActual - 1)] = registro(m_registroActual);
     return std::nullopt;
 }
 
@@ -94,7 +97,46 @@ std::optional<QString> LibroRegistros::guardarTodo()
     if (auto error = archivo.escribirTodos(m_registros))
         return error;
     archivo.cerrar();
+    m_enArchivo = m_registros;
     return std::nullopt;
+}
+
+LibroRegistros::Tabla LibroRegistros::tablaParaGuardar(const Textos& enPantalla) const
+{
+    Tabla tabla = m_registros;
+    if (enPantalla != m_mostrados) {
+        RegistroAlumno& actual = tabla[std::size_t(m_registroActual - 1)];
+        for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
+            actual.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
+    }
+    return tabla;
+}
+
+bool LibroRegistros::hayCambios(const Textos& enPantalla) const
+{
+    return !mismosDatos(tablaParaGuardar(enPantalla), m_enArchivo);
+}
+
+bool LibroRegistros::mismosDatos(const Tabla& una, const Tabla& otra)
+{
+    for (std::size_t r = 0; r < una.size(); ++r) {
+        if (una[r] == otra[r])
+            continue;
+        for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
+            if (una[r].textoVisible(Campo(i)) != otra[r].textoVisible(Campo(i)))
+                return false;
+    }
+    return true;
+}
+
+void LibroRegistros::recuperar(const Tabla& tabla)
+{
+    m_registros = tabla;
+}
+
+void LibroRegistros::descartarCambios()
+{
+    m_registros = m_enArchivo;
 }
 
 std::optional<QString> LibroRegistros::abrir(ArchivoGrado& archivo)

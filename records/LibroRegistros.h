@@ -16,6 +16,7 @@ class LibroRegistros
 {
 public:
     static constexpr int NumeroRegistros = ArchivoGrado::NumeroRegistros;
+    using Tabla = std::array<RegistroAlumno, NumeroRegistros>;
     // The entry fields' texts, indexed by RegistroAlumno::Campo.
     using Textos = std::array<QString, RegistroAlumno::NumeroCampos>;
 
@@ -26,6 +27,7 @@ public:
     int registroActual() const { return m_registroActual; }
     // Slot numero (1 to 150) of Registros.
     const RegistroAlumno& registro(int numero) const;
+    const Tabla& tabla() const { return m_registros; }
 
     // Operations that touch the file return the message to show when the file system fails, or nothing.
 
@@ -48,13 +50,28 @@ public:
     // are never read nor written, and the file is never replaced, so its owner, permissions and links stay.
     std::optional<QString> guardarTodo();
 
+    // The table as "Salir" would write it with these texts in the entry fields.
+    Tabla tablaParaGuardar(const Textos& enPantalla) const;
+    // Whether "Salir" with these texts on the screen would change what the grade file holds, as far as this book
+    // has read or written it. Only what a field can show counts: a blank record a step filled with spaces is no
+    // change.
+    bool hayCambios(const Textos& enPantalla) const;
+    // Whether two tables show the same texts in every field of every record.
+    static bool mismosDatos(const Tabla& una, const Tabla& otra);
+    // Changes kept from an earlier session take the table's place; the file is untouched, so they count as changes.
+    void recuperar(const Tabla& tabla);
+    // The table back to what the grade file holds; the current record stays.
+    void descartarCambios();
+
 private:
     // Opens the grade file for one operation, remembering once it existed.
     std::optional<QString> abrir(ArchivoGrado& archivo);
 
     QString m_nombreArchivo;
     FileAccess& m_acceso;
-    std::array<RegistroAlumno, NumeroRegistros> m_registros{};
+    Tabla m_registros{};
+    // What the grade file holds: as read by cargar, then as each save left it.
+    Tabla m_enArchivo{};
     int m_registroActual = 1;
     Textos m_mostrados;
     bool m_archivoVisto = false;

@@ -1,6 +1,7 @@
 // The screen set as a user walks through it: one window of each screen, going back by
 // showing, the close box, and the ways the program ends.
 
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -14,8 +15,13 @@ class NavigationTest : public QObject
 {
     Q_OBJECT
 
+private:
+    // Unsaved changes are dropped when asked, as the close box and "SALIR" did before they asked.
+    DialogAnswers m_dialogs;
+
 private slots:
     void initTestCase() { preparePrograms(); }
+    void init() { m_dialogs.clear(); }
 
     void enterTwiceBringsTheSameMenu()
     {
@@ -71,6 +77,7 @@ private slots:
         QPointer<QWidget> second = program.screens().find(QStringLiteral("segundo"));
         Gui::control<QLineEdit>(second, QStringLiteral("txtNombre"))->setText(QStringLiteral("Pedro"));
         QVERIFY(second->close());
+        QCOMPARE(m_dialogs.questions().size(), 1);
         QTRY_VERIFY(!second);
         QVERIFY(start->isVisible());
         QVERIFY(menu->isVisible());
@@ -104,7 +111,7 @@ private slots:
         QVERIFY(!program.ended());
     }
 
-    void exitEndsAtOnceWithGradesOpen()
+    void exitEndsWithGradesOpenOnceAsked()
     {
         ProgramFixture program;
         QWidget* start = program.show(QStringLiteral("ENTRADA"));
@@ -113,6 +120,7 @@ private slots:
         QWidget* fifth = program.screens().find(QStringLiteral("quinto"));
         Gui::control<QLineEdit>(fifth, QStringLiteral("txtNombre"))->setText(QStringLiteral("sin guardar"));
         Gui::click(start, "Command4");
+        QCOMPARE(m_dialogs.questions().size(), 1);
         QVERIFY(program.ended());
         QVERIFY(!start->isVisible());
         QVERIFY(!fifth->isVisible());

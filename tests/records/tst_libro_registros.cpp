@@ -1,4 +1,5 @@
 #include "records/LibroRegistros.h"
+#include "records/RecoveryFile.h"
 
 #include "tests/support/GradeFileBytes.h"
 
@@ -158,6 +159,8 @@ private slots:
     void salirTakesOnlyAnEditedScreen_data();
     void salirTakesOnlyAnEditedScreen();
     void salirAfterGuardarRegistroTakesTheScreen();
+    void unsavedChangesFollowTheFile();
+    void recoveryFileIsOnlyEverItsOwn();
     void saveAllKeepsEveryByte_data();
     void saveAllKeepsEveryByte();
     void roundTripThroughTheScreen();
@@ -443,6 +446,74 @@ void LibroRegistrosTest::salirAfterGuardarRegistroTakesTheScreen()
     QCOMPARE(fileBytes(GradeFileName), recordBytes(screenTexts(u"Ana"_s, u"9"_s)));
     QCOMPARE(libro.salir(shown), std::nullopt);
     QCOMPARE(fileBytes(GradeFileName).first(77), recordBytes(shown));
+}
+
+void LibroRegistrosTest::unsavedChangesFollowTheFile()
+{
+    QVERIFY(writeFile(GradeFileName, recordBytes(screenTexts(u"Ana"_s, u"8"_s))));
+    LibroRegistros libro(GradeFileName);
+    QCOMPARE(libro.cargar(), std::nullopt);
+    const Textos ana = libro.mostrarActual();
+    QVERIFY(!libro.hayCambios(ana));
+    QVERIFY(libro.hayCambios(screenTexts(u"Ana"_s, u"9"_s)));
+
+    // Stepping over blank records fills them with spaces, which no field shows: no change.
+    goTo(libro, 3);
+    goTo(libro, 1);
+    QVERIFY(!libro.hayCambios(libro.mostrarActual()));
+
+    // Taken by a step, a change stays one until it is saved; what a save wrote is no change any more.
+    QVERIFY(libro.registroSiguiente(screenTexts(u"Ana"_s, u"9"_s)));
+    const Textos blank = libro.mostrarActual();
+    QVERIFY(libro.hayCambios(blank));
+    QCOMPARE(libro.tablaParaGuardar(screenTexts(u"Beto"_s))[1].textoVisible(Campo::Nombre), u"Beto"_s);
+    QCOMPARE(libro.guardarTodo(), std::nullopt);
+    QVERIFY(!libro.hayCambios(blank));
+
+    libro.tomarDatos(screenTexts(u"Beto"_s));
+    QVERIFY(libro.hayCambios(screenTexts(u"Beto"_s)));
+    QCOMPARE(libro.guardarRegistro(), std::nullopt);
+    QVERIFY(!libro.hayCambios(screenTexts(u"Beto"_s)));
+
+    // Recovered changes count as changes; dropped, the table is the file's again.
+    LibroRegistros::Tabla kept = libro.tabla();
+    kept[4].llenarCampo(Campo::Nombre, u"Carla");
+    libro.recuperar(kept);
+    QVERIFY(libro.hayCambios(screenTexts(u"Beto"_s)));
+    libro.descartarCambios();
+    QVERIFY(!libro.hayCambios(screenTexts(u"Beto"_s)));
+    QVERIFY(libro.registro(5).esBlanco());
+}
+
+void LibroRegistrosTest::recoveryFileIsOnlyEverItsOwn()
+{
+    RecoveryFile recovery(GradeFileName);
+    QCOMPARE(recovery.path(), u"TERCERO.dat.recovery"_s);
+    QVERIFY(!recovery.exists());
+    QCOMPARE(recovery.read(), std::nullopt);
+
+    RecoveryFile::Table table;
+    table[149].llenarCampo(Campo::Nombre, u"Núñez");
+    // A link at the name is replaced, never written through.
+    QVERIFY(writeFile(u"elsewhere"_s, "untouched"));
+    QVERIFY(QFile::link(u"elsewhere"_s, recovery.path()));
+    QVERIFY(recovery.write(table));
+    QCOMPARE(fileBytes(u"elsewhere"_s), QByteArray("untouched"));
+    QVERIFY(!QFileInfo(recovery.path()).isSymLink());
+    QCOMPARE(QFileInfo(recovery.path()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(recovery.read(), table);
+
+    // One byte changed anywhere and it is not offered.
+    QByteArray bytes = fileBytes(recovery.path());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    QVERIFY(writeFile(recovery.path(), bytes));
+    QCOMPARE(recovery.read(), std::nullopt);
+    QVERIFY(writeFile(recovery.path(), bytes.first(100)));
+    QCOMPARE(recovery.read(), std::nullopt);
+
+    recovery.remove();
+    QVERIFY(!recovery.exists());
 }
 
 void LibroRegistrosTest::saveKeepsTheFileItself_data()

@@ -12,6 +12,10 @@ DialogAnswers::DialogAnswers()
         m_questions << text;
         return m_answer();
     });
+    Dialogs::setUnsavedChangesHook([this](const QString&, const QString& text) {
+        m_questions << text;
+        return m_unsavedChoice;
+    });
     Dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
         m_suggestedFileNames << suggested;
         return m_saveFileName;
@@ -22,6 +26,7 @@ DialogAnswers::~DialogAnswers()
 {
     Dialogs::setErrorHook({});
     Dialogs::setQuestionHook({});
+    Dialogs::setUnsavedChangesHook({});
     Dialogs::setSaveFileHook({});
 }
 
@@ -35,6 +40,11 @@ void DialogAnswers::answerQuestions(std::function<bool()> answer)
     m_answer = std::move(answer);
 }
 
+void DialogAnswers::answerUnsavedChanges(Dialogs::UnsavedChoice choice)
+{
+    m_unsavedChoice = choice;
+}
+
 void DialogAnswers::answerSaveFile(const QString& fileName)
 {
     m_saveFileName = fileName;
@@ -46,5 +56,6 @@ void DialogAnswers::clear()
     m_questions.clear();
     m_suggestedFileNames.clear();
     answerQuestions(false);
+    m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     m_saveFileName.clear();
 }

@@ -3,6 +3,8 @@
 // every question's text is kept, each question is answered as the test says, and each file to save is given the
 // name the test set. When it goes, the real dialogs come back.
 
+#include "forms/Dialogs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +24,13 @@ public:
     void answerQuestions(bool yes);
     // Runs at each question, once its text is kept, while the question would be on the screen; returns the answer.
     void answerQuestions(std::function<bool()> answer);
+    // The answer to every question about unsaved changes from now on; "No guardar" until told otherwise, as the
+    // close box dropped them before there was a question. Those questions are kept among questions().
+    void answerUnsavedChanges(Dialogs::UnsavedChoice choice);
     // The name every save-file dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerSaveFile(const QString& fileName);
 
-    // Forgets what was shown and asked, and goes back to "No" and a cancelled save-file dialog.
+    // Forgets what was shown and asked, and goes back to "No", "No guardar" and a cancelled save-file dialog.
     void clear();
 
     const QStringList& errors() const { return m_errors; }
@@ -38,5 +43,6 @@ private:
     QStringList m_questions;
     QStringList m_suggestedFileNames;
     std::function<bool()> m_answer;
+    Dialogs::UnsavedChoice m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     QString m_saveFileName;
 };
