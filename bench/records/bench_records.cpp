@@ -2,6 +2,7 @@
 // rollback journal, without one (as in a read-only folder), and over a gigabyte of sparse bytes past record 150.
 #include "bench/support/FullGradeFiles.h"
 #include "records/LibroRegistros.h"
+#include "records/RecoveryFile.h"
 
 #include <QFile>
 
@@ -98,6 +99,25 @@ void BM_ConvertTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConvertTable);
+
+// What a record step costs a grade screen with unsaved changes: the check against the file's table and the recovery
+// file written and synced.
+void BM_StepWithUnsavedChanges(benchmark::State& state)
+{
+    const FullGradeFiles files(QStringList{GradeFileName});
+    const QString path = files.filePath(GradeFileName);
+    LibroRegistros libro(path);
+    if (libro.cargar())
+        state.SkipWithError("the grade file could not be loaded");
+    LibroRegistros::Textos texts = libro.mostrarActual();
+    texts[0] = QStringLiteral("Cambiado");
+    RecoveryFile recovery(path);
+    for (auto _ : state) {
+        if (!libro.hayCambios(texts) || !recovery.write(libro.tablaParaGuardar(texts)))
+            state.SkipWithError("no change, or the recovery file could not be written");
+    }
+}
+BENCHMARK(BM_StepWithUnsavedChanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
