@@ -21,15 +21,18 @@ struct EntryHint
     const char* placeholder; // the unit, shown while the field is empty
 };
 
+// The placeholders fit their fields in the fields' own face: "repeticiones" would be cut to "repeti…", and so it is
+// "rep.", written out in the hint.
+
 // "." separates minutes from seconds in every locale, as the norms and the methodology write times.
 constexpr std::array<EntryHint, 7> EntryHints{{
     {"txtNombre", "Nombre del alumno o de la alumna", ""},
     {"txtedad", "Edad en años cumplidos, por ejemplo 9", "años"},
     {"txtresistencia", "Tiempo de 400 m en minutos.segundos: 2.35 son 2 min 35 s", "min.seg"},
     {"txtvelocidad", "Tiempo de 50 m en segundos: 9.4 son 9 s y 4 décimas", "seg"},
-    {"txtlagartijas", "Lagartijas: número de repeticiones bien hechas, por ejemplo 12", "repeticiones"},
-    {"txtabdominales", "Abdominales: número de repeticiones completas, por ejemplo 20", "repeticiones"},
-    {"txtsentadillas", "Sentadillas: repeticiones hechas en 20 segundos, por ejemplo 15", "repeticiones"},
+    {"txtlagartijas", "Lagartijas: número de repeticiones bien hechas, por ejemplo 12", "rep."},
+    {"txtabdominales", "Abdominales: número de repeticiones completas, por ejemplo 20", "rep."},
+    {"txtsentadillas", "Sentadillas: repeticiones hechas en 20 segundos, por ejemplo 15", "rep."},
 }};
 
 struct ButtonShortcut

@@ -264,10 +264,12 @@ private slots:
     {
         ProgramFixture program;
         QWidget* grade = program.showActive(QStringLiteral("segundo"));
-        const QStringList units{"años", "min.seg", "seg", "repeticiones", "repeticiones", "repeticiones"};
+        const QStringList units{"años", "min.seg", "seg", "rep.", "rep.", "rep."};
         for (int i = 0; i < units.size(); ++i) {
             auto* field = Gui::control<QLineEdit>(grade, Gui::EntryFields[i + 1]);
             QCOMPARE(field->placeholderText(), units[i]);
+            // Whole, not cut short: inside the field's frame and text margins.
+            QVERIFY2(field->fontMetrics().horizontalAdvance(units[i]) <= field->width() - 8, qPrintable(units[i]));
             QVERIFY2(!field->toolTip().isEmpty(), qPrintable(field->objectName()));
         }
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtresistencia"))->toolTip(),
