@@ -3,6 +3,23 @@
 #include "forms/Fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own texts (the buttons of messages, the file and print dialogs, the entries' context menu) in Spanish, as
+// the screens are. The program's texts are Spanish already and take no translation.
+void installQtTranslation()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
 
 void setUpApplication()
 {
@@ -10,6 +27,7 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kevra1.kevra1"));
     // Fusion draws buttons in their palette's colour, which the screens rely on.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    installQtTranslation();
     Fonts::install();
     // The screens' own face as the default too: a line edit lays out its text once in the default font before it
     // takes its own, and a default face of the desktop's would be one more font to load on a grade screen's first

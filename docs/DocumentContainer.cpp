@@ -4,6 +4,7 @@
 #include "forms/DocumentOpener.h"
 #include "forms/Fonts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,49 @@
 #include <QPainterPath>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Copies older than this are done with: the word processor read them long ago.
+constexpr qint64 CopyLifetimeSeconds = 24 * 60 * 60;
+
+// The program's own folder under the temporary folder, for this user alone (0700), made when first needed. Empty
+// when it cannot be had as such: a name taken by another user's folder, or by a link, is not used.
+QString privateFolder()
+{
+    const QString temp = QDir::tempPath();
+    // Qt gives an empty temporary folder when the one named does not exist; the copy must not land in the working
+    // directory instead.
+    if (temp.isEmpty() || !QFileInfo(temp).isDir())
+        return {};
+    const QString folder = temp + QStringLiteral("/kevra1-") + QString::number(::getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return {};
+    if ((info.st_mode & 07777) != S_IRWXU && ::chmod(native.constData(), S_IRWXU) != 0)
+        return {};
+    return folder;
+}
+
+// Removes the copies that earlier openings left, once a day has passed; the newer ones may still be open.
+void removeOldCopies(const QString& folder)
+{
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-CopyLifetimeSeconds);
+    const QFileInfoList copies = QDir(folder).entryInfoList({QStringLiteral("*.doc")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& copy : copies)
+        if (copy.lastModified().toUTC() < oldest)
+            QFile::remove(copy.filePath());
+}
+
+} // namespace
 
 DocumentContainer::DocumentContainer(const QString& resource, const QString& caption, QWidget* parent)
     : QWidget(parent), m_resource(resource), m_caption(caption)
@@ -26,29 +70,40 @@ DocumentContainer::DocumentContainer(const QString& resource, const QString& cap
 QString DocumentContainer::activate()
 {
     const QString title = window()->windowTitle();
-    const QString folder = QDir::tempPath();
-    const QString path = writeCopy(folder);
+    const QString folder = privateFolder();
+    if (!folder.isEmpty())
+        removeOldCopies(folder);
+    const QString path = folder.isEmpty() ? QString() : writeCopy(folder);
     if (path.isEmpty()) {
         Dialogs::showError(window(), title,
                            QStringLiteral("No se pudo preparar el documento para abrirlo: no se pudo escribir "
                                           "una copia en la carpeta de archivos temporales.\n%1")
-                               .arg(QDir::toNativeSeparators(folder)));
+                               .arg(QDir::toNativeSeparators(folder.isEmpty() ? QDir::tempPath() : folder)));
         return {};
     }
-    if (!DocumentOpener::open(QUrl::fromLocalFile(path)))
+    const QString where = QStringLiteral("\nEl documento quedó guardado en:\n%1").arg(QDir::toNativeSeparators(path));
+    switch (DocumentOpener::open(QUrl::fromLocalFile(path), QString::fromLatin1(MimeType))) {
+    case DocumentOpener::Outcome::Opened:
+        break;
+    case DocumentOpener::Outcome::NoOpener:
         Dialogs::showError(window(), title,
-                           QStringLiteral("No se pudo abrir el documento: no hay un procesador de textos "
-                                          "para este tipo de archivo.\nEl documento quedó guardado en:\n%1")
-                               .arg(QDir::toNativeSeparators(path)));
+                           QStringLiteral("No se pudo abrir el documento: este equipo no tiene un programa que abra "
+                                          "documentos (xdg-open, del paquete xdg-utils).") +
+                               where);
+        break;
+    case DocumentOpener::Outcome::NoApplication:
+        Dialogs::showError(window(), title,
+                           QStringLiteral("No se pudo abrir el documento: no hay un procesador de textos para "
+                                          "documentos de Word (.doc). Instale uno, por ejemplo LibreOffice Writer o "
+                                          "AbiWord.") +
+                               where);
+        break;
+    }
     return path;
 }
 
 QString DocumentContainer::writeCopy(const QString& folder) const
 {
-    // Qt gives an empty temporary folder when the one named does not exist; the copy must not
-    // land in the working directory instead.
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return {};
     QFile source(m_resource);
     if (!source.open(QIODevice::ReadOnly))
         return {};

@@ -11,16 +11,18 @@ class DocumentContainer : public QWidget
 public:
     // The user type of both documents, as the word processor registers it.
     static constexpr const char* UserType = "Documento Microsoft Word";
+    static constexpr const char* MimeType = "application/msword";
 
     DocumentContainer(const QString& resource, const QString& caption, QWidget* parent = nullptr);
 
     QString resource() const { return m_resource; }
     QString caption() const { return m_caption; }
 
-    // Writes a new read-only copy of the document, private to the user, into the temporary
-    // folder and asks the desktop to open it; a failure is reported in a message. The copy stays
-    // behind, as the word processor reads it after we return. Returns the copy's path, or an
-    // empty string when it could not be written.
+    // Writes a new read-only copy of the document into the program's private folder under the
+    // temporary folder and asks the desktop to open it; a failure is reported in a message. The
+    // copy stays behind, as the word processor reads it after we return; copies older than a day
+    // go at the next opening. Returns the copy's path, or an empty string when it could not be
+    // written.
     QString activate();
 
 protected:

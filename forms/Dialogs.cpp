@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace Dialogs {
 
@@ -35,8 +34,8 @@ void showError(QWidget* parent, const QString& title, const QString& text)
         errorHook()(title, text);
         return;
     }
+    // The buttons' texts come from Qt's Spanish translation, which the application set-up installs.
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     box.exec();
 }
 
@@ -50,8 +49,6 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text)
     if (questionHook())
         return questionHook()(title, text);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

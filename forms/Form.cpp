@@ -76,16 +76,29 @@ void Form::childEvent(QChildEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_enterAsTab && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextPrevChild(true);
-            return true;
-        }
+    if (m_enterAsTab && event->type() == QEvent::KeyPress && isOwnControl(watched) &&
+        isPlainEnter(*static_cast<QKeyEvent*>(event))) {
+        focusNextPrevChild(true);
+        return true;
     }
     if (m_enterAsTab && event->type() == QEvent::ChildAdded)
         watch(static_cast<QChildEvent*>(event)->child());
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form::isOwnControl(QObject* watched) const
+{
+    // Message boxes, file dialogs and menus opened with the screen as their parent are windows of their own, whose
+    // Enter is theirs.
+    return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+}
+
+bool Form::isPlainEnter(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    // Shift and the keypad still type the Enter character; with Ctrl, Alt or Meta it is a shortcut of some other kind.
+    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text, QRect twipRect, const QFont& font,

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class FormButton;
 class FormFrame;
@@ -27,7 +28,8 @@ public:
     void centreOnDisplay();
 
 protected:
-    // Enter moves the focus on as Tab would, before the focused control sees the key.
+    // Enter moves the focus on as Tab would, before the focused control sees the key: only in the screen's own
+    // controls, and only Enter without Ctrl, Alt or Meta.
     void setEnterAsTab(bool on);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
@@ -42,6 +44,8 @@ protected:
 
 private:
     void watch(QObject* object);
+    bool isOwnControl(QObject* watched) const;
+    static bool isPlainEnter(const QKeyEvent& key);
 
     bool m_enterAsTab = false;
 };

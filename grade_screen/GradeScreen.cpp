@@ -9,6 +9,7 @@
 #include "forms/PictureBox.h"
 #include "forms/Twips.h"
 #include "grade_screen/EntryValidator.h"
+#include "grade_screen/GradeScreenAccess.h"
 #include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/SheetPrinter.h"
 
@@ -70,10 +71,11 @@ GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, Fil
     setWindowIcon(appIcon());
     buildControls();
     chainTabOrder();
+    GradeScreenAccess::attach(*this);
     if (grado.clientAtTwips)
         placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
 
-    m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    GradeScreenAccess::showValue(*m_date, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     entry(Campo::Nombre)->setFocus();
     setEnterAsTab(true);
 }
@@ -261,7 +263,7 @@ void GradeScreen::registroSiguiente()
 void GradeScreen::beginStep(int number)
 {
     entry(Campo::Nombre)->setFocus();
-    m_recordNumber->setText(QString::number(number));
+    GradeScreenAccess::showValue(*m_recordNumber, QString::number(number));
     clearResults();
     unmarkEntry();
 }
@@ -386,9 +388,10 @@ void GradeScreen::evaluar(Sexo sexo)
         showResult(cell, r.celdas.*cell.look->celda);
 
     unmarkEntry();
+    // The focus moves first: a focus change takes away a tooltip, and the mark shows one.
+    entry(Campo::Nombre)->setFocus();
     if (r.paro != Entrada::Ninguna)
         markEntry(entry(r.paro), r.motivo);
-    entry(Campo::Nombre)->setFocus();
 }
 
 void GradeScreen::printSheet()
@@ -401,7 +404,7 @@ void GradeScreen::printSheet()
 
 void GradeScreen::showResult(const ResultCellLabel& cell, const QString& text)
 {
-    cell.label->setText(text);
+    GradeScreenAccess::showValue(*cell.label, text);
     if (cell.look->growsWithText())
         cell.label->resize(std::max(cell.label->fontMetrics().horizontalAdvance(text) + 2, 1), cell.label->height());
 }
@@ -420,6 +423,7 @@ void GradeScreen::markEntry(QLineEdit* field, const QString& reason)
     field->setPalette(p);
     field->setToolTip(reason);
     field->setAccessibleDescription(reason);
+    GradeScreenAccess::showReason(*field, reason);
 }
 
 void GradeScreen::unmarkEntry()
@@ -427,7 +431,7 @@ void GradeScreen::unmarkEntry()
     if (!m_marked)
         return;
     m_marked->setPalette(QPalette());
-    m_marked->setToolTip(QString());
+    m_marked->setToolTip(GradeScreenAccess::hint(*m_marked));
     m_marked->setAccessibleDescription(QString());
     m_marked = nullptr;
 }

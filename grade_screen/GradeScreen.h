@@ -98,9 +98,9 @@ private:
 
     void showResult(const ResultCellLabel& cell, const QString& text);
     void clearResults();
-    // An entry that stopped the evaluation shows it, with the reason as its tooltip, until it is edited or an
-    // evaluation gets past it; a record step, "Borrar" or a sex choice takes it away too, so that it never flags the
-    // next pupil.
+    // An entry that stopped the evaluation shows it, with the reason beside it at once and as its tooltip in place
+    // of its hint, until it is edited or an evaluation gets past it; a record step, "Borrar" or a sex choice takes it
+    // away too, so that it never flags the next pupil.
     void markEntry(QLineEdit* field, const QString& reason);
     void unmarkEntry();
 

@@ -54,7 +54,64 @@ profile="file://$work/profile"
 mkdir "$work/out"
 soffice -env:UserInstallation="$profile" --headless --convert-to doc:"MS Word 97" --outdir "$work/out" \
     "$work"/*.fodt >/dev/null
+# LibreOffice names the user type in the compound file's CompObj stream in German, whatever its own language; the
+# desktop shows that name for the document, so it is set to the Spanish one the program gives. The stream grows by a
+# byte or two and stays within the small sectors it already has.
 for doc in "$work"/out/*.doc; do
+    python3 - "$doc" "Documento Microsoft Word" <<'EOF'
+import struct, sys
+
+path, user_type = sys.argv[1], sys.argv[2].encode("cp1252") + b"\0"
+data = bytearray(open(path, "rb").read())
+u16 = lambda at: struct.unpack_from("<H", data, at)[0]
+u32 = lambda at: struct.unpack_from("<I", data, at)[0]
+sector_size, mini_size = 1 << u16(30), 1 << u16(32)
+cutoff, end_of_chain = u32(56), 0xFFFFFFFE
+at_sector = lambda sector: (sector + 1) * sector_size
+if u32(72) != 0:
+    sys.exit(f"{path}: the FAT is longer than the header lists; not handled")
+fat_sectors = [u32(76 + 4 * i) for i in range(u32(44))]
+fat = [u32(at_sector(s) + 4 * i) for s in fat_sectors for i in range(sector_size // 4)]
+
+
+def chain(start, table):
+    sectors = []
+    while start != end_of_chain:
+        sectors.append(start)
+        start = table[start]
+    return sectors
+
+
+directory = [at_sector(s) + i * 128 for s in chain(u32(48), fat) for i in range(sector_size // 128)]
+mini_fat = [u32(at_sector(s) + 4 * i) for s in chain(u32(60), fat) for i in range(sector_size // 4)]
+mini_stream = chain(u32(directory[0] + 116), fat)
+
+
+def mini_offset(mini_sector):
+    at = mini_sector * mini_size
+    return at_sector(mini_stream[at // sector_size]) + at % sector_size
+
+
+name = "\1CompObj".encode("utf-16-le") + b"\0\0"
+entries = [e for e in directory if data[e:e + u16(e + 64)] == name]
+if len(entries) != 1:
+    sys.exit(f"{path}: {len(entries)} CompObj streams")
+entry = entries[0]
+size, sectors = u32(entry + 120), chain(u32(entry + 116), mini_fat)
+if size >= cutoff:
+    sys.exit(f"{path}: CompObj is not in the mini stream")
+stream = b"".join(data[mini_offset(s):mini_offset(s) + mini_size] for s in sectors)[:size]
+# A 28-byte header, then the user type: its length with the closing NUL, and its ANSI characters.
+old_length = struct.unpack_from("<I", stream, 28)[0]
+stream = stream[:28] + struct.pack("<I", len(user_type)) + user_type + stream[32 + old_length:]
+if len(stream) > len(sectors) * mini_size:
+    sys.exit(f"{path}: the new CompObj does not fit its sectors")
+padded = stream.ljust(len(sectors) * mini_size, b"\0")
+for i, s in enumerate(sectors):
+    data[mini_offset(s):mini_offset(s) + mini_size] = padded[i * mini_size:(i + 1) * mini_size]
+struct.pack_into("<I", data, entry + 120, len(stream))
+open(path, "wb").write(data)
+EOF
     cp "$doc" "$documents/"
     echo "Escrito: docs/documents/$(basename "$doc")"
 done

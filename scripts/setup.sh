@@ -13,9 +13,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages that configuring the project needs: the program and the tests and benchmarks it declares.
+# Packages that configuring the project needs (the program and the tests and benchmarks it declares), and what the
+# program loads when it runs: Qt's Spanish texts and the Wayland platform.
 buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
-                fonts-liberation qt6-gtk-platformtheme)
+                fonts-liberation qt6-gtk-platformtheme qt6-translations-l10n qt6-wayland)
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format

@@ -1,7 +1,8 @@
 // Start-up, first opening of a grade screen and memory with every grade open, each measured in fresh processes of
 // the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
-// a busy machine weighs on both alike, and the counters give medians. The probe library, preloaded into both
-// programs, reports when frames reach the window system; see FrameProbe.h.
+// a busy machine weighs on both alike, and the counters give medians. Start-up is measured against a second floor
+// too, the start screen's content in stock widgets, in triples (floor, stock, program, ...). The probe library,
+// preloaded into both programs, reports when frames reach the window system; see FrameProbe.h.
 #include "bench/support/AllGradeFiles.h"
 
 #include <QFile>
@@ -166,8 +167,9 @@ bool prepared(benchmark::State& state)
         state.SkipWithError("could not write the grade files");
         return false;
     }
-    // One untimed pair brings both programs and their libraries into the page cache.
+    // One untimed round brings the programs and their libraries into the page cache.
     runProcess(KEVRA1_FLOOR_PROGRAM, "start");
+    runProcess(KEVRA1_STOCK_PROGRAM, "start");
     runProcess(programPath.c_str(), "start");
     return true;
 }
@@ -177,17 +179,21 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-// Process start to the first frame of ENTRADA, against the bare window; the iteration time is the program's.
+// Process start to the first frame of ENTRADA, against the bare window (ratio) and against the same content in
+// stock widgets (stock_ratio, the floor that the program's own code is measured from); the iteration time is the
+// program's.
 void BM_StartUp(benchmark::State& state)
 {
     if (!prepared(state))
         return;
     std::vector<double> floorQapp, programQapp, floorFrame, programFrame, ratio, floorExit, programExit;
     std::vector<double> floorCpu, programCpu, cpuRatio;
+    std::vector<double> stockFrame, stockCpu, stockRatio, stockCpuRatio;
     for (auto _ : state) {
         const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
+        const Run stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
         const Run program = runProcess(programPath.c_str(), "start");
-        if (!floor.ok || !program.ok) {
+        if (!floor.ok || !stock.ok || !program.ok) {
             state.SkipWithError("a process did not paint its first frame");
             return;
         }
@@ -202,6 +208,10 @@ void BM_StartUp(benchmark::State& state)
         cpuRatio.push_back(double(program.frameCpu) / double(floor.frameCpu));
         floorExit.push_back(ms(floor.exited));
         programExit.push_back(ms(program.exited));
+        stockFrame.push_back(ms(stock.frame));
+        stockCpu.push_back(ms(stock.frameCpu));
+        stockRatio.push_back(double(program.frame) / double(stock.frame));
+        stockCpuRatio.push_back(double(program.frameCpu) / double(stock.frameCpu));
     }
     state.counters["floor_qapp_ms"] = median(floorQapp);
     state.counters["kevra1_qapp_ms"] = median(programQapp);
@@ -213,6 +223,10 @@ void BM_StartUp(benchmark::State& state)
     state.counters["cpu_ratio"] = median(cpuRatio);
     state.counters["floor_exit_ms"] = median(floorExit);
     state.counters["kevra1_exit_ms"] = median(programExit);
+    state.counters["stock_ms"] = median(stockFrame);
+    state.counters["stock_cpu_ms"] = median(stockCpu);
+    state.counters["stock_ratio"] = median(stockRatio);
+    state.counters["stock_cpu_ratio"] = median(stockCpuRatio);
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

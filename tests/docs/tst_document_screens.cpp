@@ -8,6 +8,7 @@
 #include "tests/support/Resources.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,16 +31,15 @@ public:
     PrivateTemp() : m_saved(qgetenv("TMPDIR")) { qputenv("TMPDIR", m_dir.path().toLocal8Bit()); }
     ~PrivateTemp()
     {
-        // The copies are read-only; the folder has to be able to go.
-        for (const QFileInfo& file : QDir(m_dir.path()).entryInfoList(QDir::Files))
-            QFile::setPermissions(file.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (m_saved.isNull())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_saved);
     }
     QString path() const { return QDir(m_dir.path()).canonicalPath(); }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files); }
+    // The program's own folder in it, where the copies go.
+    QString copies() const { return path() + QStringLiteral("/kevra1-") + QString::number(::getuid()); }
+    QStringList files() const { return QDir(copies()).entryList(QDir::Files); }
 
 private:
     QTemporaryDir m_dir;
@@ -52,7 +54,7 @@ class DocumentScreensTest : public QObject
 
 private:
     QList<QUrl> m_opened;
-    bool m_openerSucceeds = true;
+    DocumentOpener::Outcome m_outcome = DocumentOpener::Outcome::Opened;
     DialogAnswers m_dialogs;
 
 private slots:
@@ -62,10 +64,10 @@ private slots:
     {
         m_opened.clear();
         m_dialogs.clear();
-        m_openerSucceeds = true;
+        m_outcome = DocumentOpener::Outcome::Opened;
         DocumentOpener::setHook([this](const QUrl& url) {
             m_opened << url;
-            return m_openerSucceeds;
+            return m_outcome;
         });
     }
 
@@ -204,7 +206,7 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened[0].isLocalFile());
         const QFileInfo copy(m_opened[0].toLocalFile());
-        QCOMPARE(copy.absolutePath(), temp.path());
+        QCOMPARE(copy.absolutePath(), temp.copies());
         QCOMPARE(copy.suffix(), QStringLiteral("doc"));
         QFile file(copy.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -215,6 +217,8 @@ private slots:
         // running the test may do, which for root is everything.)
         const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
         QCOMPARE(copy.permissions() & ~user, QFileDevice::Permissions(QFileDevice::ReadOwner));
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QCOMPARE(QFileInfo(temp.copies()).permissions() & ~user, owner);
         QVERIFY(m_dialogs.errors().isEmpty());
 
         // Each double click makes a new copy under a new name; the earlier one is left alone.
@@ -239,20 +243,105 @@ private slots:
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
-    void failingOpenerSaysWhereTheDocumentIs()
+    void failingOpenerSaysWhyAndWhereTheDocumentIs_data()
     {
+        QTest::addColumn<DocumentOpener::Outcome>("outcome");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no opener") << DocumentOpener::Outcome::NoOpener
+                                   << "No se pudo abrir el documento: este equipo no tiene un programa que abra "
+                                      "documentos (xdg-open, del paquete xdg-utils).";
+        QTest::newRow("no word processor")
+            << DocumentOpener::Outcome::NoApplication
+            << "No se pudo abrir el documento: no hay un procesador de textos para documentos de Word (.doc). "
+               "Instale uno, por ejemplo LibreOffice Writer o AbiWord.";
+    }
+
+    void failingOpenerSaysWhyAndWhereTheDocumentIs()
+    {
+        QFETCH(DocumentOpener::Outcome, outcome);
+        QFETCH(QString, why);
         ProgramFixture program;
         PrivateTemp temp;
         QWidget* screen = program.show(QStringLiteral("frmFormato"));
-        m_openerSucceeds = false;
+        m_outcome = outcome;
         QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_dialogs.errors().size(), 1);
         const QString path = QDir::toNativeSeparators(m_opened[0].toLocalFile());
-        QVERIFY2(m_dialogs.errors()[0].contains(path), qPrintable(m_dialogs.errors()[0]));
-        QVERIFY2(m_dialogs.errors()[0].startsWith(QStringLiteral("No se pudo abrir el documento")),
-                 qPrintable(m_dialogs.errors()[0]));
+        QCOMPARE(m_dialogs.errors()[0], why + QStringLiteral("\nEl documento quedó guardado en:\n") + path);
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    void copiesOlderThanADayGoAtTheNextOpening()
+    {
+        PrivateTemp temp;
+        QVERIFY(QDir().mkpath(temp.copies()));
+        QFile::setPermissions(temp.copies(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<std::pair<QString, QDateTime>> earlier{
+            {QStringLiteral("metodologia-viejo.doc"), now.addSecs(-25 * 3600)},
+            {QStringLiteral("formato-de-hoy.doc"), now.addSecs(-23 * 3600)}};
+        for (const auto& [name, time] : earlier) {
+            QFile copy(QDir(temp.copies()).filePath(name));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QVERIFY(copy.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+
+        ProgramFixture program;
+        QWidget* screen = program.show(QStringLiteral("metodologia"));
+        // Opening the program and its screens removes nothing.
+        QCOMPARE(temp.files().size(), 2);
+        QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        const QString fresh = QFileInfo(m_opened[0].toLocalFile()).fileName();
+        QStringList expected{QStringLiteral("formato-de-hoy.doc"), fresh};
+        expected.sort();
+        QCOMPARE(temp.files(), expected);
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void aLinkInPlaceOfThePrivateFolderIsNotFollowed()
+    {
+        PrivateTemp temp;
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), temp.copies()));
+        ProgramFixture program;
+        QWidget* screen = program.show(QStringLiteral("metodologia"));
+        QTest::mouseDClick(Gui::control<QWidget>(screen, QStringLiteral("OLE1")), Qt::LeftButton);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    void desktopIsAskedForAWordProcessorBeforeAnythingIsLaunched_data()
+    {
+        QTest::addColumn<QString>("xdgMime");
+        QTest::addColumn<DocumentOpener::Outcome>("outcome");
+        // A desktop whose registry knows no application for Word documents: nothing is launched.
+        QTest::newRow("no word processor") << "#!/bin/sh\nexit 0\n" << DocumentOpener::Outcome::NoApplication;
+        // No xdg-utils at all: neither the question nor the opening can be made.
+        QTest::newRow("no opener") << "" << DocumentOpener::Outcome::NoOpener;
+    }
+
+    void desktopIsAskedForAWordProcessorBeforeAnythingIsLaunched()
+    {
+        QFETCH(QString, xdgMime);
+        QFETCH(DocumentOpener::Outcome, outcome);
+        DocumentOpener::setHook({});
+        QTemporaryDir bin;
+        if (!xdgMime.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-mime")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(xdgMime.toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        const DocumentOpener::Outcome got =
+            DocumentOpener::open(QUrl::fromLocalFile(bin.filePath(QStringLiteral("x.doc"))), "application/msword");
+        qputenv("PATH", path);
+        QCOMPARE(got, outcome);
     }
 
     void missingTemporaryFolderSaysSoAndOpensNothing()

@@ -65,6 +65,10 @@ private slots:
         QCOMPARE(bytes.size() % 512, 0);
         // The class the desktop looks up to choose the word processor.
         QVERIFY(bytes.contains("Word.Document.8"));
+        // The user type that the desktop shows for them, in the CompObj stream: its length with the closing NUL,
+        // then its characters. The tool that writes the files puts a German one there by default.
+        QVERIFY(bytes.contains(QByteArray("\x19\0\0\0Documento Microsoft Word\0", 29)));
+        QVERIFY(!bytes.contains("Word-Dokument"));
         QVERIFY(!readerText(resource).trimmed().isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,10 @@ private slots:
     {
         ProgramFixture program;
         QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        // An unmarked field's tooltip is its hint, what to type in it.
+        QHash<QString, QString> hints;
+        for (const QString& field : Gui::EntryFields)
+            hints[field] = Gui::control<QLineEdit>(grade, field)->toolTip();
         Gui::click(grade, QStringLiteral("Option2"));
         Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("1.5"));
         Gui::type(grade, QStringLiteral("txtvelocidad"), QStringLiteral("9.5"));
@@ -84,14 +89,14 @@ private slots:
         QTest::mouseClick(datosButton, Qt::LeftButton);
         QCOMPARE(Gui::resultTexts(grade), (QStringList{"100", "I", "75", "II", "", "", "", ""}));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNombre"));
-        QVERIFY(!squats->toolTip().isEmpty());
+        QCOMPARE(squats->toolTip(), QStringLiteral("Número demasiado grande"));
         QVERIFY(squats->palette().color(QPalette::Base) != normal);
         for (const char* other : {"txtresistencia", "txtvelocidad", "txtlagartijas", "txtabdominales"})
-            QVERIFY(Gui::control<QLineEdit>(grade, QString::fromLatin1(other))->toolTip().isEmpty());
+            QCOMPARE(Gui::control<QLineEdit>(grade, QString::fromLatin1(other))->toolTip(), hints[other]);
 
         // Editing the field takes the mark away.
         Gui::type(grade, QStringLiteral("txtsentadillas"), QStringLiteral("4"));
-        QVERIFY(squats->toolTip().isEmpty());
+        QCOMPARE(squats->toolTip(), hints["txtsentadillas"]);
         QCOMPARE(squats->palette().color(QPalette::Base), normal);
 
         // An empty endurance entry stops at once: every cell is emptied, the field marked.
@@ -99,13 +104,13 @@ private slots:
         endurance->clear();
         QTest::mouseClick(datosButton, Qt::LeftButton);
         QCOMPARE(Gui::resultTexts(grade), QStringList(8, QString()));
-        QVERIFY(!endurance->toolTip().isEmpty());
+        QCOMPARE(endurance->toolTip(), QStringLiteral("Escriba un número"));
         // The next evaluation that gets past it takes the mark away too.
         endurance->blockSignals(true);
         endurance->setText(QStringLiteral("1.5"));
         endurance->blockSignals(false);
         QTest::mouseClick(datosButton, Qt::LeftButton);
-        QVERIFY(endurance->toolTip().isEmpty());
+        QCOMPARE(endurance->toolTip(), hints["txtresistencia"]);
         QCOMPARE(Gui::control<QLabel>(grade, QStringLiteral("Label11"))->text(), QStringLiteral("100"));
     }
 
@@ -126,15 +131,16 @@ private slots:
         QWidget* grade = program.showActive(QStringLiteral("tercero"));
         auto* endurance = Gui::control<QLineEdit>(grade, QStringLiteral("txtresistencia"));
         const QColor normal = endurance->palette().color(QPalette::Base);
+        const QString hint = endurance->toolTip();
         // An empty endurance entry stops the evaluation and is marked; nothing edits it afterwards.
         Gui::click(grade, QStringLiteral("Option2"));
         Gui::click(grade, QStringLiteral("Command4"));
-        QVERIFY(!endurance->toolTip().isEmpty());
+        QVERIFY(endurance->toolTip() != hint);
         QVERIFY(endurance->palette().color(QPalette::Base) != normal);
 
         Gui::click(grade, button);
         QVERIFY(endurance->text().isEmpty());
-        QVERIFY(endurance->toolTip().isEmpty());
+        QCOMPARE(endurance->toolTip(), hint);
         QVERIFY(endurance->accessibleDescription().isEmpty());
         QCOMPARE(endurance->palette().color(QPalette::Base), normal);
     }

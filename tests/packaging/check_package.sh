@@ -43,9 +43,12 @@ for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
     [ -n "$owner" ] || fail "no installed package holds $path"
     case $depends in *", $owner (>= "*) ;; *) fail "Depends lacks '$owner (>= ...)' for $library: $depends" ;; esac
 done
-for package in fonts-liberation qt6-qpa-plugins; do
+for package in fonts-liberation qt6-qpa-plugins qt6-wayland qt6-translations-l10n; do
     case $depends in *", $package"[,\ ]*) ;; *) fail "Depends lacks $package: $depends" ;; esac
 done
+# What opens the documents is recommended, not required: the program says what is missing when it is.
+recommends=$(field Recommends)
+[ "$recommends" = "xdg-utils, libreoffice-writer | abiword" ] || fail "Recommends is '$recommends'"
 
 # The file list: the program, its desktop files and icons, nothing outside /usr.
 list=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
