@@ -15,11 +15,11 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages that configuring the project needs: the program and the tests and benchmarks it declares.
 buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
-                fonts-liberation qt6-gtk-platformtheme)
+                fonts-liberation qt6-gtk-platformtheme libqt6sql6-sqlite libxlsxwriter-dev)
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream dpkg-dev file python3-openpyxl)
 
 # installPackages run|test|bench: installs what that mode needs and is missing.
 installPackages() {
