@@ -19,6 +19,8 @@ BEGIN {
     # The folders from the bottom up, each with the folders it may include from besides its own.
     may["evaluation"] = ""
     may["records"] = ""
+    may["results"] = "records evaluation"
+    may["spreadsheet"] = "results records evaluation"
     may["assets"] = ""
     may["forms"] = "assets"
     may["grade_screen"] = "forms records evaluation assets"
