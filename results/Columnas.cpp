@@ -194,8 +194,8 @@ std::optional<QString> nivel(const ResultadoAlumno& alumno, Columna columna)
 
 quint32 colorNivel(QStringView nivel)
 {
-    // Grey values 228, 213, 190, 168, 145: a step apart, and black text reads on the darkest at a contrast of 6:1.
-    static constexpr std::array<quint32, Bandas.size()> Colores{0xD4F2C4, 0xCBE890, 0xEFBB4F, 0xEE9552, 0xE0716A};
+    // Grey values 228, 210, 190, 168, 145: a step apart, and black text reads on the darkest at a contrast of 6:1.
+    static constexpr std::array<quint32, Bandas.size()> Colores{0xD4F2C4, 0xC8E68A, 0xEFBB4F, 0xEE9552, 0xE0716A};
     for (std::size_t i = 0; i < Bandas.size(); ++i) {
         if (Bandas[i].nivel == nivel)
             return Colores[i];
