@@ -56,11 +56,12 @@ void setQuestionHook(QuestionHook hook)
     questionHook() = std::move(hook);
 }
 
-QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                     QString* selectedFilter)
 {
     if (saveFileHook())
         return saveFileHook()(title, suggested);
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter, selectedFilter);
 }
 
 void setSaveFileHook(SaveFileHook hook)

@@ -22,8 +22,11 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 using QuestionHook = std::function<bool(const QString& title, const QString& text)>;
 void setQuestionHook(QuestionHook hook);
 
-// Asks for the name of a file to write, starting from a suggested path; empty when cancelled.
-QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+// Asks for the name of a file to write, starting from a suggested path; empty when cancelled. filter may offer
+// several kinds of file (";;" between them); selectedFilter, when given, gets the one the user chose, and is left
+// as it is when a test answers.
+QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                     QString* selectedFilter = nullptr);
 using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;
 void setSaveFileHook(SaveFileHook hook);
 
