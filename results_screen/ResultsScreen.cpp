@@ -142,6 +142,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_table->horizontalHeader()->setMinimumHeight(40);
     m_table->setWordWrap(false);
+    // Column widths from the headings and the first rows: a full grade's every cell costs more than it tells.
+    m_table->horizontalHeader()->setResizeContentsPrecision(40);
     m_table->setAlternatingRowColors(false);
     m_table->setFont(Fonts::sansSerif(9.75));
     layout->addWidget(m_table, 1);
@@ -194,8 +196,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
 
-    const int last = m_lastUsedGrade ? m_lastUsedGrade() : 0;
-    showGrado(last >= 1 && last <= int(GradeInstances.size()) ? last : 1);
+    turnToLastUsedGrade();
     reload();
     centreOnDisplay();
 }
@@ -363,15 +364,22 @@ void ResultsScreen::printList()
         PdfOffer(*this).make(failure->message, failure->layout, document);
 }
 
+void ResultsScreen::turnToLastUsedGrade()
+{
+    const int last = m_lastUsedGrade ? m_lastUsedGrade() : 0;
+    // Quietly: the caller reads the grade once it is turned to.
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(last >= 1 && last <= int(GradeInstances.size()) ? last - 1 : 0);
+}
+
 void ResultsScreen::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && m_lastUsedGrade) {
-        const int last = m_lastUsedGrade();
-        if (last >= 1 && last <= int(GradeInstances.size()) && last != grado())
-            showGrado(last);
-        else
-            reload();
+    // Brought back from the menu: the grade used meanwhile, read afresh. The first showing has just been read.
+    if (!event->spontaneous() && m_shownBefore) {
+        turnToLastUsedGrade();
+        reload();
     }
+    m_shownBefore = true;
     Form::showEvent(event);
 }
 

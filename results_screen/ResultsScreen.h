@@ -50,6 +50,7 @@ protected:
 
 private:
     const GradeInstance& instance() const;
+    void turnToLastUsedGrade();
     // The open screen of the grade on show, followed for its changes; nullptr when it is not open.
     GradeScreen* openGradeScreen();
     void updateCount();
@@ -64,6 +65,7 @@ private:
     std::function<int()> m_lastUsedGrade;
     QLocale m_locale;
     QPointer<GradeScreen> m_followed;
+    bool m_shownBefore = false;
 
     QTabBar* m_tabs = nullptr;
     QLabel* m_count = nullptr;
