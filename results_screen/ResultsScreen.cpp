@@ -21,11 +21,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -145,7 +147,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     // Column widths from the headings and the first rows: a full grade's every cell costs more than it tells.
     m_table->horizontalHeader()->setResizeContentsPrecision(40);
     m_table->setAlternatingRowColors(false);
-    m_table->setFont(Fonts::sansSerif(9.75));
+    m_table->setFont(Fonts::sansSerif(8.25));
+    m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
     layout->addWidget(m_table, 1);
 
     m_chart = new SummaryChart(this);
@@ -198,6 +201,11 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
 
     turnToLastUsedGrade();
     reload();
+    // As wide as the whole table where the display allows.
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+        const QRect available = display->availableGeometry();
+        resize(std::min(available.width() - 40, 1400), std::min(available.height() - 80, 900));
+    }
     centreOnDisplay();
 }
 

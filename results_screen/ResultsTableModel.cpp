@@ -107,7 +107,15 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= NumeroColumnas)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        // Two lines where the heading has two words, so a column is as wide as its numbers need.
+        QString heading = encabezado(Columna(section));
+        const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
+        if (space > 0 && heading.size() > 9)
+            heading[space] = QLatin1Char('\n');
+        return heading;
+    }
+    if (role == Qt::ToolTipRole)
         return encabezado(Columna(section));
     return {};
 }

@@ -96,7 +96,7 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
         x = swatch.right() + line * 0.3 + metrics.horizontalAdvance(name) + line * 1.2;
     }
     painter.drawText(QPointF(x, legendTop + metrics.ascent()),
-                     QStringLiteral("Alumnos por nivel; debajo, el puntaje medio"));
+                     QStringLiteral("Alumnos en cada nivel. Debajo, el puntaje medio de niños · niñas · todos"));
 
     // One panel per capacity, side by side.
     const QRectF panels = area.adjusted(0, line * 1.5, 0, 0);
