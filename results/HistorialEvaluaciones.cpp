@@ -67,9 +67,21 @@ QString textoFecha(const QDateTime& fecha)
     return fecha.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QDateTime fechaDeTexto(const QVariant& texto)
+// The text as textoFecha writes it, read field by field: much quicker than a parser driven by a format, which
+// counts when the class table reads every pupil's last date.
+QDateTime fechaDeTexto(QStringView texto)
 {
-    return QDateTime::fromString(texto.toString(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (texto.size() != 23)
+        return {};
+    const auto campo = [texto](qsizetype desde, qsizetype largo) { return texto.mid(desde, largo).toInt(); };
+    return QDateTime(QDate(campo(0, 4), campo(5, 2), campo(8, 2)),
+                     QTime(campo(11, 2), campo(14, 2), campo(17, 2), campo(20, 3)));
+}
+
+// The day of a date as textoFecha writes it.
+QStringView diaDeTexto(QStringView texto)
+{
+    return texto.left(10);
 }
 
 // Only the last part of a grade file's name keys the history.
@@ -348,7 +360,7 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(con
         return lista;
     while (consulta.next()) {
         Evaluacion e;
-        e.fecha = fechaDeTexto(consulta.value(0));
+        e.fecha = fechaDeTexto(consulta.value(0).toString());
         e.archivo = consulta.value(1).toString();
         e.registro = consulta.value(2).toInt();
         e.nombre = consulta.value(3).toString();
@@ -382,7 +394,7 @@ HistorialEvaluaciones::recuerdos(const QString& archivo) const
     }
 
     // Each pupil's evaluations arrive together, oldest first; the means seen so far are kept until the pupil's
-    // last day is known.
+    // last day is known. Days are compared as text, and only the last date is read as a date.
     QSqlQuery evaluaciones(m_db);
     evaluaciones.setForwardOnly(true);
     evaluaciones.prepare(QStringLiteral("SELECT registro, nombre, fecha, label19 FROM evaluaciones WHERE archivo = ? "
@@ -391,15 +403,15 @@ HistorialEvaluaciones::recuerdos(const QString& archivo) const
     if (!evaluaciones.exec())
         return resultado;
     Clave actual;
-    QList<std::pair<QDateTime, std::optional<int>>> delAlumno;
+    QList<std::pair<QString, std::optional<int>>> delAlumno;
     const auto cerrarAlumno = [&] {
         if (delAlumno.isEmpty())
             return;
         Recuerdo& recuerdo = resultado[actual];
-        recuerdo.ultimaEvaluacion = delAlumno.back().first;
-        const QDate ultimoDia = recuerdo.ultimaEvaluacion.date();
+        recuerdo.ultimaEvaluacion = fechaDeTexto(delAlumno.back().first);
+        const QStringView ultimoDia = diaDeTexto(delAlumno.back().first);
         for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
-            if (it->first.date() < ultimoDia) {
+            if (diaDeTexto(it->first) < ultimoDia) {
                 recuerdo.promedioAnterior = it->second;
                 break;
             }
@@ -413,7 +425,7 @@ HistorialEvaluaciones::recuerdos(const QString& archivo) const
         actual = clave;
         bool ok = false;
         const int promedio = evaluaciones.value(3).toString().toInt(&ok);
-        delAlumno.append({fechaDeTexto(evaluaciones.value(2)), ok ? std::optional<int>(promedio) : std::nullopt});
+        delAlumno.append({evaluaciones.value(2).toString(), ok ? std::optional<int>(promedio) : std::nullopt});
     }
     cerrarAlumno();
     return resultado;
