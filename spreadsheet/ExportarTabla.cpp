@@ -71,7 +71,9 @@ std::array<double, NumeroColumnas> anchuras(const QList<ResultadoAlumno>& alumno
 struct Formatos
 {
     lxw_format* encabezado = nullptr;
-    lxw_format* tiempo = nullptr; // the 400 m time keeps its two digits of seconds
+    lxw_format* tiempo = nullptr;   // the 400 m time keeps its two digits of seconds
+    lxw_format* segundos = nullptr; // the 50 m time keeps a tenth: 8.0, 10.25
+    lxw_format* centrado = nullptr; // the slot and the sex, short and apart from the name
     lxw_format* fecha = nullptr;
     lxw_format* cambio = nullptr;
     std::array<lxw_format*, 5> niveles{};
@@ -96,6 +98,10 @@ Formatos formatos(lxw_workbook* libro)
 
     f.tiempo = workbook_add_format(libro);
     format_set_num_format(f.tiempo, "0.00");
+    f.segundos = workbook_add_format(libro);
+    format_set_num_format(f.segundos, "0.0#");
+    f.centrado = workbook_add_format(libro);
+    format_set_align(f.centrado, LXW_ALIGN_CENTER);
     f.fecha = workbook_add_format(libro);
     format_set_num_format(f.fecha, "dd/mm/yyyy");
     format_set_align(f.fecha, LXW_ALIGN_LEFT);
@@ -120,8 +126,13 @@ lxw_format* formatoDe(const Formatos& f, Columna columna, const QVariant& v)
     if (esNivel(columna))
         return f.nivel(v.toString());
     switch (columna) {
+    case Columna::Registro:
+    case Columna::Sexo:
+        return f.centrado;
     case Columna::Resistencia:
         return f.tiempo;
+    case Columna::Velocidad:
+        return f.segundos;
     case Columna::UltimaEvaluacion:
         return f.fecha;
     case Columna::Cambio:
