@@ -11,6 +11,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
 
     void cleanupTestCase() { m_cups.reset(); }
 
+    void init() { m_dialogs.clear(); }
+
     void sheetsAndListGoOutAsOneJobEach()
     {
         WorkingDirectory directory;
@@ -105,6 +108,42 @@ private slots:
 
         QVERIFY(m_dialogs.questions().isEmpty());
         QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void aRefusedBatchIsOfferedAsOnePdf()
+    {
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write());
+        ProgramFixture program(directory);
+        auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+        Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);
+        QVERIFY(m_cups->setAccepting(false));
+        m_dialogs.answerQuestions(true);
+        const QString sheets = m_dir.filePath(QStringLiteral("hojas-rechazadas"));
+        m_dialogs.answerSaveFile(sheets);
+        Gui::click(screen, QStringLiteral("cmdImprimirHojas"));
+        const QString list = m_dir.filePath(QStringLiteral("lista-rechazada.pdf"));
+        m_dialogs.answerSaveFile(list);
+        Gui::click(screen, QStringLiteral("cmdImprimirLista"));
+        QVERIFY(m_cups->setAccepting(true));
+
+        QCOMPARE(m_dialogs.questions().size(), 2);
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("no aceptó las hojas de evaluación")),
+                 qPrintable(m_dialogs.questions()[0]));
+        QVERIFY(m_dialogs.questions()[0].contains(QStringLiteral("¿Desea guardarlas como archivo PDF?")));
+        QVERIFY2(m_dialogs.questions()[1].contains(QStringLiteral("no aceptó la lista del grupo")),
+                 qPrintable(m_dialogs.questions()[1]));
+        QCOMPARE(QFileInfo(m_dialogs.suggestedFileNames()[0]).fileName(),
+                 QStringLiteral("CUARTO GRADO - hojas de evaluación.pdf"));
+        QVERIFY(m_dialogs.errors().isEmpty());
+
+        const SheetPage sheetsPdf(sheets + QStringLiteral(".pdf"));
+        QCOMPARE(sheetsPdf.pages(), 3);
+        QVERIFY(sheetsPdf.text().contains(QStringLiteral("Pedro")));
+        // Written by the program itself, the list's pages are landscape.
+        const SheetPage listPdf(list);
+        QCOMPARE(listPdf.pageSizePoints(), QSizeF(792, 612));
+        QVERIFY(listPdf.text().contains(QStringLiteral("Ortiz")));
     }
 
     void aLongClassListTakesSeveralPages()
