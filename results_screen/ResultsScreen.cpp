@@ -264,6 +264,8 @@ void ResultsScreen::reload()
     m_model->setAlumnos(ResultadosGrupo::calcular(g.grado, archivo, registros, history, m_locale));
     m_chart->setResumen(resumir(m_model->alumnos()));
     m_table->resizeColumnsToContents();
+    // The slot's short heading, with the sort mark beside it.
+    m_table->setColumnWidth(int(Columna::Registro), std::max(m_table->columnWidth(int(Columna::Registro)), 46));
     updateCount();
 }
 
