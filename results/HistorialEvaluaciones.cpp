@@ -44,8 +44,8 @@ bool danado(const QSqlError& error)
 }
 
 const QString SinHistorial = QStringLiteral(
-    "Mientras tanto KEVRA1 no recuerda el sexo de los alumnos ni sus evaluaciones anteriores; los archivos de los "
-    "grados no se tocan.");
+    "KEVRA1 sigue funcionando y no toca los archivos de los grados, pero no recordará el sexo de los alumnos ni "
+    "sus evaluaciones.");
 
 QString textoSexo(Sexo sexo)
 {
@@ -176,7 +176,9 @@ std::optional<QString> HistorialEvaluaciones::abrir()
     };
     const auto danadoONoAbre = [&](const QSqlError& error) {
         if (danado(error))
-            return fallo(QStringLiteral("El historial de evaluaciones \"%1\" está dañado o no es un archivo de KEVRA1.")
+            return fallo(QStringLiteral("El historial de evaluaciones \"%1\" está dañado o no es un archivo de KEVRA1. "
+                                        "Para empezar un historial nuevo, cierre KEVRA1 y cámbiele el nombre a ese "
+                                        "archivo.")
                              .arg(nombreVisible()));
         return fallo(QStringLiteral("No se pudo abrir el historial de evaluaciones \"%1\": %2.")
                          .arg(nombreVisible(), motivoDe(error)));
