@@ -1,10 +1,13 @@
 #include "results/ResultadosGrupo.h"
 
 #include "evaluation/NumberText.h"
+#include "records/FileAccess.h"
 #include "records/FileFailureMessage.h"
+#include "records/RollbackJournal.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
@@ -28,6 +31,21 @@ QVariant comoEntero(const QString& texto, const QLocale& locale)
     if (!numero.ok() || numero.value != std::trunc(numero.value) || std::abs(numero.value) > 1e9)
         return {};
     return int(numero.value);
+}
+
+// The first 150 records as they will be once the grade screen has put back what a save cut short had overwritten.
+QByteArray comoAntes(QByteArray bytes, const RollbackJournal::Entry& anterior)
+{
+    const qint64 fin = std::min<qint64>(anterior.offset + anterior.oldBytes.size(), ArchivoGrado::TamanoCompleto);
+    if (anterior.offset < fin) {
+        if (bytes.size() < fin)
+            bytes.resize(fin, '\0');
+        bytes.replace(anterior.offset, fin - anterior.offset,
+                      QByteArrayView(anterior.oldBytes).first(fin - anterior.offset));
+    }
+    if (bytes.size() > anterior.oldSize)
+        bytes.truncate(anterior.oldSize);
+    return bytes;
 }
 
 bool muestraAlgo(const RegistroAlumno& registro)
@@ -120,9 +138,18 @@ std::optional<QString> leerArchivo(const QString& archivo, Registros& registros)
         return FileFailureMessage::message(FileFailureMessage::Operation::Open, archivo, errno, file.error());
     }
     errno = 0;
-    const QByteArray bytes = file.read(ArchivoGrado::TamanoCompleto);
+    QByteArray bytes = file.read(ArchivoGrado::TamanoCompleto);
     if (file.error() != QFileDevice::NoError)
         return FileFailureMessage::message(FileFailureMessage::Operation::Read, archivo, errno, file.error());
+    file.close();
+    // A journal beside the file means a save was cut short: the grade screen undoes it the next time it opens the
+    // file, so the table shows the file as it was before, and neither file is touched here. The journal is read
+    // after the file, so that bytes a save is writing at this moment are put back too.
+    std::optional<RollbackJournal::Entry> anterior;
+    if (auto error = RollbackJournal(archivo, FileAccess::local()).peekComplete(anterior))
+        return error;
+    if (anterior)
+        bytes = comoAntes(std::move(bytes), *anterior);
     for (qsizetype i = 0; i < ArchivoGrado::NumeroRegistros; ++i) {
         const qsizetype desde = i * RegistroAlumno::Longitud;
         if (desde >= bytes.size())

@@ -1,6 +1,7 @@
 // The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
 // the change since an evaluation on an earlier day, and reading a grade file without touching it.
 
+#include "records/RollbackJournal.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/results/ClassFixture.h"
@@ -255,6 +256,49 @@ private slots:
         QCOMPARE(registros[1].textoVisible(RegistroAlumno::Campo::Nombre), QStringLiteral("María Pére"));
         QVERIFY(registros[2].esBlanco());
         QVERIFY(registros[149].esBlanco());
+    }
+
+    // The grade screen puts back what a save cut short had written when it next opens the file; the table shows
+    // the file so already, and leaves both files as they are.
+    void aSaveCutShortIsReadAsTheFileWasBeforeIt_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("journalComplete");
+        const QByteArray whole = ClassFixture::fileBytes();
+        QByteArray pedro = whole;
+        Pupil other = pupilAt(1);
+        other.name = u"Pedro Sanz";
+        pedro.replace(0, RegistroAlumno::Longitud, record(other).aBytes());
+        QTest::newRow("one record overwritten") << whole << pedro << true;
+        QTest::newRow("a short file saved whole") << whole.left(2 * RegistroAlumno::Longitud) << pedro << true;
+        QTest::newRow("a damaged journal is no save") << pedro << pedro << false;
+    }
+    void aSaveCutShortIsReadAsTheFileWasBeforeIt()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, journalComplete);
+        const QString file = m_dir.filePath(Archivo);
+        QVERIFY(writeFile(file, after));
+        {
+            // The journal a save of the whole table writes first, then the file as the cut left it.
+            RollbackJournal journal(file, FileAccess::local());
+            QCOMPARE(journal.write({before.size(), 0, before}), RollbackJournal::Outcome::Written);
+        }
+        const QString journalPath = RollbackJournal::pathFor(file);
+        if (!journalComplete)
+            QVERIFY(writeFile(journalPath, fileBytes(journalPath).chopped(1)));
+        const QByteArray journalBytes = fileBytes(journalPath);
+
+        ResultadosGrupo::Registros registros{};
+        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
+        ResultadosGrupo::Registros expected{};
+        for (int i = 0; i * RegistroAlumno::Longitud < before.size(); ++i)
+            expected[std::size_t(i)] = RegistroAlumno::desdeBytes(before.mid(i * RegistroAlumno::Longitud));
+        QVERIFY(registros == expected);
+        QCOMPARE(fileBytes(file), after);
+        QCOMPARE(fileBytes(journalPath), journalBytes);
     }
 
     void whatCannotBeReadIsReported_data()
