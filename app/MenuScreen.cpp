@@ -25,7 +25,7 @@ QRect gradeButtonTwips(int grado)
 } // namespace
 
 MenuScreen::MenuScreen(Navigation& navigation)
-    : Form(QStringLiteral("frmMenu"), QStringLiteral("KEVRA 1 PRIMARIA"), QSize(4680, 3450), Palette::Blue,
+    : Form(QStringLiteral("frmMenu"), QStringLiteral("KEVRA 1 PRIMARIA"), QSize(4680, 3900), Palette::Blue,
            Fonts::sansSerif(8.25))
 {
     setWindowIcon(appIcon());
@@ -53,9 +53,14 @@ MenuScreen::MenuScreen(Navigation& navigation)
             setTabOrder(previous, button);
         previous = button;
     }
-    FormButton* back = addButton(this, QStringLiteral("Command7"), QStringLiteral("SALIR"), tw(1920, 3000, 2655, 375),
+    // The whole class of a grade, across both columns, and below it the way back.
+    FormButton* results = addButton(this, QStringLiteral("cmdResultados"), QStringLiteral("RESULTADOS DEL GRUPO"),
+                                    tw(1920, 3000, 2655, 375), Palette::White, buttonFont);
+    connect(results, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmResultados")); });
+    setTabOrder(previous, results);
+    FormButton* back = addButton(this, QStringLiteral("Command7"), QStringLiteral("SALIR"), tw(1920, 3450, 2655, 375),
                                  Palette::Red, buttonFont);
-    setTabOrder(previous, back);
+    setTabOrder(results, back);
     connect(back, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("ENTRADA")); });
 
     findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();

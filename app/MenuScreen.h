@@ -1,5 +1,6 @@
 #pragma once
-// frmMenu, the grade menu: one button for each of the six grades, and the way back.
+// frmMenu, the grade menu: one button for each of the six grades, one for the results of
+// the whole class, and the way back.
 
 #include "forms/Form.h"
 

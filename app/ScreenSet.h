@@ -27,7 +27,7 @@ public:
 
     // Shows the screen (creating it first if needed) as a modeless window in front.
     QWidget* show(const QString& name) override;
-    QWidget* find(const QString& name) const;
+    QWidget* find(const QString& name) const override;
 
     // Ends the program at once: no screen is asked, nothing more is saved. Tests replace
     // the ending so that their process survives it.

@@ -82,11 +82,12 @@ void setUnsavedChangesHook(UnsavedChangesHook hook)
     unsavedChangesHook() = std::move(hook);
 }
 
-QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                     QString* selectedFilter)
 {
     if (saveFileHook())
         return saveFileHook()(title, suggested);
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter, selectedFilter);
 }
 
 void setSaveFileHook(SaveFileHook hook)

@@ -29,8 +29,11 @@ UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QSt
 using UnsavedChangesHook = std::function<UnsavedChoice(const QString& title, const QString& text)>;
 void setUnsavedChangesHook(UnsavedChangesHook hook);
 
-// Asks for the name of a file to write, starting from a suggested path; empty when cancelled.
-QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+// Asks for the name of a file to write, starting from a suggested path; empty when cancelled. filter may offer
+// several kinds of file (";;" between them); selectedFilter, when given, gets the one the user chose, and is left
+// as it is when a test answers.
+QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                     QString* selectedFilter = nullptr);
 using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;
 void setSaveFileHook(SaveFileHook hook);
 

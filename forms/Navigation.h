@@ -12,6 +12,8 @@ public:
     // Shows the screen (creating it first if needed) as a modeless window in front; nullptr when it could not be
     // made or the program has ended.
     virtual QWidget* show(const QString& name) = 0;
+    // The screen of that name when it is open now, without making or showing it; else nullptr.
+    virtual QWidget* find(const QString& name) const = 0;
     // Ends the program at once: no screen is asked, nothing more is saved.
     virtual void endProgram() = 0;
     // Ends the program once every open screen has settled its unsaved work (UnsavedWork); when one is cancelled,

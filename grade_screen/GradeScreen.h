@@ -4,26 +4,16 @@
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
-#include "forms/Form.h"
 #include "forms/UnsavedWork.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
 #include "records/GradeFileLock.h"
 #include "records/LibroRegistros.h"
 #include "records/RecoveryFile.h"
 
-#include <array>
-
-class FormButton;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 class Navigation;
 
-namespace GradeScreenLayout {
-struct ResultCell;
-}
-
-class GradeScreen : public Form, public UnsavedWork
+class GradeScreen : public GradeForm, public UnsavedWork
 {
     Q_OBJECT
 public:
@@ -34,6 +24,11 @@ public:
     static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
+    // The grade's record book as the screen holds it, edits not yet saved included.
+    const LibroRegistros& libro() const { return m_libro; }
+    // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
+    void showRecord(int numero);
+
     // Work not yet saved: the table, with the entry fields as "Salir" would take them, differs from the grade file.
     // Settling it asks to save it as "Salir" writes it, to drop it, or to cancel; keeping it writes the recovery file.
     bool settleUnsavedWork() override;
@@ -41,32 +36,23 @@ public:
     void keepUnsavedWork() override;
 
 signals:
-    // The record book's table changed, or what the grade file holds: a step, a save, changes recovered or dropped.
+    // The record book's table, the record shown or what the grade file holds changed: a step, a save, Salir,
+    // showRecord, changes recovered or dropped.
     void tableChanged();
+    // An evaluation went through every entry (Procesar or Datos): the record's number, its name and age as the
+    // record keeps them, the sex it was scored for, the five entries and the eight results.
+    void evaluated(int registro, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
+                   const CeldasResultado& celdas);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // The close box asks about unsaved work first, and the window stays when the question is cancelled.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Campo = RegistroAlumno::Campo;
-
-    // A result cell on the screen, with the row of the layout it was made from.
-    struct ResultCellLabel
-    {
-        const GradeScreenLayout::ResultCell* look;
-        QLabel* label;
-    };
-
     GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files);
 
-    void buildControls();
+    void connectControls();
     void chainTabOrder();
-
-    QLineEdit* entry(Campo campo) const { return m_entries[std::size_t(campo)]; }
-    // The entry field that holds this test result.
-    QLineEdit* entry(Entrada entrada) const;
 
     // The record book's moves between the current record and the entry fields.
     void Update_Form();
@@ -95,40 +81,17 @@ private:
     // "Procesar" for a boy, "Datos" for a girl: the five test entries scored into the result cells.
     void evaluar(Sexo sexo);
     void printSheet();
-
-    void showResult(const ResultCellLabel& cell, const QString& text);
-    void clearResults();
     // An entry that stopped the evaluation shows it, with the reason beside it at once and as its tooltip in place
     // of its hint, until it is edited or an evaluation gets past it; a record step, "Borrar" or a sex choice takes it
     // away too, so that it never flags the next pupil.
     void markEntry(QLineEdit* field, const QString& reason);
     void unmarkEntry();
 
-    const GradeInstance& m_grado;
     Navigation& m_navigation;
     // Held from before the grade file is read until the screen goes, and so released after the record book.
     GradeFileLock m_lock;
     LibroRegistros m_libro;
     RecoveryFile m_recovery;
 
-    // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
-    std::array<QLineEdit*, RegistroAlumno::NumeroCampos> m_entries{};
-    // In the order they are emptied and filled: GradeScreenLayout::ResultCells.
-    std::array<ResultCellLabel, 8> m_resultCells{};
     QLineEdit* m_marked = nullptr;
-    QLabel* m_recordNumber = nullptr; // Label9
-    QLabel* m_date = nullptr;         // Label28
-    QRadioButton* m_hombre = nullptr; // Option1
-    QRadioButton* m_mujer = nullptr;  // Option2
-
-    // The button row, left to right, each named after what it runs.
-    FormButton* m_guardarRegistro = nullptr;   // cmdGuardarReg
-    FormButton* m_registroSiguiente = nullptr; // cmdRegSiguiente
-    FormButton* m_registroAnterior = nullptr;  // cmdRegAnterior
-    FormButton* m_returnToMenu = nullptr;      // cmdRegresar
-    FormButton* m_clearEntries = nullptr;      // Command1 "Borrar"
-    FormButton* m_evaluarHombre = nullptr;     // Command3 "Procesar"
-    FormButton* m_evaluarMujer = nullptr;      // Command4 "Datos"
-    FormButton* m_printSheet = nullptr;        // Command2 "IMPRIMIR"
-    FormButton* m_salir = nullptr;             // cmdSalir
 };

@@ -29,14 +29,15 @@ QString suggestedFileName(const QString& documentName)
 
 PdfOffer::PdfOffer(Form& screen) : m_screen(screen) {}
 
-void PdfOffer::make(const QString& reason, const QPageLayout& page, const SheetDrawing::Sheet& sheet,
-                    const QString& documentName)
+void PdfOffer::make(const QString& reason, const QPageLayout& page, const PrintDocument& document)
 {
     const QString title = m_screen.windowTitle();
-    if (!Dialogs::askYesNo(&m_screen, title, reason + QStringLiteral("\n\n¿Desea guardarla como archivo PDF?")))
+    const QString question = document.plural ? QStringLiteral("\n\n¿Desea guardarlas como archivo PDF?")
+                                             : QStringLiteral("\n\n¿Desea guardarla como archivo PDF?");
+    if (!Dialogs::askYesNo(&m_screen, title, reason + question))
         return;
-    QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar la hoja de evaluación como PDF"),
-                                             QDir::current().filePath(suggestedFileName(documentName)),
+    QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar %1 como PDF").arg(document.what),
+                                             QDir::current().filePath(suggestedFileName(document.name)),
                                              QStringLiteral("Documentos PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
@@ -44,15 +45,17 @@ void PdfOffer::make(const QString& reason, const QPageLayout& page, const SheetD
         fileName += QStringLiteral(".pdf");
 
     QPdfWriter pdf(fileName);
-    pdf.setTitle(documentName);
-    if (page.isValid())
+    pdf.setTitle(document.name);
+    if (page.isValid()) {
         pdf.setPageLayout(page);
-    else
+    } else {
         pdf.setPageSize(localePageSize());
-    if (!SheetDrawing::printPage(sheet, pdf))
-        Dialogs::showError(&m_screen, title,
-                           QStringLiteral("No se pudo guardar la hoja de evaluación en «%1».")
-                               .arg(QDir::toNativeSeparators(fileName)));
+        pdf.setPageOrientation(document.orientation);
+    }
+    if (!SheetDrawing::printPages(document.pages, pdf))
+        Dialogs::showError(
+            &m_screen, title,
+            QStringLiteral("No se pudo guardar %1 en «%2».").arg(document.what, QDir::toNativeSeparators(fileName)));
 }
 
 QPageSize PdfOffer::localePageSize()

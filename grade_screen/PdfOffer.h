@@ -1,9 +1,9 @@
 #pragma once
-// When the sheet could not be printed: asks whether to save it as a PDF file instead and where, writes the same
-// page there, and says so when that fails too. The file is written by Qt's own PDF writer, which never asks the
+// When a document could not be printed: asks whether to save it as a PDF file instead and where, writes the same
+// pages there, and says so when that fails too. The file is written by Qt's own PDF writer, which never asks the
 // print system anything, so a print system that does not answer cannot hold the offer up.
 
-#include "grade_screen/SheetDrawing.h"
+#include "grade_screen/PrintDocument.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,9 +17,8 @@ public:
     explicit PdfOffer(Form& screen);
 
     // reason says why the printer did not print; page is the page it would have printed, or an invalid layout
-    // when the printer's page is not known; sheet is the page as it was recorded for the printer.
-    void make(const QString& reason, const QPageLayout& page, const SheetDrawing::Sheet& sheet,
-              const QString& documentName);
+    // when the printer's page is not known; document holds the pages as they were recorded for the printer.
+    void make(const QString& reason, const QPageLayout& page, const PrintDocument& document);
 
     // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
     static QPageSize localePageSize();

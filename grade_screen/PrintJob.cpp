@@ -28,7 +28,7 @@ struct Shared
 
 // Runs on the printing thread: Qt's print support and libcups block there, not in the window. libcups keeps its
 // connection and its last status per thread, so the status is read on the thread that submitted the job.
-void printOnDefaultPrinter(Shared& shared, const SheetDrawing::Sheet& sheet, const QString& documentName)
+void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
 {
     const auto finish = [&](std::optional<PrintJob::Failure> failure) {
         const QMutexLocker lock(&shared.mutex);
@@ -39,14 +39,15 @@ void printOnDefaultPrinter(Shared& shared, const SheetDrawing::Sheet& sheet, con
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return finish(PrintJob::Failure{
-            QStringLiteral("No hay ninguna impresora predeterminada: la hoja de evaluación no se imprimió."),
+            QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
             QPageLayout()});
 
     QPrinter printer(info, QPrinter::HighResolution);
     // Qt starts from its own default paper, not the one the printer is set up with.
     if (info.defaultPageSize().isValid())
         printer.setPageSize(info.defaultPageSize());
-    printer.setDocName(documentName);
+    printer.setPageOrientation(document.orientation);
+    printer.setDocName(document.name);
     const QPageLayout layout = printer.pageLayout();
     {
         const QMutexLocker lock(&shared.mutex);
@@ -58,12 +59,12 @@ void printOnDefaultPrinter(Shared& shared, const SheetDrawing::Sheet& sheet, con
 
     // Qt hands the document to the print system when the painter ends, but keeps the
     // answer to itself; the print system still holds it as its last status.
-    const bool drawn = SheetDrawing::printPage(sheet, printer);
+    const bool drawn = SheetDrawing::printPages(document.pages, printer);
     const std::optional<PrintSystemStatus> status = PrintSystemStatus::last();
     if (drawn && (!status || status->accepted()))
         return finish(std::nullopt);
 
-    QString message = QStringLiteral("La impresora «%1» no aceptó la hoja de evaluación.").arg(info.printerName());
+    QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(info.printerName(), document.what);
     if (status && !status->accepted() && !status->reason.isEmpty())
         message += QStringLiteral("\n(%1)").arg(status->reason);
     finish(PrintJob::Failure{message, layout});
@@ -81,17 +82,13 @@ public:
 
 } // namespace
 
-PrintJob::PrintJob(SheetDrawing::Sheet sheet, QString documentName)
-    : m_sheet(std::move(sheet)), m_documentName(std::move(documentName))
-{}
+PrintJob::PrintJob(PrintDocument document) : m_document(std::move(document)) {}
 
 std::optional<PrintJob::Failure> PrintJob::run() const
 {
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
-    QThread* thread = QThread::create([shared, sheet = m_sheet, documentName = m_documentName] {
-        printOnDefaultPrinter(*shared, sheet, documentName);
-    });
+    QThread* thread = QThread::create([shared, document = m_document] { printOnDefaultPrinter(*shared, document); });
     // Deleted once it has ended, however long after; never while it still runs.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 
@@ -110,7 +107,7 @@ std::optional<PrintJob::Failure> PrintJob::run() const
     if (shared->finished)
         return shared->failure;
     shared->abandoned = true;
-    return Failure{
-        QStringLiteral("El sistema de impresión no respondió a tiempo: la hoja de evaluación no se imprimió."),
-        shared->layout};
+    return Failure{QStringLiteral("El sistema de impresión no respondió a tiempo: %1 %2.")
+                       .arg(m_document.what, m_document.notPrinted()),
+                   shared->layout};
 }

@@ -1,9 +1,9 @@
 #pragma once
-// One sheet handed to the default printer on a thread of its own. Asking the print system for its printer and
+// One document handed to the default printer on a thread of its own. Asking the print system for its printer and
 // submitting the job can each block for minutes when it does not answer; the window waits a bounded time, still
 // painting, and then gives the job up instead of freezing.
 
-#include "grade_screen/SheetDrawing.h"
+#include "grade_screen/PrintDocument.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -23,13 +23,12 @@ public:
         QPageLayout layout; // the page the printer would have printed; invalid when it is not known
     };
 
-    PrintJob(SheetDrawing::Sheet sheet, QString documentName);
+    explicit PrintJob(PrintDocument document);
 
-    // Sends the sheet as one document named documentName and waits at most Wait for it, with a busy cursor and the
-    // window repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
+    // Sends the document, every page in one job, and waits at most Wait for it, with a busy cursor and the window
+    // repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
     std::optional<Failure> run() const;
 
 private:
-    SheetDrawing::Sheet m_sheet;
-    QString m_documentName;
+    PrintDocument m_document;
 };

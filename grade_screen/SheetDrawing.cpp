@@ -104,12 +104,21 @@ QRectF fitToArea(QSizeF sheet, const QRectF& area)
 
 bool printPage(const Sheet& sheet, QPagedPaintDevice& page)
 {
+    return printPages({sheet}, page);
+}
+
+bool printPages(const QList<Sheet>& sheets, QPagedPaintDevice& device)
+{
     QPainter painter;
-    if (!painter.begin(&page))
+    if (!painter.begin(&device))
         return false;
     // The painter's origin is the top left of the printable area, in the device's pixels.
-    const QRect printable = page.pageLayout().paintRectPixels(page.logicalDpiX());
-    play(sheet, painter, QRectF(QPointF(), QSizeF(printable.size())));
+    const QRect printable = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        play(sheets[i], painter, QRectF(QPointF(), QSizeF(printable.size())));
+    }
     return painter.end();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a grade screen, as it is at that moment, onto a page: scaled to fit with its proportions kept, and
-// centred. Text stays text and lines stay lines, so the page is sharp at any resolution.
+// centred. Text stays text and lines stay lines, so the page is sharp at any resolution. Any other page painted
+// into a picture of its own size prints the same way.
 
 #include <QByteArray>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -30,5 +32,7 @@ QRectF fitToArea(QSizeF sheet, const QRectF& area);
 // The sheet played onto the printable area of a page, and the document ended; false when the page could not be
 // painted on or its device did not take the document (a printer hands it to the print system here).
 bool printPage(const Sheet& sheet, QPagedPaintDevice& page);
+// The same for several sheets, one page each, in one document.
+bool printPages(const QList<Sheet>& sheets, QPagedPaintDevice& device);
 
 } // namespace SheetDrawing

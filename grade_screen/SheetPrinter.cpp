@@ -17,9 +17,10 @@ void SheetPrinter::print(const QString& documentName)
         PrintingState printing(m_screen, m_ownColour);
         sheet = SheetDrawing::record(m_screen);
     }
-    const std::optional<PrintJob::Failure> failure = PrintJob(sheet, documentName).run();
+    const PrintDocument document{.pages = {sheet}, .name = documentName};
+    const std::optional<PrintJob::Failure> failure = PrintJob(document).run();
     if (failure)
-        PdfOffer(m_screen).make(failure->message, failure->layout, sheet, documentName);
+        PdfOffer(m_screen).make(failure->message, failure->layout, document);
 }
 
 void SheetPrinter::drawSheet(QWidget& screen, QPainter& painter, const QRectF& area)

@@ -1,5 +1,6 @@
 #include "records/LibroRegistros.h"
 
+#include <algorithm>
 #include <utility>
 
 using Campo = RegistroAlumno::Campo;
@@ -67,6 +68,11 @@ bool LibroRegistros::registroSiguiente(const Textos& enPantalla)
     tomarDatos(enPantalla);
     ++m_registroActual;
     return true;
+}
+
+void LibroRegistros::irA(int numero)
+{
+    m_registroActual = std::clamp(numero, 1, NumeroRegistros);
 }
 
 std::optional<QString> LibroRegistros::guardarRegistro()

@@ -42,6 +42,8 @@ public:
     // (false); otherwise the texts are taken into the current slot and the current record moves by one.
     bool registroAnterior(const Textos& enPantalla);
     bool registroSiguiente(const Textos& enPantalla);
+    // A record chosen elsewhere than by a step (1 to 150) becomes the current one; nothing is taken.
+    void irA(int numero);
     // "Guardar Registro" after Obtener_Datos: the current slot is written in place, all or nothing, onto the disk.
     std::optional<QString> guardarRegistro();
     // "Salir": takes the entry fields first if they differ from what mostrarActual gave, then saves the whole table.

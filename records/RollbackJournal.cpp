@@ -67,12 +67,33 @@ QString RollbackJournal::pathFor(const QString& gradeFileName)
 
 std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry)
 {
+    bool present = false;
+    if (auto error = read(entry, present))
+        return error;
+    if (present && !entry) {
+        // Removing it is tidiness only: a damaged journal is never used, whether it stays or goes.
+        m_access.remove(m_path);
+        m_access.syncFolder(m_folder);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RollbackJournal::peekComplete(std::optional<Entry>& entry) const
+{
+    bool present = false;
+    return read(entry, present);
+}
+
+std::optional<QString> RollbackJournal::read(std::optional<Entry>& entry, bool& present) const
+{
     entry.reset();
+    present = false;
     struct stat info
     {};
     // Only a plain file can be a journal; anything else by that name is not ours, and opening a FIFO would block.
     if (!m_access.status(m_path, info) || !S_ISREG(info.st_mode))
         return std::nullopt;
+    present = true;
     QFile journal(m_path);
     errno = 0;
     if (!m_access.open(journal, QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -87,11 +108,6 @@ std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry
     }
     journal.close();
     entry = parse(bytes);
-    if (!entry) {
-        // Removing it is tidiness only: a damaged journal is never used, whether it stays or goes.
-        m_access.remove(m_path);
-        m_access.syncFolder(m_folder);
-    }
     return std::nullopt;
 }
 

@@ -40,6 +40,8 @@ public:
     // The entry of a complete journal, or nothing when there is none. An incomplete or damaged journal is removed:
     // it was still being written, so the grade file was not yet touched. Returns the message when it cannot be read.
     std::optional<QString> readComplete(std::optional<Entry>& entry);
+    // The same entry for a reader that only looks: nothing is removed, whatever the journal holds.
+    std::optional<QString> peekComplete(std::optional<Entry>& entry) const;
     // Writes the entry and puts it, and its name, on the disk.
     Outcome write(const Entry& entry);
     // Removes the journal once the grade file is safe; when its name cannot be removed, the journal is emptied,
@@ -47,6 +49,9 @@ public:
     bool remove();
 
 private:
+    // present: whether a plain file stands at the journal's name.
+    std::optional<QString> read(std::optional<Entry>& entry, bool& present) const;
+
     QString m_path;
     QString m_folder;
     FileAccess& m_access;

@@ -14,13 +14,14 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages that configuring the project needs (the program and the tests and benchmarks it declares), and what the
-# program loads when it runs: Qt's Spanish texts and the Wayland platform.
+# program loads when it runs: Qt's Spanish texts, the Wayland platform and the SQLite driver.
 buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
-                fonts-liberation qt6-gtk-platformtheme qt6-translations-l10n qt6-wayland)
+                fonts-liberation qt6-gtk-platformtheme qt6-translations-l10n qt6-wayland libqt6sql6-sqlite
+                libxlsxwriter-dev)
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream dpkg-dev file python3-openpyxl)
 
 # installPackages run|test|bench: installs what that mode needs and is missing.
 installPackages() {

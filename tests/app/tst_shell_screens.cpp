@@ -36,7 +36,7 @@ private slots:
         QTest::newRow("start") << "ENTRADA"
                                << "KEVRA1 EDUC. FISICA PARA PRIMARIA" << QSize(801, 556);
         QTest::newRow("menu") << "frmMenu"
-                              << "KEVRA 1 PRIMARIA" << QSize(312, 230);
+                              << "KEVRA 1 PRIMARIA" << QSize(312, 260);
     }
 
     void windowsHaveTheirTitleSizeAndFrame()
@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(Gui::pixelAt(menu, QPoint(120, 225)), QColor(0, 0, 255));
         const QColor face = Gui::pixelAt(menu, centreOf(menu, QStringLiteral("Command4")) + QPoint(-30, 0));
         QVERIFY2(face.lightness() > 200, qPrintable(face.name()));
+    }
+
+    void menuResultsButtonSpansBothColumnsAboveSalir()
+    {
+        ProgramFixture program;
+        QWidget* menu = program.show(QStringLiteral("frmMenu"));
+        auto* results = Gui::control<QPushButton>(menu, QStringLiteral("cmdResultados"));
+        QVERIFY(results);
+        QCOMPARE(results->text(), QStringLiteral("RESULTADOS DEL GRUPO"));
+        QCOMPARE(results->geometry(), Twips::rect(1920, 3000, 2655, 375));
+        QCOMPARE(Gui::control<QWidget>(menu, QStringLiteral("Command7"))->geometry(),
+                 Twips::rect(1920, 3450, 2655, 375));
+        // Left of the caption.
+        const QColor face = Gui::pixelAt(menu, results->geometry().topLeft() + QPoint(8, results->height() / 2));
+        QVERIFY2(face.lightness() > 200, qPrintable(face.name()));
+
+        // Tab runs down the grades, then to the results, then to SALIR.
+        QApplication::setActiveWindow(menu);
+        menu->findChild<QWidget*>(QStringLiteral("Command6"))->setFocus();
+        for (const char* next : {"cmdResultados", "Command7"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+        }
     }
 };
 

@@ -1,0 +1,150 @@
+// The results screen on six full grade files, every pupil's sex remembered: opening it (the table of one grade
+// computed, the window laid out and shown), turning to another grade, and the 150 evaluation sheets of a full grade
+// written as one PDF document, as the PDF offer writes them, with the size of the document.
+
+#include "app/ApplicationSetup.h"
+#include "app/ScreenSet.h"
+#include "bench/support/AllGradeFiles.h"
+#include "grade_screen/GradeInstance.h"
+#include "grade_screen/GradeSheet.h"
+#include "results/HistorialEvaluaciones.h"
+#include "results/ResultadosGrupo.h"
+#include "results_screen/ResultsScreen.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTabBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The six full grade files as the working directory, with a history that knows every pupil's sex.
+class Class
+{
+public:
+    Class()
+    {
+        if (!m_files.isReady() || !QDir::setCurrent(m_files.path()))
+            qFatal("cannot write the grade files");
+        m_history = std::make_unique<HistorialEvaluaciones>(HistorialEvaluaciones::nombreArchivo());
+        if (const auto failure = m_history->abrir())
+            qFatal("%s", qPrintable(*failure));
+        for (const GradeInstance& g : GradeInstances) {
+            ResultadosGrupo::Registros registros;
+            const QString archivo = QString::fromLatin1(g.archivo);
+            if (ResultadosGrupo::leerArchivo(archivo, registros))
+                qFatal("cannot read %s", g.archivo);
+            for (int n = 1; n <= int(registros.size()); ++n)
+                m_history->fijarSexo(archivo, n,
+                                     registros[std::size_t(n - 1)].textoVisible(RegistroAlumno::Campo::Nombre),
+                                     n % 2 ? Sexo::Mujer : Sexo::Hombre);
+        }
+    }
+
+    HistorialEvaluaciones* history() { return m_history.get(); }
+    ScreenSet& screens() { return m_screens; }
+    QString file(const char* name) const { return m_files.filePath(QString::fromLatin1(name)); }
+
+private:
+    AllGradeFiles m_files;
+    std::unique_ptr<HistorialEvaluaciones> m_history;
+    ScreenSet m_screens;
+};
+
+Class& theClass()
+{
+    static Class c;
+    return c;
+}
+
+void BM_OpenResultsScreen(benchmark::State& state)
+{
+    Class& c = theClass();
+    int rows = 0;
+    for (auto _ : state) {
+        auto* screen = new ResultsScreen(c.screens(), c.history(), [] { return 4; });
+        screen->show();
+        QApplication::processEvents();
+        rows = int(screen->alumnos().size());
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_TurnToAnotherGrade(benchmark::State& state)
+{
+    Class& c = theClass();
+    ResultsScreen screen(c.screens(), c.history(), [] { return 1; });
+    screen.show();
+    QApplication::processEvents();
+    int grado = 1;
+    for (auto _ : state) {
+        grado = grado % 6 + 1;
+        screen.showGrado(grado);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(screen.alumnos().size());
+}
+
+void BM_SheetsToOnePdf(benchmark::State& state)
+{
+    Class& c = theClass();
+    ResultsScreen screen(c.screens(), c.history(), [] { return 5; });
+    const QList<ResultadoAlumno> alumnos = screen.alumnos();
+    const GradeInstance& grade = GradeInstances[4];
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString file = c.file("hojas.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        GradeSheet sheet(grade);
+        QList<SheetDrawing::Sheet> recorded;
+        for (const ResultadoAlumno& alumno : alumnos) {
+            if (!alumno.evaluado())
+                continue;
+            RegistroAlumno registro;
+            registro.llenarCampo(RegistroAlumno::Campo::Nombre, alumno.nombre);
+            registro.llenarCampo(RegistroAlumno::Campo::Edad, alumno.edad);
+            registro.llenarCampo(RegistroAlumno::Campo::Resistencia, alumno.entradas.resistencia);
+            registro.llenarCampo(RegistroAlumno::Campo::Velocidad, alumno.entradas.velocidad);
+            registro.llenarCampo(RegistroAlumno::Campo::Lagartijas, alumno.entradas.lagartijas);
+            registro.llenarCampo(RegistroAlumno::Campo::Abdominales, alumno.entradas.abdominales);
+            registro.llenarCampo(RegistroAlumno::Campo::Sentadillas, alumno.entradas.sentadillas);
+            sheet.fill(registro, alumno.sexo, *alumno.celdas, date);
+            recorded.append(sheet.record());
+        }
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        if (!SheetDrawing::printPages(recorded, pdf))
+            state.SkipWithError("the PDF could not be written");
+        pages = int(recorded.size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_bytes"] = double(QFileInfo(file).size());
+}
+
+BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnToAnotherGrade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

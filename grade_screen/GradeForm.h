@@ -1,0 +1,73 @@
+#pragma once
+// A grade screen's controls as they are designed, and no more: labels, entry fields, options, result cells, the
+// button row and the pictures, each in its place. The working grade screen adds what they do; a sheet drawn from a
+// pupil's data uses them as they stand, without a record book or a grade file.
+
+#include "evaluation/Evaluar.h"
+#include "forms/Form.h"
+#include "grade_screen/GradeInstance.h"
+#include "records/RegistroAlumno.h"
+
+#include <array>
+
+class FormButton;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace GradeScreenLayout {
+struct ResultCell;
+}
+
+class GradeForm : public Form
+{
+    Q_OBJECT
+public:
+    explicit GradeForm(const GradeInstance& grado);
+
+    const GradeInstance& grado() const { return m_grado; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    using Campo = RegistroAlumno::Campo;
+
+    // A result cell on the screen, with the row of the layout it was made from.
+    struct ResultCellLabel
+    {
+        const GradeScreenLayout::ResultCell* look;
+        QLabel* label;
+    };
+
+    QLineEdit* entry(Campo campo) const { return m_entries[std::size_t(campo)]; }
+    // The entry field that holds this test result.
+    QLineEdit* entry(Entrada entrada) const;
+
+    void showResult(const ResultCellLabel& cell, const QString& text);
+    void clearResults();
+
+    const GradeInstance& m_grado;
+
+    // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
+    std::array<QLineEdit*, RegistroAlumno::NumeroCampos> m_entries{};
+    // In the order they are emptied and filled: GradeScreenLayout::ResultCells.
+    std::array<ResultCellLabel, 8> m_resultCells{};
+    QLabel* m_recordNumber = nullptr; // Label9
+    QLabel* m_date = nullptr;         // Label28
+    QRadioButton* m_hombre = nullptr; // Option1
+    QRadioButton* m_mujer = nullptr;  // Option2
+
+    // The button row, left to right, each named after what it runs.
+    FormButton* m_guardarRegistro = nullptr;   // cmdGuardarReg
+    FormButton* m_registroSiguiente = nullptr; // cmdRegSiguiente
+    FormButton* m_registroAnterior = nullptr;  // cmdRegAnterior
+    FormButton* m_returnToMenu = nullptr;      // cmdRegresar
+    FormButton* m_clearEntries = nullptr;      // Command1 "Borrar"
+    FormButton* m_evaluarHombre = nullptr;     // Command3 "Procesar"
+    FormButton* m_evaluarMujer = nullptr;      // Command4 "Datos"
+    FormButton* m_printSheet = nullptr;        // Command2 "IMPRIMIR"
+    FormButton* m_salir = nullptr;             // cmdSalir
+
+private:
+    void buildControls();
+};

@@ -1,0 +1,60 @@
+#include "grade_screen/GradeSheet.h"
+
+#include "grade_screen/EntryValidator.h"
+#include "grade_screen/GradeScreenLayout.h"
+#include "grade_screen/SheetPrinter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace GradeScreenLayout;
+
+GradeSheet::GradeSheet(const GradeInstance& grado) : GradeForm(grado)
+{
+    for (const char* name : SheetPrinter::WorkingControls)
+        if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(name)))
+            control->hide();
+    for (QWidget* option : {static_cast<QWidget*>(m_hombre), static_cast<QWidget*>(m_mujer)}) {
+        QPalette p = option->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        option->setPalette(p);
+    }
+    setBackground(Qt::white);
+    // Never shown, so nothing on it ever takes the focus and draws a cursor or a focus frame.
+    setFocusPolicy(Qt::NoFocus);
+    for (QLineEdit* field : m_entries)
+        field->setFocusPolicy(Qt::NoFocus);
+}
+
+void GradeSheet::fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, const CeldasResultado& celdas,
+                      const QString& date)
+{
+    for (const EntryField& f : EntryFields) {
+        EntryValidator::showRecordText(entry(f.campo), registro.textoVisible(f.campo));
+        // The start of a long name, as a field that was just filled and left shows it.
+        entry(f.campo)->setCursorPosition(0);
+    }
+    // Radio buttons of one parent exclude each other only while one of them is checked.
+    m_hombre->setAutoExclusive(false);
+    m_mujer->setAutoExclusive(false);
+    m_hombre->setChecked(sexo == Sexo::Hombre);
+    m_mujer->setChecked(sexo == Sexo::Mujer);
+    m_hombre->setAutoExclusive(true);
+    m_mujer->setAutoExclusive(true);
+    for (const ResultCellLabel& cell : m_resultCells)
+        showResult(cell, celdas.*cell.look->celda);
+    m_date->setText(date);
+}
+
+SheetDrawing::Sheet GradeSheet::record()
+{
+    return SheetDrawing::record(*this);
+}
+
+QString GradeSheet::documentName(const GradeInstance& grado, const QString& nombre)
+{
+    const QString pupil = nombre.trimmed();
+    const QString grade = QString::fromLatin1(grado.label);
+    return pupil.isEmpty() ? grade : grade + QStringLiteral(" - ") + pupil;
+}

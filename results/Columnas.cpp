@@ -1,0 +1,204 @@
+#include "results/Columnas.h"
+
+#include "evaluation/Banda.h"
+
+namespace {
+
+struct Celda
+{
+    QString CeldasResultado::*celda;
+    bool esNivel;
+};
+
+// The result cell behind each result column.
+std::optional<Celda> celdaDe(Columna columna)
+{
+    switch (columna) {
+    case Columna::PuntajeResistencia:
+        return Celda{&CeldasResultado::label11, false};
+    case Columna::NivelResistencia:
+        return Celda{&CeldasResultado::label23, true};
+    case Columna::PuntajeVelocidad:
+        return Celda{&CeldasResultado::label12, false};
+    case Columna::NivelVelocidad:
+        return Celda{&CeldasResultado::label24, true};
+    case Columna::PuntajeFuerza:
+        return Celda{&CeldasResultado::label13, false};
+    case Columna::NivelFuerza:
+        return Celda{&CeldasResultado::label25, true};
+    case Columna::Promedio:
+        return Celda{&CeldasResultado::label19, false};
+    case Columna::NivelPromedio:
+        return Celda{&CeldasResultado::label26, true};
+    default:
+        return std::nullopt;
+    }
+}
+
+QString textoCelda(const ResultadoAlumno& alumno, const Celda& celda)
+{
+    return alumno.celdas ? *alumno.celdas.*celda.celda : QString();
+}
+
+// A score cell holds a band's percentage or the rounded mean: whole numbers.
+QVariant numeroEntero(const QString& texto)
+{
+    bool ok = false;
+    const int numero = texto.toInt(&ok);
+    return ok ? QVariant(numero) : (texto.isEmpty() ? QVariant() : QVariant(texto));
+}
+
+// The number read from an entry, or its text when it is none.
+QVariant numeroOTexto(const QVariant& numero, const QString& texto)
+{
+    return numero.isValid() ? numero : (texto.isEmpty() ? QVariant() : QVariant(texto));
+}
+
+} // namespace
+
+QString encabezado(Columna columna)
+{
+    switch (columna) {
+    case Columna::Registro:
+        return QStringLiteral("Nº");
+    case Columna::Nombre:
+        return QStringLiteral("Nombre");
+    case Columna::Edad:
+        return QStringLiteral("Edad");
+    case Columna::Sexo:
+        return QStringLiteral("Sexo");
+    case Columna::Resistencia:
+        return QStringLiteral("400 m");
+    case Columna::Velocidad:
+        return QStringLiteral("50 m");
+    case Columna::Lagartijas:
+        return QStringLiteral("Lagartijas");
+    case Columna::Abdominales:
+        return QStringLiteral("Abdominales");
+    case Columna::Sentadillas:
+        return QStringLiteral("Sentadillas");
+    case Columna::PuntajeResistencia:
+        return QStringLiteral("Resistencia");
+    case Columna::NivelResistencia:
+        return QStringLiteral("Nivel resistencia");
+    case Columna::PuntajeVelocidad:
+        return QStringLiteral("Velocidad");
+    case Columna::NivelVelocidad:
+        return QStringLiteral("Nivel velocidad");
+    case Columna::PuntajeFuerza:
+        return QStringLiteral("Fuerza");
+    case Columna::NivelFuerza:
+        return QStringLiteral("Nivel fuerza");
+    case Columna::Promedio:
+        return QStringLiteral("Promedio");
+    case Columna::NivelPromedio:
+        return QStringLiteral("Nivel promedio");
+    case Columna::UltimaEvaluacion:
+        return QStringLiteral("Última evaluación");
+    case Columna::Cambio:
+        return QStringLiteral("Cambio");
+    }
+    return {};
+}
+
+QVariant valor(const ResultadoAlumno& alumno, Columna columna)
+{
+    const ResultadoAlumno::Numeros& numeros = alumno.numeros;
+    switch (columna) {
+    case Columna::Registro:
+        return alumno.registro;
+    case Columna::Edad:
+        return numeroOTexto(numeros.edad, alumno.edad);
+    case Columna::Resistencia:
+        return numeroOTexto(numeros.resistencia, alumno.entradas.resistencia);
+    case Columna::Velocidad:
+        return numeroOTexto(numeros.velocidad, alumno.entradas.velocidad);
+    case Columna::Lagartijas:
+        return numeroOTexto(numeros.lagartijas, alumno.entradas.lagartijas);
+    case Columna::Abdominales:
+        return numeroOTexto(numeros.abdominales, alumno.entradas.abdominales);
+    case Columna::Sentadillas:
+        return numeroOTexto(numeros.sentadillas, alumno.entradas.sentadillas);
+    case Columna::UltimaEvaluacion:
+        return alumno.ultimaEvaluacion.isValid() ? QVariant(alumno.ultimaEvaluacion) : QVariant();
+    case Columna::Cambio:
+        return alumno.cambioPromedio ? QVariant(*alumno.cambioPromedio) : QVariant();
+    default:
+        break;
+    }
+    if (const std::optional<Celda> celda = celdaDe(columna)) {
+        const QString texto = textoCelda(alumno, *celda);
+        return celda->esNivel ? (texto.isEmpty() ? QVariant() : QVariant(texto)) : numeroEntero(texto);
+    }
+    const QString textoColumna = texto(alumno, columna);
+    return textoColumna.isEmpty() ? QVariant() : QVariant(textoColumna);
+}
+
+QString texto(const ResultadoAlumno& alumno, Columna columna)
+{
+    switch (columna) {
+    case Columna::Registro:
+        return QString::number(alumno.registro);
+    case Columna::Nombre:
+        return alumno.nombre;
+    case Columna::Edad:
+        return alumno.edad;
+    case Columna::Sexo:
+        if (!alumno.sexo)
+            return {};
+        return *alumno.sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M");
+    case Columna::Resistencia:
+        return alumno.entradas.resistencia;
+    case Columna::Velocidad:
+        return alumno.entradas.velocidad;
+    case Columna::Lagartijas:
+        return alumno.entradas.lagartijas;
+    case Columna::Abdominales:
+        return alumno.entradas.abdominales;
+    case Columna::Sentadillas:
+        return alumno.entradas.sentadillas;
+    case Columna::UltimaEvaluacion:
+        return alumno.ultimaEvaluacion.isValid() ? alumno.ultimaEvaluacion.toString(QStringLiteral("dd/MM/yyyy"))
+                                                 : QString();
+    case Columna::Cambio:
+        if (!alumno.cambioPromedio)
+            return {};
+        if (*alumno.cambioPromedio > 0)
+            return QStringLiteral("▲ %1").arg(*alumno.cambioPromedio);
+        if (*alumno.cambioPromedio < 0)
+            return QStringLiteral("▼ %1").arg(-*alumno.cambioPromedio);
+        return QStringLiteral("= 0");
+    default:
+        break;
+    }
+    const std::optional<Celda> celda = celdaDe(columna);
+    return celda ? textoCelda(alumno, *celda) : QString();
+}
+
+bool esNivel(Columna columna)
+{
+    const std::optional<Celda> celda = celdaDe(columna);
+    return celda && celda->esNivel;
+}
+
+std::optional<QString> nivel(const ResultadoAlumno& alumno, Columna columna)
+{
+    const std::optional<Celda> celda = celdaDe(columna);
+    if (!celda || !celda->esNivel || !alumno.celdas)
+        return std::nullopt;
+    const QString texto = textoCelda(alumno, *celda);
+    if (texto.isEmpty())
+        return std::nullopt;
+    return texto;
+}
+
+quint32 colorNivel(QStringView nivel)
+{
+    // Grey values 228, 210, 190, 168, 145: a step apart, and black text reads on the darkest at a contrast of 6:1.
+    static constexpr std::array<quint32, Bandas.size()> Colores{0xD4F2C4, 0xC8E68A, 0xEFBB4F, 0xEE9552, 0xE0716A};
+    for (std::size_t i = 0; i < Bandas.size(); ++i) {
+        if (Bandas[i].nivel == nivel)
+            return Colores[i];
+    }
+    return 0xFFFFFF;
+}

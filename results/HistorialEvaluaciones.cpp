@@ -1,0 +1,434 @@
+#include "results/HistorialEvaluaciones.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+QAtomicInt conexionesCreadas;
+
+// SQLite's primary result codes that a teacher can do something about.
+enum CodigoSqlite { Busy = 5, ReadOnly = 8, IoErr = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADb = 26 };
+
+int codigoDe(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
+QString motivoDe(const QSqlError& error)
+{
+    switch (codigoDe(error)) {
+    case Busy:
+        return QStringLiteral("otra copia de KEVRA1 lo está usando");
+    case ReadOnly:
+        return QStringLiteral("no se permite escribir en él");
+    case IoErr:
+        return QStringLiteral("el disco no respondió bien");
+    case Full:
+        return QStringLiteral("el disco está lleno");
+    case CantOpen:
+        return QStringLiteral("no se puede abrir: falta el permiso o la carpeta no lo deja crear");
+    default:
+        return QStringLiteral("error %1 de SQLite").arg(error.nativeErrorCode());
+    }
+}
+
+bool danado(const QSqlError& error)
+{
+    return codigoDe(error) == NotADb || codigoDe(error) == Corrupt;
+}
+
+const QString SinHistorial = QStringLiteral(
+    "KEVRA1 sigue funcionando y no toca los archivos de los grados, pero no recordará el sexo de los alumnos ni "
+    "sus evaluaciones.");
+
+QString textoSexo(Sexo sexo)
+{
+    return sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M");
+}
+
+std::optional<Sexo> sexoDeTexto(const QVariant& texto)
+{
+    if (texto.toString() == u"H")
+        return Sexo::Hombre;
+    if (texto.toString() == u"M")
+        return Sexo::Mujer;
+    return std::nullopt;
+}
+
+// Local time to the millisecond, so that the text sorts as the time does.
+QString textoFecha(const QDateTime& fecha)
+{
+    return fecha.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+// The text as textoFecha writes it, read field by field: much quicker than a parser driven by a format, which
+// counts when the class table reads every pupil's last date.
+QDateTime fechaDeTexto(QStringView texto)
+{
+    if (texto.size() != 23)
+        return {};
+    const auto campo = [texto](qsizetype desde, qsizetype largo) { return texto.mid(desde, largo).toInt(); };
+    return QDateTime(QDate(campo(0, 4), campo(5, 2), campo(8, 2)),
+                     QTime(campo(11, 2), campo(14, 2), campo(17, 2), campo(20, 3)));
+}
+
+// The day of a date as textoFecha writes it.
+QStringView diaDeTexto(QStringView texto)
+{
+    return texto.left(10);
+}
+
+// Only the last part of a grade file's name keys the history.
+QString claveArchivo(const QString& archivo)
+{
+    return QFileInfo(archivo).fileName();
+}
+
+// Columns of the evaluaciones table after its key, in the order of the statements below.
+constexpr std::array<QString EntradasPrueba::*, 5> ColumnasEntradas{
+    &EntradasPrueba::resistencia, &EntradasPrueba::velocidad, &EntradasPrueba::lagartijas, &EntradasPrueba::abdominales,
+    &EntradasPrueba::sentadillas};
+constexpr std::array<QString CeldasResultado::*, 8> ColumnasCeldas{
+    &CeldasResultado::label11, &CeldasResultado::label12, &CeldasResultado::label13, &CeldasResultado::label19,
+    &CeldasResultado::label23, &CeldasResultado::label24, &CeldasResultado::label25, &CeldasResultado::label26};
+
+const char* const Esquema[] = {
+    "CREATE TABLE evaluaciones ("
+    " id INTEGER PRIMARY KEY,"
+    " fecha TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL,"
+    " edad TEXT NOT NULL, sexo TEXT NOT NULL CHECK (sexo IN ('H', 'M')),"
+    " resistencia TEXT NOT NULL, velocidad TEXT NOT NULL, lagartijas TEXT NOT NULL, abdominales TEXT NOT NULL,"
+    " sentadillas TEXT NOT NULL,"
+    " label11 TEXT NOT NULL, label12 TEXT NOT NULL, label13 TEXT NOT NULL, label19 TEXT NOT NULL,"
+    " label23 TEXT NOT NULL, label24 TEXT NOT NULL, label25 TEXT NOT NULL, label26 TEXT NOT NULL)",
+    "CREATE INDEX evaluaciones_alumno ON evaluaciones (archivo, registro, nombre, fecha)",
+    // One row for each pupil whose sex was ever stored; sexo NULL when the teacher emptied it.
+    "CREATE TABLE sexos ("
+    " archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL,"
+    " sexo TEXT CHECK (sexo IN ('H', 'M')), fecha TEXT NOT NULL,"
+    " PRIMARY KEY (archivo, registro, nombre)) WITHOUT ROWID",
+};
+
+const char* const GuardarSexo =
+    "INSERT INTO sexos (archivo, registro, nombre, sexo, fecha) VALUES (?, ?, ?, ?, ?)"
+    " ON CONFLICT (archivo, registro, nombre) DO UPDATE SET sexo = excluded.sexo, fecha = excluded.fecha";
+
+std::optional<QSqlError> ejecutar(QSqlQuery& consulta, const QVariantList& valores)
+{
+    for (const QVariant& v : valores)
+        consulta.addBindValue(v);
+    if (!consulta.exec())
+        return consulta.lastError();
+    return std::nullopt;
+}
+
+} // namespace
+
+HistorialEvaluaciones::HistorialEvaluaciones(QString ruta)
+    : m_ruta(std::move(ruta)), m_conexion(QStringLiteral("historial-%1").arg(conexionesCreadas.fetchAndAddRelaxed(1)))
+{}
+
+HistorialEvaluaciones::~HistorialEvaluaciones()
+{
+    desconectar();
+}
+
+QString HistorialEvaluaciones::nombreVisible() const
+{
+    return QFileInfo(m_ruta).fileName();
+}
+
+bool HistorialEvaluaciones::conectar(Modo modo)
+{
+    desconectar();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexion);
+    m_db.setDatabaseName(m_ruta);
+    // Another copy of the program may be writing for a moment; it is waited for rather than reported.
+    m_db.setConnectOptions(modo == Modo::Lectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000")
+                                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    return m_db.isValid() && m_db.open();
+}
+
+void HistorialEvaluaciones::desconectar()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_conexion);
+}
+
+std::optional<QString> HistorialEvaluaciones::abrir()
+{
+    m_disponible = false;
+    m_soloLectura = false;
+    m_mensajeApertura.clear();
+    const auto fallo = [this](const QString& mensaje) {
+        desconectar();
+        m_mensajeApertura = mensaje + QLatin1Char(' ') + SinHistorial;
+        return m_mensajeApertura;
+    };
+    const auto danadoONoAbre = [&](const QSqlError& error) {
+        if (danado(error))
+            return fallo(QStringLiteral("El historial de evaluaciones \"%1\" está dañado o no es un archivo de KEVRA1. "
+                                        "Para empezar un historial nuevo, cierre KEVRA1 y cámbiele el nombre a ese "
+                                        "archivo.")
+                             .arg(nombreVisible()));
+        return fallo(QStringLiteral("No se pudo abrir el historial de evaluaciones \"%1\": %2.")
+                         .arg(nombreVisible(), motivoDe(error)));
+    };
+
+    const QFileInfo info(m_ruta);
+    if (info.exists() && !info.isFile())
+        return fallo(QStringLiteral("El historial de evaluaciones \"%1\" no es un archivo.").arg(nombreVisible()));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return fallo(QStringLiteral("Falta el controlador de SQLite de Qt (paquete libqt6sql6-sqlite)."));
+
+    // An existing file is looked at read-only first: a damaged file or a newer version's is never written to.
+    if (info.exists()) {
+        if (!conectar(Modo::Lectura))
+            return danadoONoAbre(m_db.lastError());
+        QSqlQuery consulta(m_db);
+        if (!consulta.exec(QStringLiteral("PRAGMA user_version")) || !consulta.next())
+            return danadoONoAbre(consulta.lastError());
+        const int version = consulta.value(0).toInt();
+        if (!consulta.exec(QStringLiteral("PRAGMA quick_check(1)")) || !consulta.next())
+            return danadoONoAbre(consulta.lastError());
+        if (consulta.value(0).toString() != u"ok")
+            return danadoONoAbre(QSqlError({}, {}, QSqlError::StatementError, QString::number(Corrupt)));
+        if (!consulta.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !consulta.next())
+            return danadoONoAbre(consulta.lastError());
+        const int tablas = consulta.value(0).toInt();
+        consulta.finish();
+        if (version > VersionEsquema) {
+            m_disponible = true;
+            m_soloLectura = true;
+            m_mensajeApertura =
+                QStringLiteral("El historial de evaluaciones \"%1\" es de una versión más nueva de KEVRA1. Esta "
+                               "versión lo lee pero no lo cambia: no guarda el sexo de los alumnos ni sus nuevas "
+                               "evaluaciones.")
+                    .arg(nombreVisible());
+            return m_mensajeApertura;
+        }
+        if (version == 0 && tablas > 0)
+            return danadoONoAbre(QSqlError({}, {}, QSqlError::StatementError, QString::number(NotADb)));
+    }
+
+    if (!conectar(Modo::Escritura))
+        return danadoONoAbre(m_db.lastError());
+    if (auto error = prepararEscritura())
+        return fallo(*error);
+    m_disponible = true;
+    return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::prepararEscritura()
+{
+    QSqlQuery consulta(m_db);
+    // Readers never wait for the writer, and a write is one append to the log.
+    if (!consulta.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
+            .arg(nombreVisible(), motivoDe(consulta.lastError()));
+    if (!m_db.transaction())
+        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
+            .arg(nombreVisible(), motivoDe(m_db.lastError()));
+    // Read again inside the transaction: another copy may have made the tables in between.
+    std::optional<QSqlError> error;
+    int version = 0;
+    if (!consulta.exec(QStringLiteral("PRAGMA user_version")) || !consulta.next())
+        error = consulta.lastError();
+    else
+        version = consulta.value(0).toInt();
+    if (!error && version == 0) {
+        for (const char* sentencia : Esquema) {
+            if (!consulta.exec(QString::fromLatin1(sentencia))) {
+                error = consulta.lastError();
+                break;
+            }
+        }
+        if (!error && !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
+            error = consulta.lastError();
+    }
+    consulta.finish();
+    if (error || !m_db.commit()) {
+        const QSqlError causa = error.value_or(m_db.lastError());
+        m_db.rollback();
+        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
+            .arg(nombreVisible(), motivoDe(causa));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::optional<QSqlError>()>& cambios)
+{
+    if (!m_disponible || m_soloLectura)
+        return m_mensajeApertura.isEmpty()
+                   ? QStringLiteral("El historial de evaluaciones \"%1\" no está abierto.").arg(nombreVisible())
+                   : m_mensajeApertura;
+    const auto mensaje = [this](const QSqlError& error) {
+        return QStringLiteral("No se pudo guardar en el historial de evaluaciones \"%1\": %2.")
+            .arg(nombreVisible(), motivoDe(error));
+    };
+    if (!m_db.transaction())
+        return mensaje(m_db.lastError());
+    if (const std::optional<QSqlError> error = cambios()) {
+        m_db.rollback();
+        return mensaje(*error);
+    }
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_db.rollback();
+        return mensaje(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacion)
+{
+    return escribir([&]() -> std::optional<QSqlError> {
+        QSqlQuery consulta(m_db);
+        consulta.prepare(QStringLiteral(
+            "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, "
+            "lagartijas, abdominales, sentadillas, label11, label12, label13, label19, label23, label24, label25, "
+            "label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QVariantList valores{textoFecha(evaluacion.fecha),
+                             claveArchivo(evaluacion.archivo),
+                             evaluacion.registro,
+                             evaluacion.nombre,
+                             evaluacion.edad,
+                             textoSexo(evaluacion.sexo)};
+        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+            valores << evaluacion.entradas.*entrada;
+        for (QString CeldasResultado::*celda : ColumnasCeldas)
+            valores << evaluacion.celdas.*celda;
+        if (auto error = ejecutar(consulta, valores))
+            return error;
+        QSqlQuery sexo(m_db);
+        sexo.prepare(QString::fromLatin1(GuardarSexo));
+        return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.registro, evaluacion.nombre,
+                               textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha)});
+    });
+}
+
+std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, int registro, const QString& nombre,
+                                                        std::optional<Sexo> sexo)
+{
+    return escribir([&]() -> std::optional<QSqlError> {
+        QSqlQuery consulta(m_db);
+        consulta.prepare(QString::fromLatin1(GuardarSexo));
+        return ejecutar(consulta, {claveArchivo(archivo), registro, nombre,
+                                   sexo ? QVariant(textoSexo(*sexo)) : QVariant(QMetaType(QMetaType::QString)),
+                                   textoFecha(QDateTime::currentDateTime())});
+    });
+}
+
+std::optional<Sexo> HistorialEvaluaciones::sexoRecordado(const QString& archivo, int registro,
+                                                         const QString& nombre) const
+{
+    if (!m_disponible)
+        return std::nullopt;
+    QSqlQuery consulta(m_db);
+    consulta.prepare(QStringLiteral("SELECT sexo FROM sexos WHERE archivo = ? AND registro = ? AND nombre = ?"));
+    consulta.addBindValue(claveArchivo(archivo));
+    consulta.addBindValue(registro);
+    consulta.addBindValue(nombre);
+    if (!consulta.exec() || !consulta.next())
+        return std::nullopt;
+    return sexoDeTexto(consulta.value(0));
+}
+
+QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int registro,
+                                                                             const QString& nombre) const
+{
+    QList<Evaluacion> lista;
+    if (!m_disponible)
+        return lista;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    consulta.prepare(QStringLiteral(
+        "SELECT fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, "
+        "sentadillas, label11, label12, label13, label19, label23, label24, label25, label26 FROM evaluaciones "
+        "WHERE archivo = ? AND registro = ? AND nombre = ? ORDER BY fecha, id"));
+    consulta.addBindValue(claveArchivo(archivo));
+    consulta.addBindValue(registro);
+    consulta.addBindValue(nombre);
+    if (!consulta.exec())
+        return lista;
+    while (consulta.next()) {
+        Evaluacion e;
+        e.fecha = fechaDeTexto(consulta.value(0).toString());
+        e.archivo = consulta.value(1).toString();
+        e.registro = consulta.value(2).toInt();
+        e.nombre = consulta.value(3).toString();
+        e.edad = consulta.value(4).toString();
+        e.sexo = sexoDeTexto(consulta.value(5)).value_or(Sexo::Hombre);
+        int columna = 6;
+        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+            e.entradas.*entrada = consulta.value(columna++).toString();
+        for (QString CeldasResultado::*celda : ColumnasCeldas)
+            e.celdas.*celda = consulta.value(columna++).toString();
+        lista << e;
+    }
+    return lista;
+}
+
+QHash<HistorialEvaluaciones::Clave, HistorialEvaluaciones::Recuerdo>
+HistorialEvaluaciones::recuerdos(const QString& archivo) const
+{
+    QHash<Clave, Recuerdo> resultado;
+    if (!m_disponible)
+        return resultado;
+    const QString clave = claveArchivo(archivo);
+
+    QSqlQuery sexos(m_db);
+    sexos.setForwardOnly(true);
+    sexos.prepare(QStringLiteral("SELECT registro, nombre, sexo FROM sexos WHERE archivo = ?"));
+    sexos.addBindValue(clave);
+    if (sexos.exec()) {
+        while (sexos.next())
+            resultado[{sexos.value(0).toInt(), sexos.value(1).toString()}].sexo = sexoDeTexto(sexos.value(2));
+    }
+
+    // Each pupil's evaluations arrive together, oldest first; the means seen so far are kept until the pupil's
+    // last day is known. Days are compared as text, and only the last date is read as a date.
+    QSqlQuery evaluaciones(m_db);
+    evaluaciones.setForwardOnly(true);
+    evaluaciones.prepare(QStringLiteral("SELECT registro, nombre, fecha, label19 FROM evaluaciones WHERE archivo = ? "
+                                        "ORDER BY registro, nombre, fecha, id"));
+    evaluaciones.addBindValue(clave);
+    if (!evaluaciones.exec())
+        return resultado;
+    Clave actual;
+    QList<std::pair<QString, std::optional<int>>> delAlumno;
+    const auto cerrarAlumno = [&] {
+        if (delAlumno.isEmpty())
+            return;
+        Recuerdo& recuerdo = resultado[actual];
+        recuerdo.ultimaEvaluacion = fechaDeTexto(delAlumno.back().first);
+        const QStringView ultimoDia = diaDeTexto(delAlumno.back().first);
+        for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
+            if (diaDeTexto(it->first) < ultimoDia) {
+                recuerdo.promedioAnterior = it->second;
+                break;
+            }
+        }
+        delAlumno.clear();
+    };
+    while (evaluaciones.next()) {
+        const Clave clave{evaluaciones.value(0).toInt(), evaluaciones.value(1).toString()};
+        if (clave != actual)
+            cerrarAlumno();
+        actual = clave;
+        bool ok = false;
+        const int promedio = evaluaciones.value(3).toString().toInt(&ok);
+        delAlumno.append({evaluaciones.value(2).toString(), ok ? std::optional<int>(promedio) : std::nullopt});
+    }
+    cerrarAlumno();
+    return resultado;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The pupils' remembered sex and the history of their evaluations, in the SQLite database kevra1.sqlite beside the
+// grade files. The grade files keep their format; everything the program learns beyond them is kept here, keyed by
+// grade file name, slot and name, so that a slot that now holds another pupil remembers nothing of the one before.
+
+#include "evaluation/Evaluar.h"
+#include "evaluation/Normas.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class HistorialEvaluaciones
+{
+public:
+    static constexpr int VersionEsquema = 1;
+    // The database's name in the working directory.
+    static QString nombreArchivo() { return QStringLiteral("kevra1.sqlite"); }
+
+    // Does not open yet.
+    explicit HistorialEvaluaciones(QString ruta);
+    ~HistorialEvaluaciones();
+    HistorialEvaluaciones(const HistorialEvaluaciones&) = delete;
+    HistorialEvaluaciones& operator=(const HistorialEvaluaciones&) = delete;
+
+    // Opens the database, creating it when missing. Returns the Spanish message to show when it cannot be opened,
+    // is damaged or is no database of this program (then unavailable), or was written by a newer version of the
+    // program (then read but never altered: every write refuses with that message).
+    std::optional<QString> abrir();
+    // Whether the history can be read.
+    bool disponible() const { return m_disponible; }
+    // Whether writes are refused (a newer version's database, or none open).
+    bool soloLectura() const { return !m_disponible || m_soloLectura; }
+
+    // Grade file names are compared by their last part, so "cuarto.dat" and "/home/maestra/cuarto.dat" are one key.
+    struct Evaluacion
+    {
+        QDateTime fecha;
+        QString archivo;
+        int registro = 0;
+        QString nombre, edad;
+        Sexo sexo = Sexo::Hombre;
+        EntradasPrueba entradas;
+        CeldasResultado celdas;
+    };
+
+    // Each write is one transaction and returns the Spanish message to show when it fails. When abrir gave a
+    // message, every write returns that same message and changes nothing.
+
+    // A passing evaluation; the pupil's sex is remembered with it.
+    std::optional<QString> anotar(const Evaluacion& evaluacion);
+    // The table's editable sex; none forgets it.
+    std::optional<QString> fijarSexo(const QString& archivo, int registro, const QString& nombre,
+                                     std::optional<Sexo> sexo);
+    // The last sex stored for this slot with this same name, by an evaluation or by fijarSexo.
+    std::optional<Sexo> sexoRecordado(const QString& archivo, int registro, const QString& nombre) const;
+    // Oldest first.
+    QList<Evaluacion> evaluaciones(const QString& archivo, int registro, const QString& nombre) const;
+
+    // What the class table needs of one pupil.
+    struct Recuerdo
+    {
+        std::optional<Sexo> sexo;
+        QDateTime ultimaEvaluacion;          // invalid when never evaluated
+        std::optional<int> promedioAnterior; // the mean of the latest evaluation on a day before the last one's
+    };
+    using Clave = QPair<int, QString>; // slot and name
+    // Every pupil of one grade file the database knows, in two queries rather than two for each pupil.
+    QHash<Clave, Recuerdo> recuerdos(const QString& archivo) const;
+
+private:
+    enum class Modo { Lectura, Escritura };
+    bool conectar(Modo modo);
+    void desconectar();
+    std::optional<QString> prepararEscritura();
+    // Runs the changes in one transaction; they return the error that stopped them, or none.
+    std::optional<QString> escribir(const std::function<std::optional<QSqlError>()>& cambios);
+    QString nombreVisible() const;
+
+    QString m_ruta;
+    QString m_conexion;
+    QSqlDatabase m_db;
+    bool m_disponible = false;
+    bool m_soloLectura = false;
+    // What abrir said, repeated by every write it keeps from happening.
+    QString m_mensajeApertura;
+};

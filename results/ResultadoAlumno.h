@@ -1,0 +1,34 @@
+#pragma once
+// One pupil's row of the class table: the record as the grade screen shows it, the remembered sex, the results
+// Evaluar gives for them, and what the history says of earlier evaluations.
+
+#include "evaluation/Evaluar.h"
+#include "evaluation/Normas.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+struct ResultadoAlumno
+{
+    int registro = 0;                      // slot 1..150
+    QString nombre, edad;                  // as shown (RegistroAlumno::textoVisible)
+    EntradasPrueba entradas;               // the five entries as shown
+    std::optional<Sexo> sexo;              // remembered sex, or none
+    std::optional<CeldasResultado> celdas; // the eight result texts when Evaluar passed for this grade and sex
+    Entrada paro = Entrada::Ninguna;       // when Evaluar refused: which entry
+    QString motivo;                        //   and why (Spanish, the grade screen's tooltip text)
+    QDateTime ultimaEvaluacion;            // invalid when never evaluated
+    std::optional<int> cambioPromedio;     // mean now minus the mean of the latest evaluation on an earlier day
+
+    // The age and the five entries read as numbers with the locale Evaluar used, null where the text is none, so
+    // that a sort or a spreadsheet sees numbers: edad, resistencia, velocidad, lagartijas, abdominales, sentadillas.
+    struct Numeros
+    {
+        QVariant edad, resistencia, velocidad, lagartijas, abdominales, sentadillas;
+    } numeros;
+
+    bool evaluado() const { return celdas.has_value(); }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The printed class list: the whole table of one grade on landscape pages, as many as its rows need, each headed by
+// the grade and the date, and the summary chart after the table. Each page is recorded as a sheet of its own, so
+// the program's print path and PDF offer take it as they take an evaluation sheet.
+
+#include "grade_screen/SheetDrawing.h"
+#include "results/ResultadoAlumno.h"
+#include "results/ResumenGrupo.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace ClassListDrawing {
+
+// The size every page is drawn at: a landscape page at 96 dots per inch, fitted to the paper when printed.
+inline constexpr QSizeF PageSize{1123, 794};
+
+QList<SheetDrawing::Sheet> pages(const QString& grade, const QDate& date, const QList<ResultadoAlumno>& alumnos,
+                                 const ResumenGrupo& resumen);
+
+} // namespace ClassListDrawing

@@ -1,0 +1,402 @@
+#include "results_screen/ResultsScreen.h"
+
+#include "forms/AppIcon.h"
+#include "forms/Dialogs.h"
+#include "forms/Fonts.h"
+#include "forms/FormButton.h"
+#include "forms/FormFrame.h"
+#include "forms/Navigation.h"
+#include "forms/Palette.h"
+#include "grade_screen/GradeScreen.h"
+#include "grade_screen/GradeSheet.h"
+#include "grade_screen/PdfOffer.h"
+#include "grade_screen/PrintJob.h"
+#include "results/HistorialEvaluaciones.h"
+#include "results/ResumenGrupo.h"
+#include "results_screen/ClassListDrawing.h"
+#include "results_screen/ResultsTableModel.h"
+#include "results_screen/SummaryChart.h"
+#include "spreadsheet/ExportarTabla.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Title = QStringLiteral("KEVRA 1 RESULTADOS");
+const QString XlsxFilter = QStringLiteral("Libro de Excel (*.xlsx)");
+const QString CsvFilter = QStringLiteral("Texto CSV separado por punto y coma (*.csv)");
+
+// Enter on a row opens it, as a double click does; the view would only move the current cell.
+class EnterOpensRow : public QObject
+{
+public:
+    EnterOpensRow(QTableView* view, std::function<void(const QModelIndex&)> open)
+        : QObject(view), m_view(view), m_open(std::move(open))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // While a cell is edited its editor has the keys, not the view.
+        if (watched == m_view && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+                m_open(m_view->currentIndex());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* m_view;
+    std::function<void(const QModelIndex&)> m_open;
+};
+
+FormButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QColor& face)
+{
+    auto* button = new FormButton(caption, face, parent);
+    button->setObjectName(name);
+    button->setFont(Fonts::sansSerif(9.75, true));
+    button->setMinimumSize(150, 34);
+    return button;
+}
+
+} // namespace
+
+ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, std::function<int()> lastUsedGrade)
+    : Form(QStringLiteral("frmResultados"), Title, QSize(17700, 11400), Palette::LightOrange, Fonts::sansSerif(9.75)),
+      m_navigation(navigation), m_history(history), m_lastUsedGrade(std::move(lastUsedGrade))
+{
+    setWindowIcon(appIcon());
+    // Unlike the other screens it holds a table, so the teacher may make it as large as the display.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setMinimumSize(760, 560);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 10, 16, 12);
+    layout->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    QLabel* heading = addLabel(this, QStringLiteral("Label1"), QStringLiteral("RESULTADOS DEL GRUPO"), QRect(),
+                               Fonts::sansSerif(18, true), Qt::AlignLeft | Qt::AlignVCenter, Palette::Navy);
+    top->addWidget(heading);
+    top->addStretch();
+    m_count = addLabel(this, QStringLiteral("lblConteo"), QString(), QRect(), Fonts::sansSerif(12, true),
+                       Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(m_count);
+    layout->addLayout(top);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tabGrados"));
+    m_tabs->setFont(Fonts::sansSerif(12, true));
+    m_tabs->setExpanding(false);
+    for (const GradeInstance& g : GradeInstances) {
+        const int tab = m_tabs->addTab(QStringLiteral("%1º").arg(g.grado));
+        m_tabs->setTabToolTip(tab, QString::fromLatin1(g.label));
+    }
+    layout->addWidget(m_tabs);
+
+    auto* searchRow = new QHBoxLayout;
+    QLabel* searchLabel = addLabel(this, QStringLiteral("Label2"), QStringLiteral("Buscar alumno:"), QRect(),
+                                   Fonts::sansSerif(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtBuscar"));
+    m_search->setPlaceholderText(QStringLiteral("nombre, sin importar mayúsculas ni acentos"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    searchLabel->setBuddy(m_search);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search);
+    searchRow->addStretch();
+    layout->addLayout(searchRow);
+
+    m_model = new ResultsTableModel(this);
+    m_filter = new ResultsFilterModel(this);
+    m_filter->setSourceModel(m_model);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tblAlumnos"));
+    m_table->setModel(m_filter);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(int(Columna::Registro), Qt::AscendingOrder);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(22);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_table->horizontalHeader()->setMinimumHeight(40);
+    m_table->setWordWrap(false);
+    // Column widths from the headings and the first rows: a full grade's every cell costs more than it tells.
+    m_table->horizontalHeader()->setResizeContentsPrecision(40);
+    m_table->setAlternatingRowColors(false);
+    m_table->setFont(Fonts::sansSerif(8.25));
+    m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
+    layout->addWidget(m_table, 1);
+
+    m_chart = new SummaryChart(this);
+    m_chart->setFont(Fonts::sansSerif(9, true));
+    m_chart->setMinimumHeight(200);
+    layout->addWidget(m_chart);
+
+    FormFrame* options = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), QRect(), Palette::Blue,
+                                  Fonts::sansSerif(12, true));
+    auto* buttons = new QHBoxLayout(options);
+    buttons->setContentsMargins(12, QFontMetrics(options->font()).height() + 6, 12, 10);
+    buttons->setSpacing(12);
+    FormButton* exportButton =
+        makeButton(options, QStringLiteral("cmdExportar"), QStringLiteral("Exportar tabla"), Palette::Orange);
+    FormButton* sheetsButton =
+        makeButton(options, QStringLiteral("cmdImprimirHojas"), QStringLiteral("Imprimir hojas"), Palette::BrightGreen);
+    FormButton* listButton =
+        makeButton(options, QStringLiteral("cmdImprimirLista"), QStringLiteral("Imprimir lista"), Palette::BrightGreen);
+    FormButton* backButton =
+        makeButton(options, QStringLiteral("cmdRegresar"), QStringLiteral("Regresar"), Palette::Orange);
+    exportButton->setToolTip(QStringLiteral("Guarda la tabla como hoja de cálculo (.xlsx) o como texto CSV"));
+    sheetsButton->setToolTip(QStringLiteral("La hoja de evaluación de cada alumno evaluado, en un solo trabajo"));
+    listButton->setToolTip(QStringLiteral("La tabla del grupo y el resumen, en hojas apaisadas"));
+    buttons->addWidget(exportButton);
+    buttons->addWidget(sheetsButton);
+    buttons->addWidget(listButton);
+    buttons->addStretch();
+    buttons->addWidget(backButton);
+    layout->addWidget(options);
+
+    setTabOrder(m_tabs, m_search);
+    setTabOrder(m_search, m_table);
+    setTabOrder(m_table, exportButton);
+    setTabOrder(exportButton, sheetsButton);
+    setTabOrder(sheetsButton, listButton);
+    setTabOrder(listButton, backButton);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { reload(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filter->setConsulta(text);
+        updateCount();
+    });
+    connect(m_model, &ResultsTableModel::sexoEdited, this, &ResultsScreen::storeSexo, Qt::QueuedConnection);
+    connect(m_table, &QAbstractItemView::doubleClicked, this, &ResultsScreen::openRow);
+    new EnterOpensRow(m_table, [this](const QModelIndex& index) { openRow(index); });
+    connect(exportButton, &QPushButton::clicked, this, &ResultsScreen::exportTable);
+    connect(sheetsButton, &QPushButton::clicked, this, &ResultsScreen::printSheets);
+    connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
+    connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
+
+    turnToLastUsedGrade();
+    reload();
+    // As wide as the whole table where the display allows.
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+        const QRect available = display->availableGeometry();
+        resize(std::min(available.width() - 40, 1400), std::min(available.height() - 80, 900));
+    }
+    centreOnDisplay();
+}
+
+int ResultsScreen::grado() const
+{
+    return m_tabs->currentIndex() + 1;
+}
+
+void ResultsScreen::showGrado(int grado)
+{
+    m_tabs->setCurrentIndex(grado - 1);
+}
+
+const GradeInstance& ResultsScreen::instance() const
+{
+    return GradeInstances[std::size_t(std::clamp(grado(), 1, int(GradeInstances.size())) - 1)];
+}
+
+const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
+{
+    return m_model->alumnos();
+}
+
+GradeScreen* ResultsScreen::openGradeScreen()
+{
+    auto* screen = qobject_cast<GradeScreen*>(m_navigation.find(QString::fromLatin1(instance().screen)));
+    if (screen != m_followed) {
+        if (m_followed)
+            disconnect(m_followed, nullptr, this, nullptr);
+        m_followed = screen;
+        if (screen) {
+            // Queued: the grade screen finishes its step first, and its evaluation is in the history by then.
+            connect(screen, &GradeScreen::tableChanged, this, &ResultsScreen::reload, Qt::QueuedConnection);
+            connect(screen, &GradeScreen::evaluated, this, &ResultsScreen::reload, Qt::QueuedConnection);
+        }
+    }
+    return screen;
+}
+
+void ResultsScreen::reload()
+{
+    const GradeInstance& g = instance();
+    const QString archivo = QString::fromLatin1(g.archivo);
+    ResultadosGrupo::Registros registros{};
+    if (const GradeScreen* screen = openGradeScreen()) {
+        for (int n = 1; n <= int(registros.size()); ++n)
+            registros[std::size_t(n - 1)] = screen->libro().registro(n);
+    } else if (const auto failure = ResultadosGrupo::leerArchivo(archivo, registros)) {
+        // Shown on the count line rather than in a dialog: it comes back with every reload.
+        m_model->setAlumnos({});
+        m_chart->setResumen(ResumenGrupo{});
+        m_count->setText(*failure);
+        return;
+    }
+    const HistorialEvaluaciones* history = m_history && m_history->disponible() ? m_history : nullptr;
+    m_model->setAlumnos(ResultadosGrupo::calcular(g.grado, archivo, registros, history, m_locale));
+    m_chart->setResumen(resumir(m_model->alumnos()));
+    m_table->resizeColumnsToContents();
+    // The slot's short heading, with the sort mark beside it.
+    m_table->setColumnWidth(int(Columna::Registro), std::max(m_table->columnWidth(int(Columna::Registro)), 46));
+    updateCount();
+}
+
+void ResultsScreen::updateCount()
+{
+    const QList<ResultadoAlumno>& all = m_model->alumnos();
+    const auto evaluated = std::count_if(all.begin(), all.end(), [](const ResultadoAlumno& a) { return a.evaluado(); });
+    QString text = QStringLiteral("%1 %2 · %3 %4")
+                       .arg(all.size())
+                       .arg(all.size() == 1 ? QStringLiteral("alumno") : QStringLiteral("alumnos"))
+                       .arg(evaluated)
+                       .arg(evaluated == 1 ? QStringLiteral("evaluado") : QStringLiteral("evaluados"));
+    if (!m_search->text().isEmpty())
+        text += QStringLiteral(" · %1 %2")
+                    .arg(m_filter->rowCount())
+                    .arg(m_filter->rowCount() == 1 ? QStringLiteral("encontrado") : QStringLiteral("encontrados"));
+    m_count->setText(text);
+}
+
+void ResultsScreen::storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo)
+{
+    if (!m_history || !m_history->disponible()) {
+        Dialogs::showError(this, Title,
+                           QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
+        return;
+    }
+    if (const auto failure = m_history->fijarSexo(QString::fromLatin1(instance().archivo), registro, nombre, sexo))
+        Dialogs::showError(this, Title, *failure);
+    reload();
+}
+
+void ResultsScreen::openRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int registro = index.data(ResultsTableModel::RegistroRole).toInt();
+    auto* screen = qobject_cast<GradeScreen*>(m_navigation.show(QString::fromLatin1(instance().screen)));
+    if (screen)
+        screen->showRecord(registro);
+}
+
+void ResultsScreen::exportTable()
+{
+    const QString grade = QString::fromLatin1(instance().label);
+    QString filter = XlsxFilter;
+    QString fileName = Dialogs::saveFileName(this, QStringLiteral("Exportar la tabla de %1").arg(grade),
+                                             QDir::current().filePath(grade + QStringLiteral(".xlsx")),
+                                             XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
+    if (fileName.isEmpty())
+        return;
+    QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv")) {
+        suffix = filter == CsvFilter ? QStringLiteral("csv") : QStringLiteral("xlsx");
+        fileName += QLatin1Char('.') + suffix;
+    }
+    const auto failure =
+        suffix == QLatin1String("csv")
+            ? ExportarTabla::csv(fileName, m_model->alumnos())
+            : ExportarTabla::xlsx(fileName, QStringLiteral("Resultados %1").arg(grade), m_model->alumnos());
+    if (failure)
+        Dialogs::showError(this, Title, *failure);
+}
+
+void ResultsScreen::printSheets()
+{
+    const GradeInstance& g = instance();
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    GradeSheet sheet(g);
+    PrintDocument document{.pages = {},
+                           .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
+                           .what = QStringLiteral("las hojas de evaluación"),
+                           .plural = true};
+    for (const ResultadoAlumno& alumno : m_model->alumnos()) {
+        if (!alumno.evaluado())
+            continue;
+        RegistroAlumno registro;
+        registro.llenarCampo(RegistroAlumno::Campo::Nombre, alumno.nombre);
+        registro.llenarCampo(RegistroAlumno::Campo::Edad, alumno.edad);
+        registro.llenarCampo(RegistroAlumno::Campo::Resistencia, alumno.entradas.resistencia);
+        registro.llenarCampo(RegistroAlumno::Campo::Velocidad, alumno.entradas.velocidad);
+        registro.llenarCampo(RegistroAlumno::Campo::Lagartijas, alumno.entradas.lagartijas);
+        registro.llenarCampo(RegistroAlumno::Campo::Abdominales, alumno.entradas.abdominales);
+        registro.llenarCampo(RegistroAlumno::Campo::Sentadillas, alumno.entradas.sentadillas);
+        sheet.fill(registro, alumno.sexo, *alumno.celdas, date);
+        document.pages.append(sheet.record());
+    }
+    if (document.pages.isEmpty()) {
+        Dialogs::showError(this, Title,
+                           QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.")
+                               .arg(QString::fromLatin1(g.label)));
+        return;
+    }
+    if (const auto failure = PrintJob(document).run())
+        PdfOffer(*this).make(failure->message, failure->layout, document);
+}
+
+void ResultsScreen::printList()
+{
+    const QString grade = QString::fromLatin1(instance().label);
+    const PrintDocument document{
+        .pages = ClassListDrawing::pages(grade, QDate::currentDate(), m_model->alumnos(), m_chart->resumen()),
+        .name = grade + QStringLiteral(" - lista del grupo"),
+        .orientation = QPageLayout::Landscape,
+        .what = QStringLiteral("la lista del grupo")};
+    if (const auto failure = PrintJob(document).run())
+        PdfOffer(*this).make(failure->message, failure->layout, document);
+}
+
+void ResultsScreen::turnToLastUsedGrade()
+{
+    const int last = m_lastUsedGrade ? m_lastUsedGrade() : 0;
+    // Quietly: the caller reads the grade once it is turned to.
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(last >= 1 && last <= int(GradeInstances.size()) ? last - 1 : 0);
+}
+
+void ResultsScreen::showEvent(QShowEvent* event)
+{
+    // Brought back from the menu: the grade used meanwhile, read afresh. The first showing has just been read.
+    if (!event->spontaneous() && m_shownBefore) {
+        turnToLastUsedGrade();
+        reload();
+    }
+    m_shownBefore = true;
+    Form::showEvent(event);
+}
+
+void ResultsScreen::changeEvent(QEvent* event)
+{
+    // Back from a grade screen, the grade may have been saved or opened meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        reload();
+    Form::changeEvent(event);
+}

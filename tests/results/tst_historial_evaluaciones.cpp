@@ -1,0 +1,292 @@
+// The history of evaluations and the remembered sex in kevra1.sqlite: the rule of the remembered sex, evaluations
+// kept whole and in order, and databases this program must not change: damaged ones and a newer version's.
+
+#include "results/HistorialEvaluaciones.h"
+#include "results/ResultadosGrupo.h"
+#include "tests/results/ClassFixture.h"
+#include "tests/support/GradeFileBytes.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ClassFixture;
+
+namespace {
+
+const QDateTime March(QDate(2026, 3, 2), QTime(10, 0));
+const QDateTime June(QDate(2026, 6, 1), QTime(11, 30, 15, 250));
+
+const QString Jose = QString::fromUtf16(Pupils[0].name);
+
+QStringList listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A connection of the test's own to look at or change the file as another program would.
+class RawDatabase
+{
+public:
+    explicit RawDatabase(const QString& path)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        m_db.setDatabaseName(path);
+        m_db.open();
+    }
+    ~RawDatabase()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    QVariant value(const QString& sql)
+    {
+        QSqlQuery query(m_db);
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
+    bool run(const QString& sql) { return QSqlQuery(m_db).exec(sql); }
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+class HistorialEvaluacionesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The 100-byte header of a real database of this program, for a file damaged past it.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("h.sqlite"));
+        {
+            HistorialEvaluaciones history(path);
+            QCOMPARE(history.abrir(), std::nullopt);
+        }
+        {
+            RawDatabase raw(path);
+            QVERIFY(raw.run(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        }
+        m_sqliteHeader = fileBytes(path).left(100);
+        QVERIFY(m_sqliteHeader.startsWith("SQLite format 3"));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->filePath(HistorialEvaluaciones::nombreArchivo());
+    }
+
+    void aNewDatabaseHasItsVersionAndWritesAheadOfALog()
+    {
+        {
+            HistorialEvaluaciones history(m_path);
+            QVERIFY(!history.disponible());
+            QCOMPARE(history.abrir(), std::nullopt);
+            QVERIFY(history.disponible());
+            QVERIFY(!history.soloLectura());
+        }
+        RawDatabase raw(m_path);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), HistorialEvaluaciones::VersionEsquema);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 0);
+    }
+
+    void theRememberedSexIsTheLastStoredForThatSlotAndName()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        const auto remembered = [&] { return history.sexoRecordado(Archivo, 1, Jose); };
+        QCOMPARE(remembered(), std::nullopt);
+
+        QCOMPARE(history.anotar(evaluation(Pupils[0], March, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(remembered(), Sexo::Hombre);
+        // The table's Sexo column, after an evaluation.
+        QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer), std::nullopt);
+        QCOMPARE(remembered(), Sexo::Mujer);
+        // An evaluation after the column was set.
+        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(remembered(), Sexo::Hombre);
+        // Emptying the column forgets it.
+        QCOMPARE(history.fijarSexo(Archivo, 1, Jose, std::nullopt), std::nullopt);
+        QCOMPARE(remembered(), std::nullopt);
+        QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), std::nullopt);
+
+        // Another name in the slot, the same name in another slot or another grade's file: someone else.
+        QCOMPARE(history.sexoRecordado(Archivo, 1, QStringLiteral("Pedro Sanz")), std::nullopt);
+        QCOMPARE(history.sexoRecordado(Archivo, 1, QStringLiteral("JOSÉ NÚÑEZ")), std::nullopt);
+        QCOMPARE(history.sexoRecordado(Archivo, 2, Jose), std::nullopt);
+        QCOMPARE(history.sexoRecordado(QStringLiteral("quinto.dat"), 1, Jose), std::nullopt);
+        // A grade file is known by its name wherever the path puts it.
+        QCOMPARE(history.sexoRecordado(m_dir->filePath(Archivo), 1, Jose), Sexo::Hombre);
+    }
+
+    void evaluationsAreKeptWholeOldestFirst()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        const HistorialEvaluaciones::Evaluacion june = evaluation(Pupils[1], June, Sexo::Mujer);
+        const HistorialEvaluaciones::Evaluacion march = evaluation(Pupils[1], March, Sexo::Mujer);
+        QCOMPARE(history.anotar(june), std::nullopt);
+        QCOMPARE(history.anotar(march), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+
+        const QList<HistorialEvaluaciones::Evaluacion> kept =
+            history.evaluaciones(Archivo, 2, QString::fromUtf16(Pupils[1].name));
+        QCOMPARE(kept.size(), 2);
+        for (const auto& [got, expected] : {std::pair(kept[0], march), std::pair(kept[1], june)}) {
+            QCOMPARE(got.fecha, expected.fecha);
+            QCOMPARE(got.archivo, Archivo);
+            QCOMPARE(got.registro, 2);
+            QCOMPARE(got.nombre, QStringLiteral("María Pérez"));
+            QCOMPARE(got.edad, QStringLiteral("10"));
+            QCOMPARE(got.sexo, Sexo::Mujer);
+            QCOMPARE(got.entradas.resistencia, expected.entradas.resistencia);
+            QCOMPARE(got.entradas.velocidad, expected.entradas.velocidad);
+            QCOMPARE(got.entradas.lagartijas, expected.entradas.lagartijas);
+            QCOMPARE(got.entradas.abdominales, expected.entradas.abdominales);
+            QCOMPARE(got.entradas.sentadillas, expected.entradas.sentadillas);
+            QCOMPARE(got.celdas, expected.celdas);
+        }
+        QCOMPARE(kept[1].celdas.label19, QStringLiteral("83"));
+    }
+
+    void theHistoryOutlivesTheProgramAndIsSharedByTwoCopies()
+    {
+        HistorialEvaluaciones first(m_path);
+        HistorialEvaluaciones second(m_path);
+        QCOMPARE(first.abrir(), std::nullopt);
+        QCOMPARE(second.abrir(), std::nullopt);
+        QCOMPARE(first.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(second.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(second.fijarSexo(Archivo, 2, QStringLiteral("María Pérez"), Sexo::Mujer), std::nullopt);
+
+        HistorialEvaluaciones later(m_path);
+        QCOMPARE(later.abrir(), std::nullopt);
+        QCOMPARE(later.evaluaciones(Archivo, 1, Jose).size(), 1);
+        QCOMPARE(later.sexoRecordado(Archivo, 2, QStringLiteral("María Pérez")), Sexo::Mujer);
+    }
+
+    void aDamagedFileGivesOneMessageAndStaysAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QByteArray garbage(8192, '\0');
+        for (int i = 0; i < garbage.size(); ++i)
+            garbage[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("garbage") << garbage << QStringLiteral("dañado");
+        // A database whose pages past its header were overwritten.
+        QTest::newRow("header then garbage")
+            << (m_sqliteHeader.isEmpty() ? QByteArray() : m_sqliteHeader + garbage) << QStringLiteral("dañado");
+    }
+    void aDamagedFileGivesOneMessageAndStaysAsItWas()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(writeFile(m_path, bytes));
+        const QString gradeFile = m_dir->filePath(Archivo);
+        QVERIFY(writeFile(gradeFile, ClassFixture::fileBytes()));
+        const QStringList before = listing(m_dir->path());
+
+        HistorialEvaluaciones history(m_path);
+        const std::optional<QString> message = history.abrir();
+        QVERIFY(message);
+        QVERIFY2(message->contains(reason), qPrintable(*message));
+        QVERIFY2(message->contains(HistorialEvaluaciones::nombreArchivo()), qPrintable(*message));
+        QVERIFY(!history.disponible());
+        QVERIFY(history.soloLectura());
+
+        // The screen goes on: the class without sex or history, and writes refused with that same message.
+        ResultadosGrupo::Registros registros{};
+        QCOMPARE(ResultadosGrupo::leerArchivo(gradeFile, registros), std::nullopt);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, &history, QLocale::c());
+        QCOMPARE(rows.size(), 6);
+        QVERIFY(std::none_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.sexo.has_value(); }));
+        QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), message);
+        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), message);
+        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), std::nullopt);
+
+        QCOMPARE(fileBytes(m_path), bytes);
+        QCOMPARE(fileBytes(gradeFile), ClassFixture::fileBytes());
+        QCOMPARE(listing(m_dir->path()), before);
+    }
+
+    void anotherProgramsDatabaseIsLeftAlone()
+    {
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("CREATE TABLE notas (alumno TEXT)")));
+        }
+        const QByteArray bytes = fileBytes(m_path);
+        HistorialEvaluaciones history(m_path);
+        const std::optional<QString> message = history.abrir();
+        QVERIFY(message);
+        QVERIFY2(message->contains(QStringLiteral("no es un archivo de KEVRA1")), qPrintable(*message));
+        QVERIFY(!history.disponible());
+        QCOMPARE(fileBytes(m_path), bytes);
+    }
+
+    void aNewerVersionIsReadButNeverAltered()
+    {
+        {
+            HistorialEvaluaciones history(m_path);
+            QCOMPARE(history.abrir(), std::nullopt);
+            QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        }
+        {
+            // A later version's schema: one more table, and its number. Without the log, so the file alone is all.
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            QVERIFY(raw.run(QStringLiteral("CREATE TABLE cursos (nombre TEXT)")));
+            QVERIFY(raw.run(QStringLiteral("PRAGMA user_version = %1").arg(HistorialEvaluaciones::VersionEsquema + 1)));
+        }
+        const QByteArray bytes = fileBytes(m_path);
+        const QStringList before = listing(m_dir->path());
+
+        HistorialEvaluaciones history(m_path);
+        const std::optional<QString> message = history.abrir();
+        QVERIFY(message);
+        QVERIFY2(message->contains(QStringLiteral("versión más nueva")), qPrintable(*message));
+        QVERIFY(history.disponible());
+        QVERIFY(history.soloLectura());
+        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 1);
+        QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer), message);
+        QCOMPARE(history.anotar(evaluation(Pupils[0], June.addDays(1), Sexo::Hombre)), message);
+        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+
+        QCOMPARE(fileBytes(m_path), bytes);
+        QCOMPARE(listing(m_dir->path()), before);
+    }
+
+    void aFolderAtTheNameIsReported()
+    {
+        QVERIFY(QDir().mkdir(m_path));
+        HistorialEvaluaciones history(m_path);
+        const std::optional<QString> message = history.abrir();
+        QVERIFY(message);
+        QVERIFY2(message->contains(QStringLiteral("no es un archivo")), qPrintable(*message));
+        QVERIFY(!history.disponible());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QByteArray m_sqliteHeader;
+};
+
+QTEST_GUILESS_MAIN(HistorialEvaluacionesTest)
+#include "tst_historial_evaluaciones.moc"

@@ -1,0 +1,347 @@
+// The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
+// the change since an evaluation on an earlier day, and reading a grade file without touching it.
+
+#include "records/RollbackJournal.h"
+#include "results/HistorialEvaluaciones.h"
+#include "results/ResultadosGrupo.h"
+#include "tests/results/ClassFixture.h"
+#include "tests/support/GradeFileBytes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace ClassFixture;
+
+namespace {
+
+const QDateTime March(QDate(2026, 3, 2), QTime(10, 0));
+const QDateTime JuneEarly(QDate(2026, 6, 1), QTime(9, 0));
+const QDateTime JuneLate(QDate(2026, 6, 1), QTime(11, 30));
+
+const Pupil& pupilAt(int slot)
+{
+    for (const Pupil& pupil : Pupils) {
+        if (pupil.slot == slot)
+            return pupil;
+    }
+    qFatal("no pupil at slot %d", slot);
+}
+
+// José's entries of an earlier term: a lower mean (33) than his present one (67).
+Pupil joseEarlier()
+{
+    Pupil earlier = pupilAt(1);
+    earlier.entries = {"2.0", "9.5", "15", "18", "16"};
+    return earlier;
+}
+
+QStringList listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class ResultadosGrupoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_history = std::make_unique<HistorialEvaluaciones>(m_dir.filePath(QStringLiteral("kevra1.sqlite")));
+        QCOMPARE(m_history->abrir(), std::nullopt);
+    }
+    void cleanup()
+    {
+        m_history.reset();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void rowsAreTheSlotsThatShowSomethingInSlotOrder()
+    {
+        const QList<ResultadoAlumno> rows = ResultadosGrupo::calcular(Grado, Archivo, records(), nullptr, QLocale::c());
+        QList<int> numbers;
+        for (const ResultadoAlumno& row : rows)
+            numbers << row.registro;
+        QCOMPARE(numbers, (QList<int>{1, 2, 3, 4, 7, 150}));
+        for (const ResultadoAlumno& row : rows) {
+            const Pupil& pupil = pupilAt(row.registro);
+            QCOMPARE(row.nombre, QString::fromUtf16(pupil.name));
+            QCOMPARE(row.edad, QString::fromUtf16(pupil.age));
+            QCOMPARE(row.entradas.resistencia, pupil.entries.resistencia);
+            QCOMPARE(row.entradas.velocidad, pupil.entries.velocidad);
+            QCOMPARE(row.entradas.lagartijas, pupil.entries.lagartijas);
+            QCOMPARE(row.entradas.abdominales, pupil.entries.abdominales);
+            QCOMPARE(row.entradas.sentadillas, pupil.entries.sentadillas);
+            // Without a history no sex is known, so nothing is evaluated.
+            QCOMPARE(row.sexo, std::nullopt);
+            QVERIFY(!row.evaluado());
+            QVERIFY(!row.ultimaEvaluacion.isValid());
+        }
+    }
+
+    void resultsAreEvaluarsForTheRememberedSex_data()
+    {
+        QTest::addColumn<int>("slot");
+        for (const Pupil& pupil : Pupils)
+            QTest::addRow("%s", QString::fromUtf16(pupil.name).toUtf8().constData()) << pupil.slot;
+    }
+    void resultsAreEvaluarsForTheRememberedSex()
+    {
+        QFETCH(int, slot);
+        QVERIFY(rememberSexes(*m_history, JuneLate));
+        const Pupil& pupil = pupilAt(slot);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
+        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.registro == slot; });
+        QVERIFY(row != rows.cend());
+        QCOMPARE(row->sexo, pupil.sex);
+        if (!pupil.sex) {
+            QVERIFY(!row->evaluado());
+            QCOMPARE(row->paro, Entrada::Ninguna);
+            return;
+        }
+        const ResultadoEvaluar expected =
+            Evaluar(pupil.entries, {}, normaPara(*pupil.sex, Grado), rangoConteoPara(*pupil.sex, Grado), QLocale::c());
+        QCOMPARE(row->paro, expected.paro);
+        QCOMPARE(row->motivo, expected.motivo);
+        if (expected.paro == Entrada::Ninguna) {
+            QVERIFY(row->evaluado());
+            QCOMPARE(*row->celdas, expected.celdas);
+            QCOMPARE(row->ultimaEvaluacion, JuneLate);
+        } else {
+            QVERIFY(!row->evaluado());
+        }
+    }
+
+    // The same entries give a boy and a girl different results: the rows must use each pupil's own norm row.
+    void boysAndGirlsAreScoredWithTheirOwnNorms()
+    {
+        QVERIFY(rememberSexes(*m_history, JuneLate));
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
+        QCOMPARE(rows.at(0).nombre, QStringLiteral("José Núñez"));
+        QCOMPARE(*rows.at(0).celdas, (CeldasResultado{"75", "75", "50", "67", "II", "II", "III", "III"}));
+        QCOMPARE(rows.at(1).nombre, QStringLiteral("María Pérez"));
+        QCOMPARE(*rows.at(1).celdas, (CeldasResultado{"75", "100", "75", "83", "II", "I", "II", "II"}));
+        QCOMPARE(rows.at(3).paro, Entrada::Velocidad);
+        QCOMPARE(rows.at(3).motivo, QStringLiteral("Escriba un número"));
+    }
+
+    void entriesAreReadWithTheGivenLocale()
+    {
+        ResultadosGrupo::Registros registros{};
+        Pupil pupil = pupilAt(1);
+        pupil.entries = {"1,5", "8,5", "20", "22", "21"};
+        registros[0] = record(pupil);
+        QCOMPARE(m_history->fijarSexo(Archivo, 1, QString::fromUtf16(pupil.name), Sexo::Hombre), std::nullopt);
+        const QLocale spain(QLocale::Spanish, QLocale::Spain);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), spain);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0].evaluado());
+        QCOMPARE(rows[0].celdas->label19, QStringLiteral("67"));
+        QCOMPARE(rows[0].numeros.resistencia, QVariant(1.5));
+        QCOMPARE(rows[0].numeros.lagartijas, QVariant(20));
+    }
+
+    void aSlotHoldingAnotherNameRemembersNothing()
+    {
+        QVERIFY(rememberSexes(*m_history, JuneLate));
+        ResultadosGrupo::Registros registros = records();
+        Pupil other = pupilAt(1);
+        other.name = u"Pedro Sanz";
+        registros[0] = record(other);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c());
+        QCOMPARE(rows[0].nombre, QStringLiteral("Pedro Sanz"));
+        QCOMPARE(rows[0].sexo, std::nullopt);
+        QVERIFY(!rows[0].evaluado());
+        QVERIFY(!rows[0].ultimaEvaluacion.isValid());
+        QCOMPARE(rows[0].cambioPromedio, std::nullopt);
+        // The same pupil in another grade's file is someone else too.
+        const QList<ResultadoAlumno> elsewhere =
+            ResultadosGrupo::calcular(Grado, QStringLiteral("quinto.dat"), records(), m_history.get(), QLocale::c());
+        QCOMPARE(elsewhere[0].sexo, std::nullopt);
+    }
+
+    void changeIsMeasuredFromTheLatestEvaluationOnAnEarlierDay_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("presentDates");
+        QTest::addColumn<bool>("earlierTerm");
+        QTest::addColumn<std::optional<int>>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("another day") << QList<QDateTime>{JuneLate} << true << std::optional<int>(34)
+                                     << QStringLiteral("▲ 34");
+        QTest::newRow("same day only") << QList<QDateTime>{JuneEarly, JuneLate} << false << std::optional<int>()
+                                       << QString();
+        // The evaluation earlier the same day is no earlier term; the one before it is.
+        QTest::newRow("earlier day behind the same day")
+            << QList<QDateTime>{JuneEarly, JuneLate} << true << std::optional<int>(34) << QStringLiteral("▲ 34");
+    }
+    void changeIsMeasuredFromTheLatestEvaluationOnAnEarlierDay()
+    {
+        QFETCH(QList<QDateTime>, presentDates);
+        QFETCH(bool, earlierTerm);
+        QFETCH(std::optional<int>, change);
+        const Pupil& jose = pupilAt(1);
+        if (earlierTerm)
+            QCOMPARE(m_history->anotar(evaluation(joseEarlier(), March, Sexo::Hombre)), std::nullopt);
+        for (const QDateTime& when : presentDates)
+            QCOMPARE(m_history->anotar(evaluation(jose, when, Sexo::Hombre)), std::nullopt);
+
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
+        QCOMPARE(rows[0].ultimaEvaluacion, JuneLate);
+        QCOMPARE(rows[0].cambioPromedio, change);
+        // The earlier mean is what Evaluar gave then: the change is now minus then.
+        if (change) {
+            const QString then = evaluation(joseEarlier(), March, Sexo::Hombre).celdas.label19;
+            QCOMPARE(*change, rows[0].celdas->label19.toInt() - then.toInt());
+        }
+    }
+
+    void aDropIsAChangeDown()
+    {
+        Pupil better = pupilAt(1);
+        better.entries = {"1.2", "7.9", "30", "31", "29"};
+        QCOMPARE(m_history->anotar(evaluation(better, March, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(m_history->anotar(evaluation(pupilAt(1), JuneLate, Sexo::Hombre)), std::nullopt);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
+        QCOMPARE(rows[0].cambioPromedio, std::optional<int>(67 - 100));
+    }
+
+    void aGradeFileIsReadWithoutBeingTouched()
+    {
+        const QString file = m_dir.filePath(Archivo);
+        QVERIFY(writeFile(file, fileBytes()));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QDateTime modified = QFileInfo(file).lastModified();
+        const QStringList before = listing(m_dir.path());
+
+        ResultadosGrupo::Registros registros{};
+        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
+        QVERIFY(registros == records());
+        QCOMPARE(fileBytes(file), ClassFixture::fileBytes());
+        QCOMPARE(QFileInfo(file).lastModified(), modified);
+        // No lock, no journal, nothing else beside it.
+        QCOMPARE(listing(m_dir.path()), before);
+    }
+
+    void aMissingGradeFileReadsBlankAndIsNotCreated()
+    {
+        const QString file = m_dir.filePath(Archivo);
+        ResultadosGrupo::Registros registros = records();
+        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
+        QVERIFY(std::all_of(registros.cbegin(), registros.cend(), [](const auto& r) { return r.esBlanco(); }));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void aShortGradeFileReadsBlankPastItsEnd()
+    {
+        const QString file = m_dir.filePath(Archivo);
+        // Record 1 whole and the first ten bytes of record 2.
+        QVERIFY(writeFile(file, ClassFixture::fileBytes().left(RegistroAlumno::Longitud + 10)));
+        ResultadosGrupo::Registros registros{};
+        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
+        QVERIFY(registros[0] == records()[0]);
+        QCOMPARE(registros[1].textoVisible(RegistroAlumno::Campo::Nombre), QStringLiteral("María Pére"));
+        QVERIFY(registros[2].esBlanco());
+        QVERIFY(registros[149].esBlanco());
+    }
+
+    // The grade screen puts back what a save cut short had written when it next opens the file; the table shows
+    // the file so already, and leaves both files as they are.
+    void aSaveCutShortIsReadAsTheFileWasBeforeIt_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("journalComplete");
+        const QByteArray whole = ClassFixture::fileBytes();
+        QByteArray pedro = whole;
+        Pupil other = pupilAt(1);
+        other.name = u"Pedro Sanz";
+        pedro.replace(0, RegistroAlumno::Longitud, record(other).aBytes());
+        QTest::newRow("one record overwritten") << whole << pedro << true;
+        QTest::newRow("a short file saved whole") << whole.left(2 * RegistroAlumno::Longitud) << pedro << true;
+        QTest::newRow("a damaged journal is no save") << pedro << pedro << false;
+    }
+    void aSaveCutShortIsReadAsTheFileWasBeforeIt()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, journalComplete);
+        const QString file = m_dir.filePath(Archivo);
+        QVERIFY(writeFile(file, after));
+        {
+            // The journal a save of the whole table writes first, then the file as the cut left it.
+            RollbackJournal journal(file, FileAccess::local());
+            QCOMPARE(journal.write({before.size(), 0, before}), RollbackJournal::Outcome::Written);
+        }
+        const QString journalPath = RollbackJournal::pathFor(file);
+        if (!journalComplete)
+            QVERIFY(writeFile(journalPath, fileBytes(journalPath).chopped(1)));
+        const QByteArray journalBytes = fileBytes(journalPath);
+
+        ResultadosGrupo::Registros registros{};
+        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
+        ResultadosGrupo::Registros expected{};
+        for (int i = 0; i * RegistroAlumno::Longitud < before.size(); ++i)
+            expected[std::size_t(i)] = RegistroAlumno::desdeBytes(before.mid(i * RegistroAlumno::Longitud));
+        QVERIFY(registros == expected);
+        QCOMPARE(fileBytes(file), after);
+        QCOMPARE(fileBytes(journalPath), journalBytes);
+    }
+
+    void whatCannotBeReadIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << QStringLiteral("es un directorio");
+        QTest::newRow("fifo") << "fifo" << QStringLiteral("tubería");
+        QTest::newRow("no permission") << "unreadable" << QStringLiteral("permiso denegado");
+    }
+    void whatCannotBeReadIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(Archivo);
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(file));
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        else
+            QVERIFY(writeFile(file, ClassFixture::fileBytes()) && QFile::setPermissions(file, {}));
+
+        // Only the unreadable file is looked at as another user: the folder is root's own and closed to others.
+        std::optional<AsNobody> nobody;
+        if (kind == u"unreadable") {
+            QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner | QFileDevice::ExeOther));
+            nobody.emplace();
+            if (!nobody->permissionsChecked())
+                QSKIP("permissions are not checked for this user");
+        }
+        ResultadosGrupo::Registros registros = records();
+        const std::optional<QString> message = ResultadosGrupo::leerArchivo(file, registros);
+        QVERIFY(message);
+        QVERIFY2(message->contains(reason), qPrintable(*message));
+        QVERIFY2(message->contains(Archivo), qPrintable(*message));
+        QVERIFY(std::all_of(registros.cbegin(), registros.cend(), [](const auto& r) { return r.esBlanco(); }));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<HistorialEvaluaciones> m_history;
+};
+
+QTEST_GUILESS_MAIN(ResultadosGrupoTest)
+#include "tst_resultados_grupo.moc"

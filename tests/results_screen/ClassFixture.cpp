@@ -1,0 +1,62 @@
+#include "tests/results_screen/ClassFixture.h"
+
+#include "results/HistorialEvaluaciones.h"
+#include "tests/support/GradeFileBytes.h"
+
+#include <QLocale>
+
+namespace ClassFixture {
+
+QList<Pupil> pupils()
+{
+    return {
+        {1, QStringLiteral("José Núñez"), QStringLiteral("9"), {"2.3", "9.4", "14", "22", "31"}, Sexo::Hombre},
+        {2, QStringLiteral("Ana Pérez"), QStringLiteral("10"), {"2.5", "9.9", "10", "18", "25"}, Sexo::Mujer},
+        {3, QStringLiteral("Luis Gómez"), QStringLiteral("9"), {"2.1", "8.8", "20", "30", "35"}, std::nullopt},
+        {5, QStringLiteral("María Ruiz"), QStringLiteral("10"), {"2.4", "", "12", "20", "28"}, Sexo::Mujer},
+        {8, QStringLiteral("Pedro Ortiz"), QStringLiteral("9"), {"3.0", "10.5", "8", "15", "20"}, Sexo::Hombre},
+    };
+}
+
+RegistroAlumno record(const Pupil& pupil)
+{
+    using Campo = RegistroAlumno::Campo;
+    RegistroAlumno r;
+    r.llenarCampo(Campo::Nombre, pupil.nombre);
+    r.llenarCampo(Campo::Edad, pupil.edad);
+    r.llenarCampo(Campo::Resistencia, pupil.entradas.resistencia);
+    r.llenarCampo(Campo::Velocidad, pupil.entradas.velocidad);
+    r.llenarCampo(Campo::Lagartijas, pupil.entradas.lagartijas);
+    r.llenarCampo(Campo::Abdominales, pupil.entradas.abdominales);
+    r.llenarCampo(Campo::Sentadillas, pupil.entradas.sentadillas);
+    return r;
+}
+
+bool write()
+{
+    QByteArray bytes;
+    const QList<Pupil> all = pupils();
+    for (int slot = 1; slot <= all.last().registro; ++slot) {
+        RegistroAlumno r;
+        for (const Pupil& p : all)
+            if (p.registro == slot)
+                r = record(p);
+        bytes += r.aBytes();
+    }
+    if (!writeFile(QStringLiteral("cuarto.dat"), bytes))
+        return false;
+    HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+    if (history.abrir())
+        return false;
+    for (const Pupil& p : all)
+        if (p.sexo && history.fijarSexo(QStringLiteral("cuarto.dat"), p.registro, p.nombre, p.sexo))
+            return false;
+    return true;
+}
+
+ResultadoEvaluar evaluated(const Pupil& pupil, Sexo sexo)
+{
+    return Evaluar(pupil.entradas, CeldasResultado{}, normaPara(sexo, 4), rangoConteoPara(sexo, 4), QLocale());
+}
+
+} // namespace ClassFixture

@@ -1,0 +1,314 @@
+// The results screen as the teacher uses it: the class table of a grade file, the open grade screen's own table,
+// search, the editable sex, the history a grade screen adds to, opening a pupil's record, export, and a database that
+// does not work.
+
+#include "grade_screen/GradeScreen.h"
+#include "results/Columnas.h"
+#include "results/HistorialEvaluaciones.h"
+#include "results_screen/ResultsScreen.h"
+#include "results_screen/ResultsTableModel.h"
+#include "tests/results_screen/ClassFixture.h"
+#include "tests/support/DialogAnswers.h"
+#include "tests/support/GradeFileBytes.h"
+#include "tests/support/Gui.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QTableView* table(QWidget* screen)
+{
+    return Gui::control<QTableView>(screen, QStringLiteral("tblAlumnos"));
+}
+
+// The table's cell as shown, for the row of this slot; empty when the slot has no visible row.
+QVariant cell(QWidget* screen, int registro, Columna columna, int role = Qt::DisplayRole)
+{
+    QAbstractItemModel* model = table(screen)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(ResultsTableModel::RegistroRole).toInt() == registro)
+            return model->index(row, int(columna)).data(role);
+    return {};
+}
+
+QList<int> shownSlots(QWidget* screen)
+{
+    QAbstractItemModel* model = table(screen)->model();
+    QList<int> shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 0).data(ResultsTableModel::RegistroRole).toInt();
+    return shown;
+}
+
+QString countLine(QWidget* screen)
+{
+    return Gui::control<QLabel>(screen, QStringLiteral("lblConteo"))->text();
+}
+
+ResultsScreen* showFourthGrade(ProgramFixture& program)
+{
+    auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+    if (screen)
+        Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);
+    return screen;
+}
+
+} // namespace
+
+class ResultsScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DialogAnswers m_dialogs;
+    std::unique_ptr<WorkingDirectory> m_directory;
+
+private slots:
+    void initTestCase() { preparePrograms(); }
+
+    void init()
+    {
+        m_dialogs.clear();
+        m_directory = std::make_unique<WorkingDirectory>();
+        QVERIFY(m_directory->isValid());
+        QVERIFY(ClassFixture::write());
+    }
+
+    void cleanup() { m_directory.reset(); }
+
+    void tableShowsEveryPupilWithTheGradeScreensResults()
+    {
+        const QByteArray fileBefore = fileBytes(QStringLiteral("cuarto.dat"));
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("KEVRA 1 RESULTADOS"));
+        QCOMPARE(Gui::control<QTabBar>(screen, "tabGrados")->tabText(3), QStringLiteral("4º"));
+        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 5, 8}));
+        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 3 evaluados"));
+
+        for (const ClassFixture::Pupil& pupil : ClassFixture::pupils()) {
+            QCOMPARE(cell(screen, pupil.registro, Columna::Nombre).toString(), pupil.nombre);
+            const QString sexo = !pupil.sexo                   ? QString()
+                                 : *pupil.sexo == Sexo::Hombre ? QStringLiteral("H")
+                                                               : QStringLiteral("M");
+            QCOMPARE(cell(screen, pupil.registro, Columna::Sexo).toString(), sexo);
+            if (!pupil.sexo) {
+                QVERIFY(cell(screen, pupil.registro, Columna::NivelPromedio).toString().isEmpty());
+                continue;
+            }
+            const ResultadoEvaluar expected = ClassFixture::evaluated(pupil, *pupil.sexo);
+            if (expected.paro != Entrada::Ninguna) {
+                // Not evaluated, and the entry that stopped it says why.
+                QVERIFY(cell(screen, pupil.registro, Columna::PuntajeResistencia).toString().isEmpty());
+                QCOMPARE(cell(screen, pupil.registro, Columna::Velocidad, Qt::ToolTipRole).toString(), expected.motivo);
+                continue;
+            }
+            QCOMPARE(cell(screen, pupil.registro, Columna::PuntajeResistencia).toString(), expected.celdas.label11);
+            QCOMPARE(cell(screen, pupil.registro, Columna::NivelResistencia).toString(), expected.celdas.label23);
+            QCOMPARE(cell(screen, pupil.registro, Columna::Promedio).toString(), expected.celdas.label19);
+            QCOMPARE(cell(screen, pupil.registro, Columna::NivelPromedio).toString(), expected.celdas.label26);
+            // A level's cell is filled with its colour.
+            const QColor fill =
+                cell(screen, pupil.registro, Columna::NivelPromedio, Qt::BackgroundRole).value<QBrush>().color();
+            QCOMPARE(fill.rgb() & 0xFFFFFF, colorNivel(expected.celdas.label26));
+        }
+        QVERIFY(m_dialogs.errors().isEmpty());
+        QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), fileBefore);
+    }
+
+    void sortingByAColumnThenBackToSlotOrder()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        table(screen)->sortByColumn(int(Columna::Nombre), Qt::AscendingOrder);
+        QCOMPARE(shownSlots(screen), (QList<int>{2, 1, 3, 5, 8})); // Ana, José, Luis, María, Pedro
+        table(screen)->sortByColumn(int(Columna::Registro), Qt::DescendingOrder);
+        QCOMPARE(shownSlots(screen), (QList<int>{8, 5, 3, 2, 1}));
+    }
+
+    void theOpenGradeScreensUnsavedEditsAppearAndAreFollowed()
+    {
+        const QByteArray fileBefore = fileBytes(QStringLiteral("cuarto.dat"));
+        ProgramFixture program(*m_directory);
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        ResultsScreen* screen = showFourthGrade(program);
+        QCOMPARE(cell(screen, 1, Columna::Nombre).toString(), QStringLiteral("José Núñez"));
+
+        QApplication::setActiveWindow(grade);
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("José Núñez Paz"));
+        Gui::click(grade, QStringLiteral("cmdRegSiguiente"));
+        QTRY_COMPARE(cell(screen, 1, Columna::Nombre).toString(), QStringLiteral("José Núñez Paz"));
+
+        // A slot that was blank shows as soon as the step takes it into the table.
+        static_cast<GradeScreen*>(grade)->showRecord(4);
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Rosa Díaz"));
+        Gui::click(grade, QStringLiteral("cmdRegSiguiente"));
+        QTRY_COMPARE(cell(screen, 4, Columna::Nombre).toString(), QStringLiteral("Rosa Díaz"));
+        // José's sex was remembered for his name as it was: under the new name he is not known yet.
+        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 2 evaluados"));
+        // Nothing was saved: the results screen never writes the grade file.
+        QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), fileBefore);
+    }
+
+    void searchIgnoresCaseAndAccents_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("accent-free") << "nunez" << QList<int>{1};
+        QTest::newRow("lower case") << "jose" << QList<int>{1};
+        QTest::newRow("capitals and accent") << "PÉREZ" << QList<int>{2};
+        QTest::newRow("in several names") << "EZ" << QList<int>{1, 2, 3};
+        QTest::newRow("nobody") << "zz" << QList<int>{};
+        QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 5, 8};
+    }
+
+    void searchIgnoresCaseAndAccents()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<int>, found);
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        Gui::type(screen, QStringLiteral("txtBuscar"), query);
+        QCOMPARE(shownSlots(screen), found);
+    }
+
+    void editingTheSexEvaluatesThePupilAndIsRemembered()
+    {
+        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        {
+            ProgramFixture program(*m_directory);
+            ResultsScreen* screen = showFourthGrade(program);
+            QAbstractItemModel* model = table(screen)->model();
+            const int row = int(shownSlots(screen).indexOf(luis.registro));
+            QVERIFY(model->setData(model->index(row, int(Columna::Sexo)), QStringLiteral("h")));
+            QTRY_COMPARE(cell(screen, luis.registro, Columna::Sexo).toString(), QStringLiteral("H"));
+            QCOMPARE(cell(screen, luis.registro, Columna::Promedio).toString(),
+                     ClassFixture::evaluated(luis, Sexo::Hombre).celdas.label19);
+            QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 4 evaluados"));
+            // Only H, M or nothing.
+            QVERIFY(!model->setData(model->index(row, int(Columna::Sexo)), QStringLiteral("x")));
+        }
+        ProgramFixture again(*m_directory);
+        ResultsScreen* screen = showFourthGrade(again);
+        QCOMPARE(cell(screen, luis.registro, Columna::Sexo).toString(), QStringLiteral("H"));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void aPassingEvaluationAddsAHistoryRowAndAStoppedOneDoesNot()
+    {
+        ProgramFixture program(*m_directory);
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        static_cast<GradeScreen*>(grade)->showRecord(3); // Luis Gómez, no sex remembered
+        Gui::click(grade, QStringLiteral("Option1"));
+        Gui::click(grade, QStringLiteral("Command3"));
+        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        {
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QVERIFY(!history.abrir());
+            const auto rows = history.evaluaciones(QStringLiteral("cuarto.dat"), 3, luis.nombre);
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].sexo, Sexo::Hombre);
+            QCOMPARE(rows[0].edad, luis.edad);
+            QCOMPARE(rows[0].entradas.velocidad, luis.entradas.velocidad);
+            QCOMPARE(rows[0].celdas, ClassFixture::evaluated(luis, Sexo::Hombre).celdas);
+            QCOMPARE(history.sexoRecordado(QStringLiteral("cuarto.dat"), 3, luis.nombre), Sexo::Hombre);
+        }
+        // An empty entry stops the evaluation: no row.
+        Gui::control<QLineEdit>(grade, QStringLiteral("txtvelocidad"))->clear();
+        Gui::click(grade, QStringLiteral("Command3"));
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY(!history.abrir());
+        QCOMPARE(history.evaluaciones(QStringLiteral("cuarto.dat"), 3, luis.nombre).size(), 1);
+
+        // The results screen shows the date of the evaluation.
+        ResultsScreen* screen = showFourthGrade(program);
+        QCOMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void enterOnARowShowsThatRecordOnTheGradeScreen()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QTableView* view = table(screen);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(int(shownSlots(screen).indexOf(5)), int(Columna::Nombre)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QWidget* grade = program.screens().find(QStringLiteral("cuarto"));
+        QVERIFY(grade && grade->isVisible());
+        QCOMPARE(Gui::control<QLabel>(grade, "Label9")->text(), QStringLiteral("5"));
+        QCOMPARE(Gui::control<QLineEdit>(grade, "txtNombre")->text(), QStringLiteral("María Ruiz"));
+    }
+
+    void exportWritesTheFileTheSaveDialogNames_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("xlsx") << "clase.xlsx"
+                              << "clase.xlsx" << QByteArray("PK");
+        QTest::newRow("no suffix: xlsx") << "clase"
+                                         << "clase.xlsx" << QByteArray("PK");
+        QTest::newRow("csv") << "clase.csv"
+                             << "clase.csv" << QByteArray("\xEF\xBB\xBF");
+    }
+
+    void exportWritesTheFileTheSaveDialogNames()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        m_dialogs.answerSaveFile(m_directory->path() + QLatin1Char('/') + answer);
+        Gui::click(screen, QStringLiteral("cmdExportar"));
+        QCOMPARE(m_dialogs.suggestedFileNames().size(), 1);
+        QCOMPARE(QFileInfo(m_dialogs.suggestedFileNames()[0]).fileName(), QStringLiteral("CUARTO GRADO.xlsx"));
+        const QByteArray bytes = fileBytes(written);
+        QVERIFY2(bytes.startsWith(start), bytes.left(40).constData());
+        if (written.endsWith(QLatin1String(".csv")))
+            QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("José Núñez")));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void aDamagedDatabaseIsToldOnceAndTheScreenWorksWithoutSex()
+    {
+        QVERIFY(QFile::remove(HistorialEvaluaciones::nombreArchivo()));
+        const QByteArray damage(8192, 'x');
+        QVERIFY(writeFile(HistorialEvaluaciones::nombreArchivo(), damage));
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 5, 8}));
+        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 0 evaluados"));
+        // An evaluation on a grade screen goes on, with no second message.
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        Gui::click(grade, QStringLiteral("Option1"));
+        Gui::click(grade, QStringLiteral("Command3"));
+        QVERIFY(!Gui::resultsEmpty(grade));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QCOMPARE(fileBytes(HistorialEvaluaciones::nombreArchivo()), damage);
+    }
+
+    void opensOnTheGradeUsedLast()
+    {
+        ProgramFixture program(*m_directory);
+        program.showActive(QStringLiteral("quinto"));
+        auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+        QCOMPARE(screen->grado(), 5);
+    }
+};
+
+QTEST_MAIN(ResultsScreenTest)
+#include "tst_results_screen.moc"
