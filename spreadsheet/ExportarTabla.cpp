@@ -247,11 +247,24 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
 
 namespace {
 
+// A spreadsheet runs a field that starts as a formula does ("=", "+", "-", "@"), so a name typed as one could run
+// when the teacher opens the file. Such a text gets an apostrophe in front and stays text; a plain number stays as
+// it is.
+QString sinFormula(const QString& campo)
+{
+    static const QString inicios = QStringLiteral("=+-@\t\r");
+    if (campo.isEmpty() || !inicios.contains(campo.front()))
+        return campo;
+    bool esNumero = false;
+    campo.toDouble(&esNumero);
+    return esNumero ? campo : u'\'' + campo;
+}
+
 QString campoCsv(const ResultadoAlumno& alumno, Columna columna)
 {
     if (columna == Columna::Cambio)
         return alumno.cambioPromedio ? QString::number(*alumno.cambioPromedio) : QString();
-    return texto(alumno, columna);
+    return sinFormula(texto(alumno, columna));
 }
 
 QString citado(const QString& campo)

@@ -207,6 +207,26 @@ private slots:
         QCOMPARE(lines[1][int(Columna::UltimaEvaluacion)].toString(), QStringLiteral("01/06/2026"));
     }
 
+    void csvNeverHoldsAFormula()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("formulas.csv"));
+        QList<ResultadoAlumno> rows;
+        for (const char* name : {"=HYPERLINK(\"http://x\")", "+1+1", "-2+3", "@SUM(A1)", "Ana = Beto"}) {
+            rows << awkwardPupil();
+            rows.back().nombre = QString::fromLatin1(name);
+            rows.back().edad = QStringLiteral("-3");
+        }
+        QCOMPARE(ExportarTabla::csv(path, rows), std::nullopt);
+        const QJsonArray lines = readBack(QStringLiteral("csv"), path)[u"rows"].toArray();
+        QCOMPARE(lines.size(), 1 + rows.size());
+        const QStringList expected{"'=HYPERLINK(\"http://x\")", "'+1+1", "'-2+3", "'@SUM(A1)", "Ana = Beto"};
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QCOMPARE(lines[r + 1][int(Columna::Nombre)].toString(), expected[r]);
+            // A plain number is no formula, and stays a number.
+            QCOMPARE(lines[r + 1][int(Columna::Edad)].toString(), QStringLiteral("-3"));
+        }
+    }
+
     void aFileThatCannotBeWrittenIsReported_data()
     {
         QTest::addColumn<QString>("kind");
