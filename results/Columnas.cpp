@@ -202,3 +202,22 @@ quint32 colorNivel(QStringView nivel)
     }
     return 0xFFFFFF;
 }
+
+std::optional<Columna> columnaDe(Entrada entrada)
+{
+    switch (entrada) {
+    case Entrada::Resistencia:
+        return Columna::Resistencia;
+    case Entrada::Velocidad:
+        return Columna::Velocidad;
+    case Entrada::Lagartijas:
+        return Columna::Lagartijas;
+    case Entrada::Abdominales:
+        return Columna::Abdominales;
+    case Entrada::Sentadillas:
+        return Columna::Sentadillas;
+    case Entrada::Ninguna:
+        break;
+    }
+    return std::nullopt;
+}

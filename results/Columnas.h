@@ -45,6 +45,8 @@ inline constexpr std::array<Columna, NumeroColumnas> Columnas = [] {
 
 // The Spanish heading.
 QString encabezado(Columna columna);
+// The column that shows an entry Evaluar may refuse; nothing for Entrada::Ninguna.
+std::optional<Columna> columnaDe(Entrada entrada);
 // The value for sorting and for a spreadsheet: int or double where the column holds a number (the age and entries
 // only when their text is one), QDateTime for the last evaluation, else the text; a null QVariant when empty.
 QVariant valor(const ResultadoAlumno& alumno, Columna columna);

@@ -8,12 +8,12 @@
 #include "forms/Navigation.h"
 #include "forms/Palette.h"
 #include "grade_screen/GradeScreen.h"
-#include "grade_screen/GradeSheet.h"
 #include "grade_screen/PdfOffer.h"
 #include "grade_screen/PrintJob.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
+#include "results_screen/ClassSheets.h"
 #include "results_screen/ResultsTableModel.h"
 #include "results_screen/SummaryChart.h"
 #include "spreadsheet/ExportarTabla.h"
@@ -332,26 +332,12 @@ void ResultsScreen::exportTable()
 void ResultsScreen::printSheets()
 {
     const GradeInstance& g = instance();
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    GradeSheet sheet(g);
-    PrintDocument document{.pages = {},
-                           .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
-                           .what = QStringLiteral("las hojas de evaluación"),
-                           .plural = true};
-    for (const ResultadoAlumno& alumno : m_model->alumnos()) {
-        if (!alumno.evaluado())
-            continue;
-        RegistroAlumno registro;
-        registro.llenarCampo(RegistroAlumno::Campo::Nombre, alumno.nombre);
-        registro.llenarCampo(RegistroAlumno::Campo::Edad, alumno.edad);
-        registro.llenarCampo(RegistroAlumno::Campo::Resistencia, alumno.entradas.resistencia);
-        registro.llenarCampo(RegistroAlumno::Campo::Velocidad, alumno.entradas.velocidad);
-        registro.llenarCampo(RegistroAlumno::Campo::Lagartijas, alumno.entradas.lagartijas);
-        registro.llenarCampo(RegistroAlumno::Campo::Abdominales, alumno.entradas.abdominales);
-        registro.llenarCampo(RegistroAlumno::Campo::Sentadillas, alumno.entradas.sentadillas);
-        sheet.fill(registro, alumno.sexo, *alumno.celdas, date);
-        document.pages.append(sheet.record());
-    }
+    const PrintDocument document{
+        .pages =
+            ClassSheets::record(g, m_model->alumnos(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+        .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
+        .what = QStringLiteral("las hojas de evaluación"),
+        .plural = true};
     if (document.pages.isEmpty()) {
         Dialogs::showError(this, Title,
                            QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.")

@@ -9,26 +9,6 @@
 
 namespace {
 
-// Which column shows each entry that Evaluar may refuse.
-std::optional<Columna> columnaDe(Entrada entrada)
-{
-    switch (entrada) {
-    case Entrada::Resistencia:
-        return Columna::Resistencia;
-    case Entrada::Velocidad:
-        return Columna::Velocidad;
-    case Entrada::Lagartijas:
-        return Columna::Lagartijas;
-    case Entrada::Abdominales:
-        return Columna::Abdominales;
-    case Entrada::Sentadillas:
-        return Columna::Sentadillas;
-    case Entrada::Ninguna:
-        break;
-    }
-    return std::nullopt;
-}
-
 bool isNumeric(const QVariant& v)
 {
     switch (v.typeId()) {

@@ -36,25 +36,6 @@ QByteArray nombreHoja(const QString& titulo)
     return nombre.left(31).toUtf8();
 }
 
-std::optional<Columna> columnaDe(Entrada entrada)
-{
-    switch (entrada) {
-    case Entrada::Resistencia:
-        return Columna::Resistencia;
-    case Entrada::Velocidad:
-        return Columna::Velocidad;
-    case Entrada::Lagartijas:
-        return Columna::Lagartijas;
-    case Entrada::Abdominales:
-        return Columna::Abdominales;
-    case Entrada::Sentadillas:
-        return Columna::Sentadillas;
-    case Entrada::Ninguna:
-        break;
-    }
-    return std::nullopt;
-}
-
 // Widths in characters of the default font: the longest text of the column, the heading's bold a little wider.
 std::array<double, NumeroColumnas> anchuras(const QList<ResultadoAlumno>& alumnos)
 {

@@ -6,9 +6,10 @@
 #include "app/ScreenSet.h"
 #include "bench/support/AllGradeFiles.h"
 #include "grade_screen/GradeInstance.h"
-#include "grade_screen/GradeSheet.h"
+#include "grade_screen/SheetDrawing.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
+#include "results_screen/ClassSheets.h"
 #include "results_screen/ResultsScreen.h"
 
 #include <QApplication>
@@ -105,22 +106,7 @@ void BM_SheetsToOnePdf(benchmark::State& state)
     const QString file = c.file("hojas.pdf");
     int pages = 0;
     for (auto _ : state) {
-        GradeSheet sheet(grade);
-        QList<SheetDrawing::Sheet> recorded;
-        for (const ResultadoAlumno& alumno : alumnos) {
-            if (!alumno.evaluado())
-                continue;
-            RegistroAlumno registro;
-            registro.llenarCampo(RegistroAlumno::Campo::Nombre, alumno.nombre);
-            registro.llenarCampo(RegistroAlumno::Campo::Edad, alumno.edad);
-            registro.llenarCampo(RegistroAlumno::Campo::Resistencia, alumno.entradas.resistencia);
-            registro.llenarCampo(RegistroAlumno::Campo::Velocidad, alumno.entradas.velocidad);
-            registro.llenarCampo(RegistroAlumno::Campo::Lagartijas, alumno.entradas.lagartijas);
-            registro.llenarCampo(RegistroAlumno::Campo::Abdominales, alumno.entradas.abdominales);
-            registro.llenarCampo(RegistroAlumno::Campo::Sentadillas, alumno.entradas.sentadillas);
-            sheet.fill(registro, alumno.sexo, *alumno.celdas, date);
-            recorded.append(sheet.record());
-        }
+        const QList<SheetDrawing::Sheet> recorded = ClassSheets::record(grade, alumnos, date);
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::Letter));
         if (!SheetDrawing::printPages(recorded, pdf))
