@@ -1,5 +1,6 @@
 #include "tests/grade_screen/PrivateCups.h"
 
+#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/GradeFileBytes.h"
 
 #include <QCoreApplication>
@@ -219,4 +220,21 @@ bool PrivateCups::setAccepting(bool accepting)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
     return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+std::unique_ptr<PrivateCups> PrivateCups::startForTest(const QString& ppd, QString& reason)
+{
+    reason = SheetPage::missingTools();
+    if (!reason.isEmpty())
+        return nullptr;
+    auto cups = std::make_unique<PrivateCups>(ppd);
+    if (cups->start())
+        return cups;
+    reason = cups->reason();
+    return nullptr;
+}
+
+bool PrivateCups::mustPrint()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
 }

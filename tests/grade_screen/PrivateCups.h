@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 class PrivateCups
 {
 public:
@@ -18,6 +20,13 @@ public:
 
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // A started scheduler for a test that also reads its pages back (SheetPage's tools); null, with the reason, where
+    // that cannot be.
+    static std::unique_ptr<PrivateCups> startForTest(const QString& ppd, QString& reason);
+    // Whether a test that cannot print fails instead of skipping: the set-up script installs all of it for CI, where a
+    // skip would only hide a missing package.
+    static bool mustPrint();
 
     // Starts the scheduler and waits until it answers; on false, reason() says why.
     bool start();

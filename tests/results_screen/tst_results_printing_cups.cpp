@@ -45,17 +45,12 @@ private slots:
     {
         preparePrograms();
         QVERIFY(m_dir.isValid());
-        QString skip = SheetPage::missingTools();
-        if (skip.isEmpty()) {
-            m_cups = std::make_unique<PrivateCups>(QFINDTESTDATA("../grade_screen/data/pdf_printer.ppd"));
-            if (!m_cups->start())
-                skip = m_cups->reason();
-        }
-        if (!skip.isEmpty()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL(qPrintable(QStringLiteral("cannot print through a private CUPS scheduler: ") + skip));
-            QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + skip));
-        }
+        QString reason;
+        m_cups = PrivateCups::startForTest(QFINDTESTDATA("../grade_screen/data/pdf_printer.ppd"), reason);
+        if (!m_cups && PrivateCups::mustPrint())
+            QFAIL(qPrintable(QStringLiteral("cannot print through a private CUPS scheduler: ") + reason));
+        if (!m_cups)
+            QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + reason));
     }
 
     void cleanupTestCase() { m_cups.reset(); }
