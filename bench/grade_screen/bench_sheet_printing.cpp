@@ -3,7 +3,6 @@
 // shapes) and with Qt's own QWidget::render onto the printer, which rasterises the window at
 // the printer's resolution. Both write the PDF that Qt's CUPS support would send.
 
-#include "app/ApplicationSetup.h"
 #include "app/ScreenSet.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/SheetPrinter.h"
@@ -115,15 +114,3 @@ BENCHMARK(BM_SheetAsText)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMilli
 BENCHMARK(BM_SheetRasterised)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // computed, the window laid out and shown), turning to another grade, and the 150 evaluation sheets of a full grade
 // written as one PDF document, as the PDF offer writes them, with the size of the document.
 
-#include "app/ApplicationSetup.h"
 #include "app/ScreenSet.h"
 #include "bench/support/AllGradeFiles.h"
 #include "grade_screen/GradeInstance.h"
@@ -122,15 +121,3 @@ BENCHMARK(BM_TurnToAnotherGrade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
