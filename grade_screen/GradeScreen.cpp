@@ -137,11 +137,10 @@ LibroRegistros::Textos GradeScreen::Obtener_Datos() const
 void GradeScreen::guardarRegistro()
 {
     m_libro.tomarDatos(Obtener_Datos());
-    if (const auto failure = m_libro.guardarRegistro()) {
-        fail(*failure);
-        return;
-    }
+    const auto failure = m_libro.guardarRegistro();
     afterTableChange();
+    if (failure)
+        fail(*failure);
 }
 
 void GradeScreen::registroAnterior()
@@ -182,13 +181,13 @@ void GradeScreen::beginStep(int number)
 
 void GradeScreen::salir()
 {
+    // The fields are in the table even when the save fails, and the recovery file keeps them then.
     const auto failure = m_libro.salir(Obtener_Datos());
-    emit tableChanged();
+    afterTableChange();
     if (failure) {
         fail(*failure);
         return;
     }
-    afterTableChange();
     // The other grade screens may hold work of their own, and are asked about it.
     m_navigation.quit();
 }

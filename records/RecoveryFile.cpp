@@ -47,7 +47,8 @@ bool RecoveryFile::write(const Table& table)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size())
+    // A write that fails only when the buffer reaches the disk must not let commit() put an empty file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     return file.commit();
 }

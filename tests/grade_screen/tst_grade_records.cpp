@@ -3,6 +3,7 @@
 // failure does.
 
 #include "grade_screen/GradeScreen.h"
+#include "records/RecoveryFile.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
@@ -352,9 +353,11 @@ private slots:
         QVERIFY(again.ended());
         QCOMPARE(m_dialogs.errors().size(), 1);
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
-        // The open screen's lock, and no journal.
+        // The open screen's lock and, for the next start, the change the disk did not take; no journal.
         QCOMPARE(QDir().entryList(QDir::Files),
-                 (QStringList{QStringLiteral("PRIMERO.dat"), QStringLiteral("PRIMERO.dat.lock")}));
+                 (QStringList{QStringLiteral("PRIMERO.dat"), QStringLiteral("PRIMERO.dat.lock"),
+                              RecoveryFile::pathFor(QStringLiteral("PRIMERO.dat"))}));
+        QVERIFY(fileBytes(RecoveryFile::pathFor(QStringLiteral("PRIMERO.dat"))).contains("Nuevo"));
         delete grade;
     }
 };

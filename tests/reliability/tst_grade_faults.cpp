@@ -8,6 +8,7 @@
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
 
 #include "grade_screen/GradeScreen.h"
+#include "records/RecoveryFile.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
@@ -338,9 +339,12 @@ void GradeFaultsTest::faultEndsTheProgram()
         QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(GradeFile), after);
     }
-    // No journal is left beside the grade file; only the open screen's lock, where the folder let it be made.
+    // No journal is left beside the grade file; only the open screen's lock and the recovery file of the changes the
+    // failed save did not write, where the folder let them be made.
     QStringList left = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
     left.removeAll(GradeFile + QStringLiteral(".lock"));
+    if (left.removeAll(RecoveryFile::pathFor(GradeFile)) > 0)
+        QVERIFY(fileBytes(RecoveryFile::pathFor(GradeFile)).contains("Tecleado al final"));
     QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{GradeFile});
 }
 
