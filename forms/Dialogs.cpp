@@ -7,32 +7,18 @@
 namespace Dialogs {
 
 namespace {
-ErrorHook& errorHook()
+// Each kind of hook has a type of its own, so one slot per type holds it.
+template <typename Hook> Hook& installed()
 {
-    static ErrorHook hook;
-    return hook;
-}
-QuestionHook& questionHook()
-{
-    static QuestionHook hook;
-    return hook;
-}
-UnsavedChangesHook& unsavedChangesHook()
-{
-    static UnsavedChangesHook hook;
-    return hook;
-}
-SaveFileHook& saveFileHook()
-{
-    static SaveFileHook hook;
-    return hook;
+    static Hook slot;
+    return slot;
 }
 } // namespace
 
 void showError(QWidget* parent, const QString& title, const QString& text)
 {
-    if (errorHook()) {
-        errorHook()(title, text);
+    if (installed<ErrorHook>()) {
+        installed<ErrorHook>()(title, text);
         return;
     }
     // The buttons' texts come from Qt's Spanish translation, which the application set-up installs.
@@ -42,13 +28,13 @@ void showError(QWidget* parent, const QString& title, const QString& text)
 
 void setErrorHook(ErrorHook hook)
 {
-    errorHook() = std::move(hook);
+    installed<ErrorHook>() = std::move(hook);
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
-    if (questionHook())
-        return questionHook()(title, text);
+    if (installed<QuestionHook>())
+        return installed<QuestionHook>()(title, text);
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -56,13 +42,13 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 
 void setQuestionHook(QuestionHook hook)
 {
-    questionHook() = std::move(hook);
+    installed<QuestionHook>() = std::move(hook);
 }
 
 UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QString& text)
 {
-    if (unsavedChangesHook())
-        return unsavedChangesHook()(title, text);
+    if (installed<UnsavedChangesHook>())
+        return installed<UnsavedChangesHook>()(title, text);
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     QPushButton* save = box.addButton(QStringLiteral("&Guardar"), QMessageBox::AcceptRole);
     QPushButton* drop = box.addButton(QStringLiteral("&No guardar"), QMessageBox::DestructiveRole);
@@ -79,20 +65,20 @@ UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QSt
 
 void setUnsavedChangesHook(UnsavedChangesHook hook)
 {
-    unsavedChangesHook() = std::move(hook);
+    installed<UnsavedChangesHook>() = std::move(hook);
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                      QString* selectedFilter)
 {
-    if (saveFileHook())
-        return saveFileHook()(title, suggested);
+    if (installed<SaveFileHook>())
+        return installed<SaveFileHook>()(title, suggested);
     return QFileDialog::getSaveFileName(parent, title, suggested, filter, selectedFilter);
 }
 
 void setSaveFileHook(SaveFileHook hook)
 {
-    saveFileHook() = std::move(hook);
+    installed<SaveFileHook>() = std::move(hook);
 }
 
 } // namespace Dialogs
