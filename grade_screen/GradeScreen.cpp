@@ -319,7 +319,7 @@ void GradeScreen::evaluar(Sexo sexo)
 void GradeScreen::printSheet()
 {
     // Named after the grade and the pupil, as the teacher finds it in the print queue.
-    SheetPrinter(*this, m_grado.background).print(GradeSheet::documentName(m_grado, entry(Campo::Nombre)->text()));
+    SheetPrinter(*this).print(GradeSheet::documentName(m_grado, entry(Campo::Nombre)->text()));
 }
 
 void GradeScreen::markEntry(QLineEdit* field, const QString& reason)

@@ -2,7 +2,6 @@
 
 #include "grade_screen/EntryValidator.h"
 #include "grade_screen/GradeScreenLayout.h"
-#include "grade_screen/SheetPrinter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,17 +9,8 @@
 
 using namespace GradeScreenLayout;
 
-GradeSheet::GradeSheet(const GradeInstance& grado) : GradeForm(grado)
+GradeSheet::GradeSheet(const GradeInstance& grado) : GradeForm(grado), m_asPrinted(*this)
 {
-    for (const char* name : SheetPrinter::WorkingControls)
-        if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(name)))
-            control->hide();
-    for (QWidget* option : {static_cast<QWidget*>(m_hombre), static_cast<QWidget*>(m_mujer)}) {
-        QPalette p = option->palette();
-        p.setColor(QPalette::Window, Qt::white);
-        option->setPalette(p);
-    }
-    setBackground(Qt::white);
     // Never shown, so nothing on it ever takes the focus and draws a cursor or a focus frame.
     setFocusPolicy(Qt::NoFocus);
     for (QLineEdit* field : m_entries)

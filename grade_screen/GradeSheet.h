@@ -7,6 +7,7 @@
 #include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
 #include "grade_screen/GradeForm.h"
+#include "grade_screen/PrintingState.h"
 #include "grade_screen/SheetDrawing.h"
 #include "records/RegistroAlumno.h"
 
@@ -26,4 +27,8 @@ public:
     SheetDrawing::Sheet record();
     // The name the print queue shows for one pupil's sheet, as IMPRIMIR names it.
     static QString documentName(const GradeInstance& grado, const QString& nombre);
+
+private:
+    // Held for the sheet's whole life: it is only ever drawn as printed.
+    PrintingState m_asPrinted;
 };

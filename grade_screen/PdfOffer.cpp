@@ -29,12 +29,18 @@ QString suggestedFileName(const QString& documentName)
 
 PdfOffer::PdfOffer(Form& screen) : m_screen(screen) {}
 
-void PdfOffer::make(const QString& reason, const QPageLayout& page, const PrintDocument& document)
+void printOrOfferPdf(Form& screen, const PrintDocument& document)
+{
+    if (const std::optional<PrintJob::Failure> failure = PrintJob(document).run())
+        PdfOffer(screen).make(*failure, document);
+}
+
+void PdfOffer::make(const PrintJob::Failure& failure, const PrintDocument& document)
 {
     const QString title = m_screen.windowTitle();
     const QString question = document.plural ? QStringLiteral("\n\n¿Desea guardarlas como archivo PDF?")
                                              : QStringLiteral("\n\n¿Desea guardarla como archivo PDF?");
-    if (!Dialogs::askYesNo(&m_screen, title, reason + question))
+    if (!Dialogs::askYesNo(&m_screen, title, failure.message + question))
         return;
     QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar %1 como PDF").arg(document.what),
                                              QDir::current().filePath(suggestedFileName(document.name)),
@@ -46,8 +52,8 @@ void PdfOffer::make(const QString& reason, const QPageLayout& page, const PrintD
 
     QPdfWriter pdf(fileName);
     pdf.setTitle(document.name);
-    if (page.isValid()) {
-        pdf.setPageLayout(page);
+    if (failure.layout.isValid()) {
+        pdf.setPageLayout(failure.layout);
     } else {
         pdf.setPageSize(localePageSize());
         pdf.setPageOrientation(document.orientation);

@@ -4,6 +4,7 @@
 // print system anything, so a print system that does not answer cannot hold the offer up.
 
 #include "grade_screen/PrintDocument.h"
+#include "grade_screen/PrintJob.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,9 +17,9 @@ class PdfOffer
 public:
     explicit PdfOffer(Form& screen);
 
-    // reason says why the printer did not print; page is the page it would have printed, or an invalid layout
-    // when the printer's page is not known; document holds the pages as they were recorded for the printer.
-    void make(const QString& reason, const QPageLayout& page, const PrintDocument& document);
+    // failure says why the printer did not print and the page it would have printed; document holds the pages as
+    // they were recorded for the printer.
+    void make(const PrintJob::Failure& failure, const PrintDocument& document);
 
     // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
     static QPageSize localePageSize();
@@ -26,3 +27,6 @@ public:
 private:
     Form& m_screen;
 };
+
+// Prints the document in one job; when it does not reach the printer, says why and offers it as a PDF file.
+void printOrOfferPdf(Form& screen, const PrintDocument& document);

@@ -1,6 +1,7 @@
 #include "grade_screen/PrintingState.h"
 
 #include "forms/Form.h"
+#include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/SheetPrinter.h"
 
 #include <array>
@@ -8,7 +9,8 @@
 namespace {
 
 // The option buttons fill their own background with the window's colour, so they turn white and back with it.
-constexpr std::array<const char*, 2> OwnBackgroundControls{"Option1", "Option2"};
+constexpr std::array<const char*, 2> OwnBackgroundControls{GradeScreenLayout::HombreOption.name,
+                                                           GradeScreenLayout::MujerOption.name};
 
 void setWindowColour(QWidget& widget, const QColor& colour)
 {
@@ -19,7 +21,7 @@ void setWindowColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
-PrintingState::PrintingState(Form& screen, const QColor& ownColour) : m_screen(screen), m_ownColour(ownColour)
+PrintingState::PrintingState(Form& screen) : m_screen(screen), m_ownColour(screen.background())
 {
     // A focused control would print its cursor or focus frame, and hiding it would
     // send the focus elsewhere; it gets the focus back at the end.

@@ -13,8 +13,7 @@ class Form;
 class PrintingState
 {
 public:
-    // ownColour is the screen's background, which comes back at the end.
-    PrintingState(Form& screen, const QColor& ownColour);
+    explicit PrintingState(Form& screen);
     ~PrintingState();
 
     PrintingState(const PrintingState&) = delete;
@@ -24,6 +23,7 @@ private:
     void setBackgrounds(const QColor& colour);
 
     Form& m_screen;
+    // The screen's own background, which comes back at the end.
     QColor m_ownColour;
     QPointer<QWidget> m_focus;
     std::vector<QPointer<QWidget>> m_hidden;

@@ -102,11 +102,6 @@ QRectF fitToArea(QSizeF sheet, const QRectF& area)
     return placed;
 }
 
-bool printPage(const Sheet& sheet, QPagedPaintDevice& page)
-{
-    return printPages({sheet}, page);
-}
-
 bool printPages(const QList<Sheet>& sheets, QPagedPaintDevice& device)
 {
     QPainter painter;

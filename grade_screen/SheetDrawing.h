@@ -29,9 +29,6 @@ void play(const Sheet& sheet, QPainter& painter, const QRectF& area);
 void draw(QWidget& screen, QPainter& painter, const QRectF& area);
 // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
 QRectF fitToArea(QSizeF sheet, const QRectF& area);
-// The sheet played onto the printable area of a page, and the document ended; false when the page could not be
-// painted on or its device did not take the document (a printer hands it to the print system here).
-bool printPage(const Sheet& sheet, QPagedPaintDevice& page);
 // The same for several sheets, one page each, in one document.
 bool printPages(const QList<Sheet>& sheets, QPagedPaintDevice& device);
 

@@ -2,11 +2,10 @@
 
 #include "forms/Form.h"
 #include "grade_screen/PdfOffer.h"
-#include "grade_screen/PrintJob.h"
 #include "grade_screen/PrintingState.h"
 #include "grade_screen/SheetDrawing.h"
 
-SheetPrinter::SheetPrinter(Form& screen, const QColor& ownColour) : m_screen(screen), m_ownColour(ownColour) {}
+SheetPrinter::SheetPrinter(Form& screen) : m_screen(screen) {}
 
 void SheetPrinter::print(const QString& documentName)
 {
@@ -14,21 +13,8 @@ void SheetPrinter::print(const QString& documentName)
     // was while the print system is waited for, and the question comes on it, not on the sheet.
     SheetDrawing::Sheet sheet;
     {
-        PrintingState printing(m_screen, m_ownColour);
+        PrintingState printing(m_screen);
         sheet = SheetDrawing::record(m_screen);
     }
-    const PrintDocument document{.pages = {sheet}, .name = documentName};
-    const std::optional<PrintJob::Failure> failure = PrintJob(document).run();
-    if (failure)
-        PdfOffer(m_screen).make(failure->message, failure->layout, document);
-}
-
-void SheetPrinter::drawSheet(QWidget& screen, QPainter& painter, const QRectF& area)
-{
-    SheetDrawing::draw(screen, painter, area);
-}
-
-QRectF SheetPrinter::fitToArea(QSizeF sheet, const QRectF& area)
-{
-    return SheetDrawing::fitToArea(sheet, area);
+    printOrOfferPdf(m_screen, PrintDocument{.pages = {sheet}, .name = documentName});
 }

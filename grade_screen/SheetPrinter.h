@@ -4,15 +4,11 @@
 // When the page does not reach the printer, or the print system does not answer in time, the same page can be
 // saved as a PDF file.
 
-#include <QColor>
-#include <QRectF>
 #include <QString>
 
 #include <array>
 
 class Form;
-class QPainter;
-class QWidget;
 
 class SheetPrinter
 {
@@ -22,21 +18,13 @@ public:
         "Frame1",   "Label9",   "Label10",  "cmdGuardarReg", "cmdRegAnterior", "cmdRegSiguiente", "cmdRegresar",
         "cmdSalir", "Command1", "Command3", "Command2",      "Command4",       "Image1"};
 
-    // ownColour is the screen's background, which printing turns white and back.
-    SheetPrinter(Form& screen, const QColor& ownColour);
+    explicit SheetPrinter(Form& screen);
 
     // One document of one page, named documentName in the print queue. When there is no printer, it refuses the
     // job or the print system does not answer within PrintJob::Wait, says so and offers to save the same page as a
     // PDF file.
     void print(const QString& documentName);
 
-    // Draws the screen as it is now, scaled to fit area with its proportions kept and
-    // centred, as SheetDrawing does for the printed page.
-    static void drawSheet(QWidget& screen, QPainter& painter, const QRectF& area);
-    // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
-    static QRectF fitToArea(QSizeF sheet, const QRectF& area);
-
 private:
     Form& m_screen;
-    QColor m_ownColour;
 };

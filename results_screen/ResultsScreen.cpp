@@ -9,7 +9,6 @@
 #include "forms/Palette.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/PdfOffer.h"
-#include "grade_screen/PrintJob.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
@@ -344,8 +343,7 @@ void ResultsScreen::printSheets()
                                .arg(QString::fromLatin1(g.label)));
         return;
     }
-    if (const auto failure = PrintJob(document).run())
-        PdfOffer(*this).make(failure->message, failure->layout, document);
+    printOrOfferPdf(*this, document);
 }
 
 void ResultsScreen::printList()
@@ -356,8 +354,7 @@ void ResultsScreen::printList()
         .name = grade + QStringLiteral(" - lista del grupo"),
         .orientation = QPageLayout::Landscape,
         .what = QStringLiteral("la lista del grupo")};
-    if (const auto failure = PrintJob(document).run())
-        PdfOffer(*this).make(failure->message, failure->layout, document);
+    printOrOfferPdf(*this, document);
 }
 
 void ResultsScreen::turnToLastUsedGrade()

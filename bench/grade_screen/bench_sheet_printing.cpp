@@ -5,7 +5,8 @@
 
 #include "app/ScreenSet.h"
 #include "grade_screen/GradeScreen.h"
-#include "grade_screen/SheetPrinter.h"
+#include "grade_screen/PrintingState.h"
+#include "grade_screen/SheetDrawing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -38,15 +41,7 @@ public:
             m_screen->findChild<QLineEdit*>(fields[i])->setText(entries[i]);
         m_screen->findChild<QRadioButton*>(QStringLiteral("Option2"))->click();
         m_screen->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
-        for (const char* name : SheetPrinter::WorkingControls)
-            m_screen->findChild<QWidget*>(QString::fromLatin1(name))->hide();
-        for (const char* name : {"Option1", "Option2"}) {
-            QWidget* option = m_screen->findChild<QWidget*>(QString::fromLatin1(name));
-            QPalette p = option->palette();
-            p.setColor(QPalette::Window, Qt::white);
-            option->setPalette(p);
-        }
-        m_screen->setBackground(Qt::white);
+        m_printing.emplace(*m_screen);
     }
 
     GradeScreen& screen() { return *m_screen; }
@@ -56,6 +51,8 @@ private:
     QTemporaryDir m_dir;
     ScreenSet m_screens;
     GradeScreen* m_screen = nullptr;
+    // Gone before the screen set takes the screen with it.
+    std::optional<PrintingState> m_printing;
 };
 
 Sheet& sheet()
@@ -79,7 +76,7 @@ qint64 printPage(Drawing drawing, int dpi)
     QPainter painter(&printer);
     const QRectF area(QPointF(), QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size()));
     if (drawing == Drawing::AsText) {
-        SheetPrinter::drawSheet(screen, painter, area);
+        SheetDrawing::draw(screen, painter, area);
     } else {
         const qreal scale = std::min(area.width() / screen.width(), area.height() / screen.height());
         painter.translate(area.center());

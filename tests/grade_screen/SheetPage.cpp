@@ -1,6 +1,6 @@
 #include "tests/grade_screen/SheetPage.h"
 
-#include "grade_screen/SheetPrinter.h"
+#include "grade_screen/SheetDrawing.h"
 
 #include <QColor>
 #include <QProcess>
@@ -69,7 +69,7 @@ SheetPage::SheetPage(const QString& pdf)
 
 QPointF SheetPage::onPaper(QPointF windowPoint, QSizeF windowSize, const QRectF& printableArea)
 {
-    const QRectF placed = SheetPrinter::fitToArea(windowSize, printableArea);
+    const QRectF placed = SheetDrawing::fitToArea(windowSize, printableArea);
     return placed.topLeft() + windowPoint * (placed.width() / windowSize.width());
 }
 

@@ -2,7 +2,7 @@
 // there is no printer, the sheet saved as a PDF instead, and how the sheet is fitted to a page.
 // No print system is reachable here, so there is never a default printer.
 
-#include "grade_screen/SheetPrinter.h"
+#include "grade_screen/SheetDrawing.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"
@@ -220,7 +220,7 @@ private slots:
         QImage image(page, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        SheetPrinter::drawSheet(*grade, painter, area);
+        SheetDrawing::draw(*grade, painter, area);
         painter.end();
 
         // The screen's grey fills its whole window, so the grey is where the sheet lies.
@@ -229,7 +229,7 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixelColor(x, y) == QColor(192, 192, 192))
                     grey |= QRect(x, y, 1, 1);
-        const QRectF expected = SheetPrinter::fitToArea(grade->size(), area);
+        const QRectF expected = SheetDrawing::fitToArea(grade->size(), area);
         QVERIFY2(qAbs(grey.left() - expected.left()) <= 2 && qAbs(grey.right() + 1 - expected.right()) <= 2 &&
                      qAbs(grey.top() - expected.top()) <= 2 && qAbs(grey.bottom() + 1 - expected.bottom()) <= 2,
                  qPrintable(QStringLiteral("grey %1,%2 %3x%4, expected %5,%6 %7x%8")
