@@ -70,12 +70,18 @@ QList<UnsavedWork*> ScreenSet::screensWithWork() const
     return screens;
 }
 
-void ScreenSet::quit()
+bool ScreenSet::settleAll()
 {
     for (UnsavedWork* screen : screensWithWork())
         if (!screen->settleUnsavedWork())
-            return;
-    endProgram();
+            return false;
+    return true;
+}
+
+void ScreenSet::quit()
+{
+    if (settleAll())
+        endProgram();
 }
 
 void ScreenSet::keepUnsavedWorkAndEnd()
@@ -87,17 +93,13 @@ void ScreenSet::keepUnsavedWorkAndEnd()
 
 void ScreenSet::commitData(QSessionManager& manager)
 {
-    const QList<UnsavedWork*> screens = screensWithWork();
     if (!manager.allowsInteraction()) {
-        for (UnsavedWork* screen : screens)
+        for (UnsavedWork* screen : screensWithWork())
             if (!screen->saveUnsavedWork())
                 screen->keepUnsavedWork();
         return;
     }
-    bool settled = true;
-    for (UnsavedWork* screen : screens)
-        if (!(settled = screen->settleUnsavedWork()))
-            break;
+    const bool settled = settleAll();
     manager.release();
     if (!settled)
         manager.cancel();

@@ -46,6 +46,8 @@ public:
 private:
     // The open screens that can hold unsaved work.
     QList<class UnsavedWork*> screensWithWork() const;
+    // Asks each of them in turn; false at the first that is cancelled.
+    bool settleAll();
 
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_screens;

@@ -43,20 +43,22 @@ public:
                 tellOnce(asking, *failure);
     }
 
+    // From now on, activating this grade screen makes its grade the one used last.
     void follow(GradeScreen* screen, int grado)
     {
         screen->installEventFilter(this);
-        m_grades.insert(screen, grado);
-        lastGrado = grado;
+        m_lastGrado = grado;
     }
 
-    int lastGrado = 0;
+    int lastGrado() const { return m_lastGrado; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::WindowActivate)
-            lastGrado = m_grades.value(watched, lastGrado);
+            for (const GradeInstance& grado : GradeInstances)
+                if (watched->objectName() == QLatin1String(grado.screen))
+                    m_lastGrado = grado.grado;
         return QObject::eventFilter(watched, event);
     }
 
@@ -71,7 +73,7 @@ private:
     }
 
     std::unique_ptr<HistorialEvaluaciones> m_history;
-    QHash<QObject*, int> m_grades;
+    int m_lastGrado = 0;
     bool m_told = false;
 };
 
@@ -108,6 +110,6 @@ void registerScreens(ScreenSet& screens)
     screens.add(QStringLiteral("frmResultados"), [shared](ScreenSet& set) -> QWidget* {
         // The history is opened before the screen exists, so its message has no window of its own yet.
         HistorialEvaluaciones* history = shared->history(set.find(QStringLiteral("frmMenu")));
-        return new ResultsScreen(set, history, [shared] { return shared->lastGrado; });
+        return new ResultsScreen(set, history, [shared] { return shared->lastGrado(); });
     });
 }

@@ -9,11 +9,12 @@
 
 namespace {
 
-std::unique_ptr<ScreenSet> programScreens(bool& ended)
+// The set only notes that it has ended, which ended() reads, and the test's process goes on.
+std::unique_ptr<ScreenSet> programScreens()
 {
     auto screens = std::make_unique<ScreenSet>();
     registerScreens(*screens);
-    screens->setEndProgram([&ended] { ended = true; });
+    screens->setEndProgram([] {});
     return screens;
 }
 
@@ -24,14 +25,14 @@ ProgramFixture::ProgramFixture() : m_directory(std::make_unique<WorkingDirectory
     // Running in the build folder instead would mix grade files of tests that run at the same time.
     if (!m_directory->isValid())
         qFatal("cannot make a working directory for the program");
-    m_screens = programScreens(m_ended);
+    m_screens = programScreens();
 }
 
 ProgramFixture::ProgramFixture(const WorkingDirectory& directory)
 {
     if (!directory.isValid() || QDir::current() != QDir(directory.path()))
         qFatal("the program must run in the working directory the test prepared");
-    m_screens = programScreens(m_ended);
+    m_screens = programScreens();
 }
 
 ProgramFixture::~ProgramFixture() = default;

@@ -21,7 +21,7 @@ public:
     ~ProgramFixture();
 
     ScreenSet& screens() { return *m_screens; }
-    bool ended() const { return m_ended; }
+    bool ended() const { return m_screens->hasEnded(); }
 
     // Shows a screen as its button would and waits until it is on the display. Null when the screen cannot be made;
     // a screen that never reaches the display is only warned about.
@@ -33,7 +33,6 @@ private:
     // Made before the screens and removed after them, so that no screen outlives the directory it works in.
     std::unique_ptr<WorkingDirectory> m_directory;
     std::unique_ptr<ScreenSet> m_screens;
-    bool m_ended = false;
 };
 
 // Done once per test executable: the application set up as the program sets itself up, style and fonts included.
