@@ -2,14 +2,13 @@
 
 #include "records/FileFailureMessage.h"
 #include "results/Columnas.h"
+#include "spreadsheet/XlsxWriterLibrary.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,12 @@ namespace ExportarTabla {
 namespace {
 
 using Operation = FileFailureMessage::Operation;
+
+// Only called once xlsx() has found the library loaded.
+const XlsxWriterLibrary& lxw()
+{
+    return *XlsxWriterLibrary::load();
+}
 
 // A sheet name may not be empty, longer than 31 characters, or hold any of []:*?/\.
 QByteArray nombreHoja(const QString& titulo)
@@ -70,34 +75,34 @@ struct Formatos
 Formatos formatos(lxw_workbook* libro)
 {
     Formatos f;
-    f.encabezado = workbook_add_format(libro);
-    format_set_bold(f.encabezado);
-    format_set_bg_color(f.encabezado, 0xD9D9D9);
-    format_set_bottom(f.encabezado, LXW_BORDER_THIN);
-    format_set_align(f.encabezado, LXW_ALIGN_CENTER);
-    format_set_align(f.encabezado, LXW_ALIGN_VERTICAL_CENTER);
+    f.encabezado = lxw().workbook_add_format(libro);
+    lxw().format_set_bold(f.encabezado);
+    lxw().format_set_bg_color(f.encabezado, 0xD9D9D9);
+    lxw().format_set_bottom(f.encabezado, LXW_BORDER_THIN);
+    lxw().format_set_align(f.encabezado, LXW_ALIGN_CENTER);
+    lxw().format_set_align(f.encabezado, LXW_ALIGN_VERTICAL_CENTER);
 
-    f.tiempo = workbook_add_format(libro);
-    format_set_num_format(f.tiempo, "0.00");
-    f.segundos = workbook_add_format(libro);
-    format_set_num_format(f.segundos, "0.0#");
-    f.centrado = workbook_add_format(libro);
-    format_set_align(f.centrado, LXW_ALIGN_CENTER);
-    f.fecha = workbook_add_format(libro);
-    format_set_num_format(f.fecha, "dd/mm/yyyy");
-    format_set_align(f.fecha, LXW_ALIGN_LEFT);
+    f.tiempo = lxw().workbook_add_format(libro);
+    lxw().format_set_num_format(f.tiempo, "0.00");
+    f.segundos = lxw().workbook_add_format(libro);
+    lxw().format_set_num_format(f.segundos, "0.0#");
+    f.centrado = lxw().workbook_add_format(libro);
+    lxw().format_set_align(f.centrado, LXW_ALIGN_CENTER);
+    f.fecha = lxw().workbook_add_format(libro);
+    lxw().format_set_num_format(f.fecha, "dd/mm/yyyy");
+    lxw().format_set_align(f.fecha, LXW_ALIGN_LEFT);
     // The change stays a number for the spreadsheet's sums and sorts, and shows with the table's arrows.
-    f.cambio = workbook_add_format(libro);
-    format_set_num_format(f.cambio, "\"▲ \"0;\"▼ \"0;\"= \"0");
+    f.cambio = lxw().workbook_add_format(libro);
+    lxw().format_set_num_format(f.cambio, "\"▲ \"0;\"▼ \"0;\"= \"0");
 
     const std::array<QString, 5> textos{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
                                         QStringLiteral("IV"), QStringLiteral("SN")};
     for (std::size_t i = 0; i < textos.size(); ++i) {
         f.textosNiveles[i] = textos[i];
-        f.niveles[i] = workbook_add_format(libro);
-        format_set_bg_color(f.niveles[i], colorNivel(textos[i]));
-        format_set_pattern(f.niveles[i], LXW_PATTERN_SOLID);
-        format_set_align(f.niveles[i], LXW_ALIGN_CENTER);
+        f.niveles[i] = lxw().workbook_add_format(libro);
+        lxw().format_set_bg_color(f.niveles[i], colorNivel(textos[i]));
+        lxw().format_set_pattern(f.niveles[i], LXW_PATTERN_SOLID);
+        lxw().format_set_align(f.niveles[i], LXW_ALIGN_CENTER);
     }
     return f;
 }
@@ -128,15 +133,15 @@ lxw_error escribirCelda(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, cons
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::Double:
-        return worksheet_write_number(hoja, fila, col, v.toDouble(), formato);
+        return lxw().worksheet_write_number(hoja, fila, col, v.toDouble(), formato);
     case QMetaType::QDateTime: {
         const QDateTime fecha = v.toDateTime();
         lxw_datetime dt{fecha.date().year(), fecha.date().month(),  fecha.date().day(),
                         fecha.time().hour(), fecha.time().minute(), double(fecha.time().second())};
-        return worksheet_write_datetime(hoja, fila, col, &dt, formato);
+        return lxw().worksheet_write_datetime(hoja, fila, col, &dt, formato);
     }
     default:
-        return worksheet_write_string(hoja, fila, col, v.toString().toUtf8().constData(), formato);
+        return lxw().worksheet_write_string(hoja, fila, col, v.toString().toUtf8().constData(), formato);
     }
 }
 
@@ -159,6 +164,10 @@ QString mensajeXlsx(lxw_error error, const QString& ruta, int errorSistema)
 
 std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QList<ResultadoAlumno>& alumnos)
 {
+    if (!XlsxWriterLibrary::load())
+        return QStringLiteral("No se pudo guardar el archivo \"%1\": falta la biblioteca libxlsxwriter, que KEVRA1 "
+                              "necesita para escribir hojas de cálculo. Puede exportar como CSV.")
+            .arg(QFileInfo(ruta).fileName());
     // A name beside the file, so that the finished workbook takes the file's name in one step and a failure
     // leaves an earlier file of that name as it was.
     QTemporaryFile provisional(QFileInfo(ruta).absolutePath() + QStringLiteral("/.kevra1-XXXXXX.xlsx"));
@@ -167,15 +176,15 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
         return FileFailureMessage::message(Operation::Create, ruta, errno, provisional.error());
     provisional.close();
 
-    lxw_workbook* libro = workbook_new(QFile::encodeName(provisional.fileName()).constData());
+    lxw_workbook* libro = lxw().workbook_new(QFile::encodeName(provisional.fileName()).constData());
     if (!libro)
         return mensajeXlsx(LXW_ERROR_MEMORY_MALLOC_FAILED, ruta, ENOMEM);
     QByteArray tituloUtf8 = titulo.toUtf8();
     lxw_doc_properties propiedades{};
     propiedades.title = tituloUtf8.data();
-    workbook_set_properties(libro, &propiedades);
+    lxw().workbook_set_properties(libro, &propiedades);
 
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja(titulo).constData());
+    lxw_worksheet* hoja = lxw().workbook_add_worksheet(libro, nombreHoja(titulo).constData());
     const Formatos f = formatos(libro);
     lxw_error error = LXW_NO_ERROR;
     const auto anotar = [&](lxw_error e) {
@@ -186,8 +195,8 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
     const std::array<double, NumeroColumnas> anchura = anchuras(alumnos);
     for (const Columna columna : Columnas) {
         const auto col = lxw_col_t(columna);
-        anotar(worksheet_set_column(hoja, col, col, anchura[std::size_t(columna)], nullptr));
-        anotar(worksheet_write_string(hoja, 0, col, encabezado(columna).toUtf8().constData(), f.encabezado));
+        anotar(lxw().worksheet_set_column(hoja, col, col, anchura[std::size_t(columna)], nullptr));
+        anotar(lxw().worksheet_write_string(hoja, 0, col, encabezado(columna).toUtf8().constData(), f.encabezado));
     }
     lxw_row_t fila = 1;
     for (const ResultadoAlumno& alumno : alumnos) {
@@ -198,19 +207,19 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
             anotar(escribirCelda(hoja, fila, lxw_col_t(columna), v, formatoDe(f, columna, v)));
         }
         if (const std::optional<Columna> columna = columnaDe(alumno.paro); columna && !alumno.motivo.isEmpty())
-            anotar(worksheet_write_comment(hoja, fila, lxw_col_t(*columna), alumno.motivo.toUtf8().constData()));
+            anotar(lxw().worksheet_write_comment(hoja, fila, lxw_col_t(*columna), alumno.motivo.toUtf8().constData()));
         ++fila;
     }
     // The heading row and the slot and name columns stay in view; the heading row gets the spreadsheet's filters
     // and is printed on every page, across one page wide, landscape.
-    worksheet_freeze_panes(hoja, 1, lxw_col_t(Columna::Nombre) + 1);
-    anotar(worksheet_autofilter(hoja, 0, 0, std::max<lxw_row_t>(fila - 1, 1), NumeroColumnas - 1));
-    worksheet_set_landscape(hoja);
-    anotar(worksheet_repeat_rows(hoja, 0, 0));
-    worksheet_fit_to_pages(hoja, 1, 0);
+    lxw().worksheet_freeze_panes(hoja, 1, lxw_col_t(Columna::Nombre) + 1);
+    anotar(lxw().worksheet_autofilter(hoja, 0, 0, std::max<lxw_row_t>(fila - 1, 1), NumeroColumnas - 1));
+    lxw().worksheet_set_landscape(hoja);
+    anotar(lxw().worksheet_repeat_rows(hoja, 0, 0));
+    lxw().worksheet_fit_to_pages(hoja, 1, 0);
 
     errno = 0;
-    const lxw_error cierre = workbook_close(libro);
+    const lxw_error cierre = lxw().workbook_close(libro);
     const int errorSistema = errno;
     anotar(cierre);
     if (error != LXW_NO_ERROR)
