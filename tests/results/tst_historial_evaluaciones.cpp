@@ -21,9 +21,11 @@ const QDateTime June(QDate(2026, 6, 1), QTime(11, 30, 15, 250));
 
 const QString Jose = QString::fromUtf16(Pupils[0].name);
 
-QStringList listing(const QString& folder)
+// The sex the history remembers for this slot and name, as the class table reads it.
+std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int registro,
+                                  const QString& nombre)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return history.recuerdos(archivo).value({registro, nombre}).sexo;
 }
 
 // A connection of the test's own to look at or change the file as another program would.
@@ -107,7 +109,7 @@ private slots:
     {
         HistorialEvaluaciones history(m_path);
         QCOMPARE(history.abrir(), std::nullopt);
-        const auto remembered = [&] { return history.sexoRecordado(Archivo, 1, Jose); };
+        const auto remembered = [&] { return rememberedSex(history, Archivo, 1, Jose); };
         QCOMPARE(remembered(), std::nullopt);
 
         QCOMPARE(history.anotar(evaluation(Pupils[0], March, Sexo::Hombre)), std::nullopt);
@@ -124,12 +126,12 @@ private slots:
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), std::nullopt);
 
         // Another name in the slot, the same name in another slot or another grade's file: someone else.
-        QCOMPARE(history.sexoRecordado(Archivo, 1, QStringLiteral("Pedro Sanz")), std::nullopt);
-        QCOMPARE(history.sexoRecordado(Archivo, 1, QStringLiteral("JOSÉ NÚÑEZ")), std::nullopt);
-        QCOMPARE(history.sexoRecordado(Archivo, 2, Jose), std::nullopt);
-        QCOMPARE(history.sexoRecordado(QStringLiteral("quinto.dat"), 1, Jose), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("Pedro Sanz")), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("JOSÉ NÚÑEZ")), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 2, Jose), std::nullopt);
+        QCOMPARE(rememberedSex(history, QStringLiteral("quinto.dat"), 1, Jose), std::nullopt);
         // A grade file is known by its name wherever the path puts it.
-        QCOMPARE(history.sexoRecordado(m_dir->filePath(Archivo), 1, Jose), Sexo::Hombre);
+        QCOMPARE(rememberedSex(history, m_dir->filePath(Archivo), 1, Jose), Sexo::Hombre);
     }
 
     void evaluationsAreKeptWholeOldestFirst()
@@ -169,13 +171,13 @@ private slots:
         QCOMPARE(first.abrir(), std::nullopt);
         QCOMPARE(second.abrir(), std::nullopt);
         QCOMPARE(first.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
-        QCOMPARE(second.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(rememberedSex(second, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(second.fijarSexo(Archivo, 2, QStringLiteral("María Pérez"), Sexo::Mujer), std::nullopt);
 
         HistorialEvaluaciones later(m_path);
         QCOMPARE(later.abrir(), std::nullopt);
         QCOMPARE(later.evaluaciones(Archivo, 1, Jose).size(), 1);
-        QCOMPARE(later.sexoRecordado(Archivo, 2, QStringLiteral("María Pérez")), Sexo::Mujer);
+        QCOMPARE(rememberedSex(later, Archivo, 2, QStringLiteral("María Pérez")), Sexo::Mujer);
     }
 
     void aDamagedFileGivesOneMessageAndStaysAsItWas_data()
@@ -217,7 +219,7 @@ private slots:
         QVERIFY(std::none_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.sexo.has_value(); }));
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), message);
         QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), message);
-        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), std::nullopt);
 
         QCOMPARE(fileBytes(m_path), bytes);
         QCOMPARE(fileBytes(gradeFile), ClassFixture::fileBytes());
@@ -262,11 +264,11 @@ private slots:
         QVERIFY2(message->contains(QStringLiteral("versión más nueva")), qPrintable(*message));
         QVERIFY(history.disponible());
         QVERIFY(history.soloLectura());
-        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 1);
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer), message);
         QCOMPARE(history.anotar(evaluation(Pupils[0], June.addDays(1), Sexo::Hombre)), message);
-        QCOMPARE(history.sexoRecordado(Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
 
         QCOMPARE(fileBytes(m_path), bytes);
         QCOMPARE(listing(m_dir->path()), before);

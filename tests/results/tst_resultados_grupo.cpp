@@ -39,11 +39,6 @@ Pupil joseEarlier()
     return earlier;
 }
 
-QStringList listing(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class ResultadosGrupoTest : public QObject

@@ -6,6 +6,7 @@
 #include "tests/grade_screen/SheetPage.h"
 #include "tests/results_screen/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
+#include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/WorkingDirectory.h"
@@ -152,9 +153,7 @@ private slots:
             p.nombre = QStringLiteral("Alumno %1").arg(slot, 3, 10, QLatin1Char('0'));
             bytes += ClassFixture::record(p).aBytes();
         }
-        QFile file(QStringLiteral("cuarto.dat"));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        QVERIFY(writeFile(QStringLiteral("cuarto.dat"), bytes));
         ProgramFixture program(directory);
         auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
         Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);

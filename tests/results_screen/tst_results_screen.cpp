@@ -54,6 +54,13 @@ QString countLine(QWidget* screen)
     return Gui::control<QLabel>(screen, QStringLiteral("lblConteo"))->text();
 }
 
+// The sex the history remembers for this slot and name, as the class table reads it.
+std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int registro,
+                                  const QString& nombre)
+{
+    return history.recuerdos(archivo).value({registro, nombre}).sexo;
+}
+
 ResultsScreen* showFourthGrade(ProgramFixture& program)
 {
     auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
@@ -221,7 +228,7 @@ private slots:
             QCOMPARE(rows[0].edad, luis.edad);
             QCOMPARE(rows[0].entradas.velocidad, luis.entradas.velocidad);
             QCOMPARE(rows[0].celdas, ClassFixture::evaluated(luis, Sexo::Hombre).celdas);
-            QCOMPARE(history.sexoRecordado(QStringLiteral("cuarto.dat"), 3, luis.nombre), Sexo::Hombre);
+            QCOMPARE(rememberedSex(history, QStringLiteral("cuarto.dat"), 3, luis.nombre), Sexo::Hombre);
         }
         // An empty entry stops the evaluation: no row.
         Gui::control<QLineEdit>(grade, QStringLiteral("txtvelocidad"))->clear();

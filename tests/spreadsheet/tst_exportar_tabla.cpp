@@ -50,11 +50,6 @@ QStringList headings()
     return list;
 }
 
-QStringList listing(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 QString rgb(quint32 colour)
 {
     return QStringLiteral("%1").arg(colour, 6, 16, QLatin1Char('0')).toUpper();

@@ -3,8 +3,10 @@
 // file permissions for the cases that need a permission to be missing.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <unistd.h>
@@ -22,6 +24,12 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every name in the folder, hidden ones too: what a failed write must leave as it was.
+inline QStringList listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Root passes every permission check, so while this lives the process acts as user "nobody" (uid 65534) instead.
