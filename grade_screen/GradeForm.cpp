@@ -10,14 +10,21 @@
 #include "grade_screen/GradeScreenAccess.h"
 #include "grade_screen/GradeScreenLayout.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
 
 #include <algorithm>
 
 using namespace GradeScreenLayout;
+
+QString GradeForm::todayText()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
 
 GradeForm::GradeForm(const GradeInstance& grado)
     : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),

@@ -27,6 +27,9 @@ public:
 
     const GradeInstance& grado() const { return m_grado; }
 
+    // Today as a sheet's date label shows it: the locale's short date.
+    static QString todayText();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -67,7 +67,7 @@ GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, Fil
     if (grado.clientAtTwips)
         placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
 
-    GradeScreenAccess::showValue(*m_date, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    GradeScreenAccess::showValue(*m_date, todayText());
     entry(Campo::Nombre)->setFocus();
     setEnterAsTab(true);
 }

@@ -4,6 +4,7 @@
 
 #include "app/ScreenSet.h"
 #include "bench/support/AllGradeFiles.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
 #include "grade_screen/SheetDrawing.h"
 #include "results/HistorialEvaluaciones.h"
@@ -12,7 +13,6 @@
 #include "results_screen/ResultsScreen.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -99,9 +99,10 @@ void BM_SheetsToOnePdf(benchmark::State& state)
 {
     Class& c = theClass();
     ResultsScreen screen(c.screens(), c.history(), [] { return 5; });
+    screen.reload();
     const QList<ResultadoAlumno> alumnos = screen.alumnos();
     const GradeInstance& grade = GradeInstances[4];
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = GradeForm::todayText();
     const QString file = c.file("hojas.pdf");
     int pages = 0;
     for (auto _ : state) {
