@@ -144,9 +144,7 @@ QString texto(const ResultadoAlumno& alumno, Columna columna)
     case Columna::Edad:
         return alumno.edad;
     case Columna::Sexo:
-        if (!alumno.sexo)
-            return {};
-        return *alumno.sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M");
+        return alumno.sexo ? textoSexo(*alumno.sexo) : QString();
     case Columna::Resistencia:
         return alumno.entradas.resistencia;
     case Columna::Velocidad:
@@ -192,15 +190,21 @@ std::optional<QString> nivel(const ResultadoAlumno& alumno, Columna columna)
     return texto;
 }
 
+std::optional<int> indiceNivel(QStringView nivel)
+{
+    for (std::size_t i = 0; i < Bandas.size(); ++i) {
+        if (Bandas[i].nivel == nivel)
+            return int(i);
+    }
+    return std::nullopt;
+}
+
 quint32 colorNivel(QStringView nivel)
 {
     // Grey values 228, 210, 190, 168, 145: a step apart, and black text reads on the darkest at a contrast of 6:1.
     static constexpr std::array<quint32, Bandas.size()> Colores{0xD4F2C4, 0xC8E68A, 0xEFBB4F, 0xEE9552, 0xE0716A};
-    for (std::size_t i = 0; i < Bandas.size(); ++i) {
-        if (Bandas[i].nivel == nivel)
-            return Colores[i];
-    }
-    return 0xFFFFFF;
+    const std::optional<int> indice = indiceNivel(nivel);
+    return indice ? Colores[std::size_t(*indice)] : 0xFFFFFF;
 }
 
 std::optional<Columna> columnaDe(Entrada entrada)

@@ -56,6 +56,8 @@ QString texto(const ResultadoAlumno& alumno, Columna columna);
 bool esNivel(Columna columna);
 // The level of a level column, when the pupil has one.
 std::optional<QString> nivel(const ResultadoAlumno& alumno, Columna columna);
+// The place of a level text ("I" to "SN") in Bandas; none for a text that is no level.
+std::optional<int> indiceNivel(QStringView nivel);
 // The fill of a level, 0xRRGGBB: light to dark from I to SN, so that the levels stay apart printed in grey, and all
 // light enough for black text. 0xFFFFFF for a text that is no level.
 quint32 colorNivel(QStringView nivel);

@@ -1,5 +1,7 @@
 #include "results/HistorialEvaluaciones.h"
 
+#include "results/ResultadoAlumno.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -46,20 +48,6 @@ bool danado(const QSqlError& error)
 const QString SinHistorial = QStringLiteral(
     "KEVRA1 sigue funcionando y no toca los archivos de los grados, pero no recordará el sexo de los alumnos ni "
     "sus evaluaciones.");
-
-QString textoSexo(Sexo sexo)
-{
-    return sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M");
-}
-
-std::optional<Sexo> sexoDeTexto(const QVariant& texto)
-{
-    if (texto.toString() == u"H")
-        return Sexo::Hombre;
-    if (texto.toString() == u"M")
-        return Sexo::Mujer;
-    return std::nullopt;
-}
 
 // Local time to the millisecond, so that the text sorts as the time does.
 QString textoFecha(const QDateTime& fecha)
@@ -230,14 +218,16 @@ std::optional<QString> HistorialEvaluaciones::abrir()
 
 std::optional<QString> HistorialEvaluaciones::prepararEscritura()
 {
+    const auto mensaje = [this](const QSqlError& error) {
+        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
+            .arg(nombreVisible(), motivoDe(error));
+    };
     QSqlQuery consulta(m_db);
     // Readers never wait for the writer, and a write is one append to the log.
     if (!consulta.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
-            .arg(nombreVisible(), motivoDe(consulta.lastError()));
+        return mensaje(consulta.lastError());
     if (!m_db.transaction())
-        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
-            .arg(nombreVisible(), motivoDe(m_db.lastError()));
+        return mensaje(m_db.lastError());
     // Read again inside the transaction: another copy may have made the tables in between.
     std::optional<QSqlError> error;
     int version = 0;
@@ -259,15 +249,14 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
     if (error || !m_db.commit()) {
         const QSqlError causa = error.value_or(m_db.lastError());
         m_db.rollback();
-        return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
-            .arg(nombreVisible(), motivoDe(causa));
+        return mensaje(causa);
     }
     return std::nullopt;
 }
 
 std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::optional<QSqlError>()>& cambios)
 {
-    if (!m_disponible || m_soloLectura)
+    if (soloLectura())
         return m_mensajeApertura.isEmpty()
                    ? QStringLiteral("El historial de evaluaciones \"%1\" no está abierto.").arg(nombreVisible())
                    : m_mensajeApertura;
@@ -328,21 +317,6 @@ std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, 
     });
 }
 
-std::optional<Sexo> HistorialEvaluaciones::sexoRecordado(const QString& archivo, int registro,
-                                                         const QString& nombre) const
-{
-    if (!m_disponible)
-        return std::nullopt;
-    QSqlQuery consulta(m_db);
-    consulta.prepare(QStringLiteral("SELECT sexo FROM sexos WHERE archivo = ? AND registro = ? AND nombre = ?"));
-    consulta.addBindValue(claveArchivo(archivo));
-    consulta.addBindValue(registro);
-    consulta.addBindValue(nombre);
-    if (!consulta.exec() || !consulta.next())
-        return std::nullopt;
-    return sexoDeTexto(consulta.value(0));
-}
-
 QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int registro,
                                                                              const QString& nombre) const
 {
@@ -367,7 +341,7 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(con
         e.registro = consulta.value(2).toInt();
         e.nombre = consulta.value(3).toString();
         e.edad = consulta.value(4).toString();
-        e.sexo = sexoDeTexto(consulta.value(5)).value_or(Sexo::Hombre);
+        e.sexo = sexoDeTexto(consulta.value(5).toString()).value_or(Sexo::Hombre);
         int columna = 6;
         for (QString EntradasPrueba::*entrada : ColumnasEntradas)
             e.entradas.*entrada = consulta.value(columna++).toString();
@@ -392,7 +366,8 @@ HistorialEvaluaciones::recuerdos(const QString& archivo) const
     sexos.addBindValue(clave);
     if (sexos.exec()) {
         while (sexos.next())
-            resultado[{sexos.value(0).toInt(), sexos.value(1).toString()}].sexo = sexoDeTexto(sexos.value(2));
+            resultado[{sexos.value(0).toInt(), sexos.value(1).toString()}].sexo =
+                sexoDeTexto(sexos.value(2).toString());
     }
 
     // Each pupil's evaluations arrive together, oldest first; the means seen so far are kept until the pupil's

@@ -59,8 +59,6 @@ public:
     // The table's editable sex; none forgets it.
     std::optional<QString> fijarSexo(const QString& archivo, int registro, const QString& nombre,
                                      std::optional<Sexo> sexo);
-    // The last sex stored for this slot with this same name, by an evaluation or by fijarSexo.
-    std::optional<Sexo> sexoRecordado(const QString& archivo, int registro, const QString& nombre) const;
     // Oldest first.
     QList<Evaluacion> evaluaciones(const QString& archivo, int registro, const QString& nombre) const;
 

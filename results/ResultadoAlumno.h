@@ -4,9 +4,11 @@
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
+#include "records/RegistroAlumno.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <optional>
@@ -32,3 +34,10 @@ struct ResultadoAlumno
 
     bool evaluado() const { return celdas.has_value(); }
 };
+
+// "H" or "M": a sex as the table shows it and the history keeps it.
+QString textoSexo(Sexo sexo);
+// The sex written as "H" or "M"; none for any other text.
+std::optional<Sexo> sexoDeTexto(QStringView texto);
+// A record holding these texts in its fields, as the grade screen would keep them.
+RegistroAlumno registroDe(const QString& nombre, const QString& edad, const EntradasPrueba& entradas);

@@ -1,31 +1,19 @@
 #include "results/ResumenGrupo.h"
 
 #include "evaluation/Banda.h"
+#include "results/Columnas.h"
+
+#include <utility>
 
 namespace {
 
-struct CeldasCapacidad
-{
-    QString CeldasResultado::*puntaje;
-    QString CeldasResultado::*nivel;
-};
-
-// In the order of Capacidad.
-constexpr std::array<CeldasCapacidad, ResumenGrupo::NumeroCapacidades> CeldasDe{{
-    {&CeldasResultado::label11, &CeldasResultado::label23},
-    {&CeldasResultado::label12, &CeldasResultado::label24},
-    {&CeldasResultado::label13, &CeldasResultado::label25},
-    {&CeldasResultado::label19, &CeldasResultado::label26},
+// The score and level columns of each capacity, in the order of Capacidad.
+constexpr std::array<std::pair<Columna, Columna>, ResumenGrupo::NumeroCapacidades> ColumnasDe{{
+    {Columna::PuntajeResistencia, Columna::NivelResistencia},
+    {Columna::PuntajeVelocidad, Columna::NivelVelocidad},
+    {Columna::PuntajeFuerza, Columna::NivelFuerza},
+    {Columna::Promedio, Columna::NivelPromedio},
 }};
-
-int indiceNivel(const QString& nivel)
-{
-    for (std::size_t i = 0; i < Bandas.size(); ++i) {
-        if (Bandas[i].nivel == nivel)
-            return int(i);
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -62,13 +50,14 @@ ResumenGrupo resumir(const QList<ResultadoAlumno>& alumnos)
             std::size_t(*alumno.sexo == Sexo::Hombre ? Grupo::Hombres : Grupo::Mujeres), std::size_t(Grupo::Todos)};
         for (const std::size_t grupo : grupos)
             ++resumen.evaluados[grupo];
-        for (std::size_t capacidad = 0; capacidad < CeldasDe.size(); ++capacidad) {
-            const int nivel = indiceNivel(*alumno.celdas.*CeldasDe[capacidad].nivel);
+        for (std::size_t capacidad = 0; capacidad < ColumnasDe.size(); ++capacidad) {
+            const auto [columnaPuntaje, columnaNivel] = ColumnasDe[capacidad];
+            const std::optional<int> nivel = indiceNivel(texto(alumno, columnaNivel));
             bool esNumero = false;
-            const double puntaje = (*alumno.celdas.*CeldasDe[capacidad].puntaje).toDouble(&esNumero);
+            const double puntaje = texto(alumno, columnaPuntaje).toDouble(&esNumero);
             for (const std::size_t grupo : grupos) {
-                if (nivel >= 0)
-                    ++resumen.conteos[capacidad][grupo][std::size_t(nivel)];
+                if (nivel)
+                    ++resumen.conteos[capacidad][grupo][std::size_t(*nivel)];
                 if (esNumero) {
                     sumas[capacidad][grupo] += puntaje;
                     ++sumados[capacidad][grupo];
@@ -76,7 +65,7 @@ ResumenGrupo resumir(const QList<ResultadoAlumno>& alumnos)
             }
         }
     }
-    for (std::size_t capacidad = 0; capacidad < CeldasDe.size(); ++capacidad) {
+    for (std::size_t capacidad = 0; capacidad < ColumnasDe.size(); ++capacidad) {
         for (std::size_t grupo = 0; grupo < ResumenGrupo::NumeroGrupos; ++grupo) {
             if (sumados[capacidad][grupo] > 0)
                 resumen.medias[capacidad][grupo] = sumas[capacidad][grupo] / sumados[capacidad][grupo];

@@ -16,6 +16,8 @@ namespace ClassListDrawing {
 
 namespace {
 
+// The size every page is drawn at: a landscape page at 96 dots per inch, fitted to the paper when printed.
+constexpr QSizeF PageSize{1123, 794};
 constexpr qreal Margin = 24;
 constexpr qreal RowHeight = 17;
 constexpr qreal HeaderHeight = 30;

@@ -13,9 +13,6 @@
 
 namespace ClassListDrawing {
 
-// The size every page is drawn at: a landscape page at 96 dots per inch, fitted to the paper when printed.
-inline constexpr QSizeF PageSize{1123, 794};
-
 QList<SheetDrawing::Sheet> pages(const QString& grade, const QDate& date, const QList<ResultadoAlumno>& alumnos,
                                  const ResumenGrupo& resumen);
 

@@ -7,9 +7,11 @@
 #include "forms/FormFrame.h"
 #include "forms/Navigation.h"
 #include "forms/Palette.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/PdfOffer.h"
 #include "results/HistorialEvaluaciones.h"
+#include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
 #include "results_screen/ClassSheets.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
@@ -199,7 +202,6 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
 
     turnToLastUsedGrade();
-    reload();
     // As wide as the whole table where the display allows.
     if (const QScreen* display = QGuiApplication::primaryScreen()) {
         const QRect available = display->availableGeometry();
@@ -259,8 +261,7 @@ void ResultsScreen::reload()
         m_count->setText(*failure);
         return;
     }
-    const HistorialEvaluaciones* history = m_history && m_history->disponible() ? m_history : nullptr;
-    m_model->setAlumnos(ResultadosGrupo::calcular(g.grado, archivo, registros, history, m_locale));
+    m_model->setAlumnos(ResultadosGrupo::calcular(g.grado, archivo, registros, m_history, QLocale()));
     m_chart->setResumen(resumir(m_model->alumnos()));
     m_table->resizeColumnsToContents();
     // The slot's short heading, with the sort mark beside it.
@@ -270,11 +271,11 @@ void ResultsScreen::reload()
 
 void ResultsScreen::updateCount()
 {
-    const QList<ResultadoAlumno>& all = m_model->alumnos();
-    const auto evaluated = std::count_if(all.begin(), all.end(), [](const ResultadoAlumno& a) { return a.evaluado(); });
+    const ResumenGrupo& resumen = m_chart->resumen();
+    const int evaluated = resumen.evaluados[std::size_t(Grupo::Todos)];
     QString text = QStringLiteral("%1 %2 · %3 %4")
-                       .arg(all.size())
-                       .arg(all.size() == 1 ? QStringLiteral("alumno") : QStringLiteral("alumnos"))
+                       .arg(resumen.alumnos)
+                       .arg(resumen.alumnos == 1 ? QStringLiteral("alumno") : QStringLiteral("alumnos"))
                        .arg(evaluated)
                        .arg(evaluated == 1 ? QStringLiteral("evaluado") : QStringLiteral("evaluados"));
     if (!m_search->text().isEmpty())
@@ -286,7 +287,7 @@ void ResultsScreen::updateCount()
 
 void ResultsScreen::storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo)
 {
-    if (!m_history || !m_history->disponible()) {
+    if (!m_history) {
         Dialogs::showError(this, Title,
                            QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
         return;
@@ -331,12 +332,10 @@ void ResultsScreen::exportTable()
 void ResultsScreen::printSheets()
 {
     const GradeInstance& g = instance();
-    const PrintDocument document{
-        .pages =
-            ClassSheets::record(g, m_model->alumnos(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
-        .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
-        .what = QStringLiteral("las hojas de evaluación"),
-        .plural = true};
+    const PrintDocument document{.pages = ClassSheets::record(g, m_model->alumnos(), GradeForm::todayText()),
+                                 .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
+                                 .what = QStringLiteral("las hojas de evaluación"),
+                                 .plural = true};
     if (document.pages.isEmpty()) {
         Dialogs::showError(this, Title,
                            QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.")
@@ -367,10 +366,13 @@ void ResultsScreen::turnToLastUsedGrade()
 
 void ResultsScreen::showEvent(QShowEvent* event)
 {
-    // Brought back from the menu: the grade used meanwhile, read afresh. The first showing has just been read.
-    if (!event->spontaneous() && m_shownBefore) {
-        turnToLastUsedGrade();
+    // Brought back from the menu: the grade used meanwhile, read afresh. The first showing is on the grade the
+    // screen was made on.
+    if (!event->spontaneous()) {
+        if (m_shownBefore)
+            turnToLastUsedGrade();
         reload();
+        m_justShown = true;
     }
     m_shownBefore = true;
     Form::showEvent(event);
@@ -379,7 +381,10 @@ void ResultsScreen::showEvent(QShowEvent* event)
 void ResultsScreen::changeEvent(QEvent* event)
 {
     // Back from a grade screen, the grade may have been saved or opened meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        reload();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow() && !m_justShown)
+            reload();
+        m_justShown = false;
+    }
     Form::changeEvent(event);
 }

@@ -7,9 +7,7 @@
 #include "forms/Form.h"
 #include "grade_screen/GradeInstance.h"
 #include "results/ResultadoAlumno.h"
-#include "results/ResultadosGrupo.h"
 
-#include <QLocale>
 #include <QPointer>
 
 #include <functional>
@@ -23,7 +21,6 @@ class QLineEdit;
 class QModelIndex;
 class QTabBar;
 class QTableView;
-class FormButton;
 class ResultsFilterModel;
 class ResultsTableModel;
 class SummaryChart;
@@ -32,14 +29,15 @@ class ResultsScreen : public Form
 {
     Q_OBJECT
 public:
-    // history may be null or unavailable: the screen then knows no sex and no dates. lastUsedGrade names the grade
-    // (1 to 6) whose screen was used last, or 0; the screen turns to it each time it is shown.
+    // history may be null: the screen then knows no sex and no dates. lastUsedGrade names the grade (1 to 6) whose
+    // screen was used last, or 0; the screen turns to it each time it is shown.
     ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, std::function<int()> lastUsedGrade);
 
     // The grade on show, 1 to 6.
     int grado() const;
     void showGrado(int grado);
-    // Reads the grade on show afresh: from its open screen, else from its file.
+    // Reads the grade on show afresh: from its open screen, else from its file. Showing the screen reads it, and so
+    // does activating it later.
     void reload();
 
     const QList<ResultadoAlumno>& alumnos() const;
@@ -63,9 +61,10 @@ private:
     Navigation& m_navigation;
     HistorialEvaluaciones* m_history;
     std::function<int()> m_lastUsedGrade;
-    QLocale m_locale;
     QPointer<GradeScreen> m_followed;
     bool m_shownBefore = false;
+    // Read on showing: the activation that follows has nothing new to read.
+    bool m_justShown = false;
 
     QTabBar* m_tabs = nullptr;
     QLabel* m_count = nullptr;

@@ -114,12 +114,8 @@ bool ResultsTableModel::setData(const QModelIndex& index, const QVariant& value,
         index.row() >= m_alumnos.size())
         return false;
     const QString text = value.toString().trimmed().toUpper();
-    std::optional<Sexo> sexo;
-    if (text == QLatin1String("H"))
-        sexo = Sexo::Hombre;
-    else if (text == QLatin1String("M"))
-        sexo = Sexo::Mujer;
-    else if (!text.isEmpty())
+    const std::optional<Sexo> sexo = sexoDeTexto(text);
+    if (!sexo && !text.isEmpty())
         return false;
     const ResultadoAlumno& alumno = m_alumnos[index.row()];
     if (sexo == alumno.sexo)

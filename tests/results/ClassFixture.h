@@ -6,6 +6,7 @@
 #include "evaluation/Normas.h"
 #include "records/RegistroAlumno.h"
 #include "results/HistorialEvaluaciones.h"
+#include "results/ResultadoAlumno.h"
 #include "results/ResultadosGrupo.h"
 
 #include <QDateTime>
@@ -40,16 +41,7 @@ inline constexpr int SpacesSlot = 6;
 
 inline RegistroAlumno record(const Pupil& pupil)
 {
-    using Campo = RegistroAlumno::Campo;
-    RegistroAlumno r;
-    r.llenarCampo(Campo::Nombre, QString::fromUtf16(pupil.name));
-    r.llenarCampo(Campo::Edad, QString::fromUtf16(pupil.age));
-    r.llenarCampo(Campo::Resistencia, pupil.entries.resistencia);
-    r.llenarCampo(Campo::Velocidad, pupil.entries.velocidad);
-    r.llenarCampo(Campo::Lagartijas, pupil.entries.lagartijas);
-    r.llenarCampo(Campo::Abdominales, pupil.entries.abdominales);
-    r.llenarCampo(Campo::Sentadillas, pupil.entries.sentadillas);
-    return r;
+    return registroDe(QString::fromUtf16(pupil.name), QString::fromUtf16(pupil.age), pupil.entries);
 }
 
 inline ResultadosGrupo::Registros records()

@@ -1,6 +1,7 @@
 #include "tests/results_screen/ClassFixture.h"
 
 #include "results/HistorialEvaluaciones.h"
+#include "results/ResultadoAlumno.h"
 #include "tests/support/GradeFileBytes.h"
 
 #include <QLocale>
@@ -20,16 +21,7 @@ QList<Pupil> pupils()
 
 RegistroAlumno record(const Pupil& pupil)
 {
-    using Campo = RegistroAlumno::Campo;
-    RegistroAlumno r;
-    r.llenarCampo(Campo::Nombre, pupil.nombre);
-    r.llenarCampo(Campo::Edad, pupil.edad);
-    r.llenarCampo(Campo::Resistencia, pupil.entradas.resistencia);
-    r.llenarCampo(Campo::Velocidad, pupil.entradas.velocidad);
-    r.llenarCampo(Campo::Lagartijas, pupil.entradas.lagartijas);
-    r.llenarCampo(Campo::Abdominales, pupil.entradas.abdominales);
-    r.llenarCampo(Campo::Sentadillas, pupil.entradas.sentadillas);
-    return r;
+    return registroDe(pupil.nombre, pupil.edad, pupil.entradas);
 }
 
 bool write()
