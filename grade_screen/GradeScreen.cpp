@@ -10,7 +10,6 @@
 #include "grade_screen/SheetPrinter.h"
 
 #include <QCloseEvent>
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>

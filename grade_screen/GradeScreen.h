@@ -24,8 +24,9 @@ public:
     static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
-    // The grade's record book as the screen holds it, edits not yet saved included.
-    const LibroRegistros& libro() const { return m_libro; }
+    // The grade's records as the screen holds them, edits not yet saved included, the entry fields too: the table as
+    // "Salir" would write it now.
+    LibroRegistros::Tabla tableAsShown() const { return m_libro.tablaParaGuardar(Obtener_Datos()); }
     // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
     void showRecord(int numero);
 

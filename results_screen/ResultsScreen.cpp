@@ -252,8 +252,7 @@ void ResultsScreen::reload()
     const QString archivo = QString::fromLatin1(g.archivo);
     ResultadosGrupo::Registros registros{};
     if (const GradeScreen* screen = openGradeScreen()) {
-        for (int n = 1; n <= int(registros.size()); ++n)
-            registros[std::size_t(n - 1)] = screen->libro().registro(n);
+        registros = screen->tableAsShown();
     } else if (const auto failure = ResultadosGrupo::leerArchivo(archivo, registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
         m_model->setAlumnos({});

@@ -161,6 +161,10 @@ private slots:
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Rosa Díaz"));
         Gui::click(grade, QStringLiteral("cmdRegSiguiente"));
         QTRY_COMPARE(cell(screen, 4, Columna::Nombre).toString(), QStringLiteral("Rosa Díaz"));
+        // What the grade screen's fields hold counts too, typed and not yet taken by a step.
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Eva Ruiz"));
+        screen->reload();
+        QCOMPARE(cell(screen, 5, Columna::Nombre).toString(), QStringLiteral("Eva Ruiz"));
         // José's sex was remembered for his name as it was: under the new name he is not known yet.
         QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 2 evaluados"));
         // Nothing was saved: the results screen never writes the grade file.
