@@ -1,5 +1,6 @@
 #include "spreadsheet/ExportarTabla.h"
 
+#include "evaluation/Banda.h"
 #include "records/FileFailureMessage.h"
 #include "results/Columnas.h"
 #include "spreadsheet/XlsxWriterLibrary.h"
@@ -62,13 +63,12 @@ struct Formatos
     lxw_format* centrado = nullptr; // the slot and the sex, short and apart from the name
     lxw_format* fecha = nullptr;
     lxw_format* cambio = nullptr;
-    std::array<lxw_format*, 5> niveles{};
-    std::array<QString, 5> textosNiveles;
+    std::array<lxw_format*, Bandas.size()> niveles{}; // in the order of Bandas
 
     lxw_format* nivel(const QString& texto) const
     {
-        const auto it = std::find(textosNiveles.cbegin(), textosNiveles.cend(), texto);
-        return it == textosNiveles.cend() ? nullptr : niveles[std::size_t(it - textosNiveles.cbegin())];
+        const std::optional<int> indice = indiceNivel(texto);
+        return indice ? niveles[std::size_t(*indice)] : nullptr;
     }
 };
 
@@ -95,12 +95,9 @@ Formatos formatos(lxw_workbook* libro)
     f.cambio = lxw().workbook_add_format(libro);
     lxw().format_set_num_format(f.cambio, "\"▲ \"0;\"▼ \"0;\"= \"0");
 
-    const std::array<QString, 5> textos{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
-                                        QStringLiteral("IV"), QStringLiteral("SN")};
-    for (std::size_t i = 0; i < textos.size(); ++i) {
-        f.textosNiveles[i] = textos[i];
+    for (std::size_t i = 0; i < Bandas.size(); ++i) {
         f.niveles[i] = lxw().workbook_add_format(libro);
-        lxw().format_set_bg_color(f.niveles[i], colorNivel(textos[i]));
+        lxw().format_set_bg_color(f.niveles[i], colorNivel(Bandas[i].nivel));
         lxw().format_set_pattern(f.niveles[i], LXW_PATTERN_SOLID);
         lxw().format_set_align(f.niveles[i], LXW_ALIGN_CENTER);
     }
