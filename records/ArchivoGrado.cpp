@@ -15,6 +15,26 @@ qint64 posicionDe(int numero)
 
 } // namespace
 
+QByteArray ArchivoGrado::bytesDe(const Tabla& tabla)
+{
+    QByteArray bytes;
+    bytes.reserve(TamanoCompleto);
+    for (const RegistroAlumno& registro : tabla)
+        bytes += registro.aBytes();
+    return bytes;
+}
+
+ArchivoGrado::Tabla ArchivoGrado::tablaDe(QByteArrayView bytes)
+{
+    Tabla tabla;
+    for (std::size_t i = 0; i < tabla.size(); ++i) {
+        const qint64 desde = posicionDe(int(i) + 1);
+        if (desde < bytes.size())
+            tabla[i] = RegistroAlumno::desdeBytes(bytes.sliced(desde));
+    }
+    return tabla;
+}
+
 ArchivoGrado::ArchivoGrado(QString nombre, FileAccess& acceso)
     : m_nombre(std::move(nombre)), m_acceso(acceso), m_archivo(m_nombre)
 {}
@@ -95,13 +115,9 @@ std::optional<QString> ArchivoGrado::escribir(int numero, const RegistroAlumno& 
     return escribirEnSitio(std::min(posicion, tamano), bytes);
 }
 
-std::optional<QString> ArchivoGrado::escribirTodos(const std::array<RegistroAlumno, NumeroRegistros>& registros)
+std::optional<QString> ArchivoGrado::escribirTodos(const Tabla& registros)
 {
-    QByteArray bytes;
-    bytes.reserve(TamanoCompleto);
-    for (const RegistroAlumno& registro : registros)
-        bytes += registro.aBytes();
-    return escribirEnSitio(0, bytes);
+    return escribirEnSitio(0, bytesDe(registros));
 }
 
 std::optional<QString> ArchivoGrado::escribirEnSitio(qint64 desde, const QByteArray& bytes)

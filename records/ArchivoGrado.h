@@ -8,6 +8,7 @@
 #include "records/RegistroAlumno.h"
 #include "records/RollbackJournal.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
@@ -20,6 +21,14 @@ class ArchivoGrado
 public:
     static constexpr int NumeroRegistros = 150;
     static constexpr qint64 TamanoCompleto = qint64(NumeroRegistros) * RegistroAlumno::Longitud;
+    // Records 1 to 150, as a grade file holds them.
+    using Tabla = std::array<RegistroAlumno, NumeroRegistros>;
+
+    // The bytes of a whole table, record 1 first: TamanoCompleto of them.
+    static QByteArray bytesDe(const Tabla& tabla);
+    // The table that bytes laid out as a grade file hold. Bytes missing at the end read as NUL, so the records past
+    // them read blank; bytes past record 150 are ignored.
+    static Tabla tablaDe(QByteArrayView bytes);
 
     explicit ArchivoGrado(QString nombre, FileAccess& acceso = FileAccess::local());
     ArchivoGrado(const ArchivoGrado&) = delete;
@@ -38,7 +47,7 @@ public:
     // or none of it reaches the disk before this returns.
     std::optional<QString> escribir(int numero, const RegistroAlumno& registro);
     // The table as records 1 to 150, all or none of it on the disk; bytes past record 150 are never touched.
-    std::optional<QString> escribirTodos(const std::array<RegistroAlumno, NumeroRegistros>& registros);
+    std::optional<QString> escribirTodos(const Tabla& registros);
     void cerrar();
 
     const QString& nombre() const { return m_nombre; }

@@ -21,15 +21,15 @@ public:
     GradeFileLock(const GradeFileLock&) = delete;
     GradeFileLock& operator=(const GradeFileLock&) = delete;
 
-    static QString pathFor(const QString& gradeFileName);
     QString path() const { return m_lock.fileName(); }
 
     Outcome acquire();
-    bool isLocked() const { return m_lock.isLocked(); }
 
     // After HeldElsewhere: the Spanish message that names the grade and, when the lock says so, where it is open.
     QString heldElsewhereMessage(const QString& gradeName) const;
 
 private:
+    static QString pathFor(const QString& gradeFileName);
+
     QLockFile m_lock;
 };

@@ -9,6 +9,14 @@ LibroRegistros::LibroRegistros(QString nombreArchivo, FileAccess& acceso)
     : m_nombreArchivo(std::move(nombreArchivo)), m_acceso(acceso)
 {}
 
+RegistroAlumno LibroRegistros::registroDe(const Textos& enPantalla)
+{
+    RegistroAlumno registro;
+    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
+        registro.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
+    return registro;
+}
+
 const RegistroAlumno& LibroRegistros::registro(int numero) const
 {
     Q_ASSERT(numero >= 1 && numero <= NumeroRegistros);
@@ -46,9 +54,7 @@ LibroRegistros::Textos LibroRegistros::mostrarActual()
 
 void LibroRegistros::tomarDatos(const Textos& enPantalla)
 {
-    RegistroAlumno& actual = m_registros[std::size_t(m_registroActual - 1)];
-    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        actual.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
+    m_registros[std::size_t(m_registroActual - 1)] = registroDe(enPantalla);
     m_mostrados = enPantalla;
 }
 
@@ -89,9 +95,9 @@ std::optional<QString> LibroRegistros::guardarRegistro()
 
 std::optional<QString> LibroRegistros::salir(const Textos& enPantalla)
 {
-    // Only an edited screen is taken: an untouched blank record must stay NUL bytes rather than become spaces.
-    if (enPantalla != m_mostrados)
-        tomarDatos(enPantalla);
+    // Exactly what hayCambios compares with the file is saved; the screen then counts as taken, as after tomarDatos.
+    m_registros = tablaParaGuardar(enPantalla);
+    m_mostrados = enPantalla;
     return guardarTodo();
 }
 
@@ -110,11 +116,8 @@ std::optional<QString> LibroRegistros::guardarTodo()
 LibroRegistros::Tabla LibroRegistros::tablaParaGuardar(const Textos& enPantalla) const
 {
     Tabla tabla = m_registros;
-    if (enPantalla != m_mostrados) {
-        RegistroAlumno& actual = tabla[std::size_t(m_registroActual - 1)];
-        for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-            actual.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
-    }
+    if (enPantalla != m_mostrados)
+        tabla[std::size_t(m_registroActual - 1)] = registroDe(enPantalla);
     return tabla;
 }
 

@@ -16,13 +16,14 @@ class LibroRegistros
 {
 public:
     static constexpr int NumeroRegistros = ArchivoGrado::NumeroRegistros;
-    using Tabla = std::array<RegistroAlumno, NumeroRegistros>;
+    using Tabla = ArchivoGrado::Tabla;
     // The entry fields' texts, indexed by RegistroAlumno::Campo.
     using Textos = std::array<QString, RegistroAlumno::NumeroCampos>;
 
     explicit LibroRegistros(QString nombreArchivo, FileAccess& acceso = FileAccess::local());
 
-    const QString& nombreArchivo() const { return m_nombreArchivo; }
+    // The record the entry fields' texts make, as Obtener_Datos stores them.
+    static RegistroAlumno registroDe(const Textos& enPantalla);
     // 1 to 150.
     int registroActual() const { return m_registroActual; }
     // Slot numero (1 to 150) of Registros.
@@ -52,7 +53,8 @@ public:
     // are never read nor written, and the file is never replaced, so its owner, permissions and links stay.
     std::optional<QString> guardarTodo();
 
-    // The table as "Salir" would write it with these texts in the entry fields.
+    // The table as "Salir" would write it with these texts in the entry fields. Only an edited screen is taken: an
+    // untouched blank record must stay NUL bytes rather than become spaces.
     Tabla tablaParaGuardar(const Textos& enPantalla) const;
     // Whether "Salir" with these texts on the screen would change what the grade file holds, as far as this book
     // has read or written it. Only what a field can show counts: a blank record a step filled with spaces is no

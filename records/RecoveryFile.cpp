@@ -1,6 +1,7 @@
 #include "records/RecoveryFile.h"
 
-#include <QCryptographicHash>
+#include "records/SealedBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,14 +9,8 @@
 namespace {
 
 constexpr char Magic[8] = {'K', 'V', 'R', '1', 'R', 'C', 'V', 'R'};
-constexpr qsizetype ChecksumSize = 32;
-constexpr qsizetype TableSize = ArchivoGrado::TamanoCompleto;
-constexpr qsizetype FileSize = qsizetype(sizeof Magic) + TableSize + ChecksumSize;
-
-QByteArray checksum(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
+constexpr QByteArrayView MagicBytes(Magic, sizeof Magic);
+constexpr qsizetype FileSize = MagicBytes.size() + ArchivoGrado::TamanoCompleto + SealedBytes::ChecksumSize;
 
 // A link at the name is never followed: what is written or read here is this program's own plain file.
 bool isPlainFile(const QString& path)
@@ -35,11 +30,7 @@ QString RecoveryFile::pathFor(const QString& gradeFileName)
 
 bool RecoveryFile::write(const Table& table)
 {
-    QByteArray bytes(Magic, sizeof Magic);
-    bytes.reserve(FileSize);
-    for (const RegistroAlumno& registro : table)
-        bytes.append(registro.aBytes());
-    bytes.append(checksum(bytes));
+    const QByteArray bytes = SealedBytes::seal(MagicBytes, ArchivoGrado::bytesDe(table));
 
     if (QFileInfo(m_path).isSymLink() && !QFile::remove(m_path))
         return false;
@@ -61,17 +52,12 @@ std::optional<RecoveryFile::Table> RecoveryFile::read() const
     if (file.size() != FileSize || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.read(FileSize + 1);
-    if (bytes.size() != FileSize || !bytes.startsWith(QByteArrayView(Magic, sizeof Magic)))
+    if (bytes.size() != FileSize)
         return std::nullopt;
-    const QByteArrayView body = QByteArrayView(bytes).first(FileSize - ChecksumSize);
-    if (checksum(body) != QByteArrayView(bytes).last(ChecksumSize))
+    const std::optional<QByteArrayView> body = SealedBytes::unseal(MagicBytes, bytes);
+    if (!body)
         return std::nullopt;
-
-    Table table;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = RegistroAlumno::desdeBytes(
-            body.sliced(sizeof Magic + qsizetype(i) * RegistroAlumno::Longitud, RegistroAlumno::Longitud));
-    return table;
+    return ArchivoGrado::tablaDe(*body);
 }
 
 bool RecoveryFile::exists() const

@@ -4,17 +4,15 @@
 #pragma once
 
 #include "records/ArchivoGrado.h"
-#include "records/RegistroAlumno.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 class RecoveryFile
 {
 public:
-    using Table = std::array<RegistroAlumno, ArchivoGrado::NumeroRegistros>;
+    using Table = ArchivoGrado::Tabla;
 
     explicit RecoveryFile(const QString& gradeFileName);
 

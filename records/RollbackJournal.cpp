@@ -1,8 +1,8 @@
 #include "records/RollbackJournal.h"
 
 #include "records/FileFailureMessage.h"
+#include "records/SealedBytes.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -10,18 +10,13 @@
 
 namespace {
 
-// The layout: Magic, then the old size, the offset and the number of old bytes (64-bit little-endian), the old
-// bytes, and a SHA-256 of everything before it.
+// The layout, sealed: the old size, the offset and the number of old bytes (64-bit little-endian), then the old
+// bytes.
 constexpr char Magic[8] = {'K', 'V', 'R', '1', 'J', 'R', 'N', 'L'};
-constexpr qsizetype HeaderSize = sizeof(Magic) + 3 * sizeof(qint64);
-constexpr qsizetype ChecksumSize = 32;
+constexpr QByteArrayView MagicBytes(Magic, sizeof Magic);
+constexpr qsizetype HeaderSize = 3 * sizeof(qint64);
 // Far more than any region the record book writes: a bigger file is not one of its journals.
 constexpr qint64 LargestJournal = 1 << 20;
-
-QByteArray checksum(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 void appendNumber(QByteArray& bytes, qint64 number)
 {
@@ -30,26 +25,24 @@ void appendNumber(QByteArray& bytes, qint64 number)
     bytes.append(little, sizeof little);
 }
 
-qint64 numberAt(const QByteArray& bytes, qsizetype at)
+qint64 numberAt(QByteArrayView bytes, qsizetype at)
 {
     return qFromLittleEndian<qint64>(bytes.constData() + at);
 }
 
 std::optional<RollbackJournal::Entry> parse(const QByteArray& bytes)
 {
-    if (bytes.size() < HeaderSize + ChecksumSize || !bytes.startsWith(QByteArrayView(Magic, sizeof Magic)))
-        return std::nullopt;
-    const QByteArrayView body = QByteArrayView(bytes).first(bytes.size() - ChecksumSize);
-    if (checksum(body) != QByteArrayView(bytes).last(ChecksumSize))
+    const std::optional<QByteArrayView> body = SealedBytes::unseal(MagicBytes, bytes);
+    if (!body || body->size() < HeaderSize)
         return std::nullopt;
     RollbackJournal::Entry entry;
-    entry.oldSize = numberAt(bytes, sizeof Magic);
-    entry.offset = numberAt(bytes, sizeof Magic + sizeof(qint64));
-    const qint64 count = numberAt(bytes, sizeof Magic + 2 * sizeof(qint64));
-    if (entry.oldSize < 0 || entry.offset < 0 || count != body.size() - HeaderSize ||
+    entry.oldSize = numberAt(*body, 0);
+    entry.offset = numberAt(*body, sizeof(qint64));
+    const qint64 count = numberAt(*body, 2 * sizeof(qint64));
+    if (entry.oldSize < 0 || entry.offset < 0 || count != body->size() - HeaderSize ||
         entry.offset + count > entry.oldSize)
         return std::nullopt;
-    entry.oldBytes = body.sliced(HeaderSize).toByteArray();
+    entry.oldBytes = body->sliced(HeaderSize).toByteArray();
     return entry;
 }
 
@@ -113,12 +106,12 @@ std::optional<QString> RollbackJournal::read(std::optional<Entry>& entry, bool& 
 
 RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
 {
-    QByteArray bytes(Magic, sizeof Magic);
-    appendNumber(bytes, entry.oldSize);
-    appendNumber(bytes, entry.offset);
-    appendNumber(bytes, entry.oldBytes.size());
-    bytes += entry.oldBytes;
-    bytes += checksum(bytes);
+    QByteArray body;
+    appendNumber(body, entry.oldSize);
+    appendNumber(body, entry.offset);
+    appendNumber(body, entry.oldBytes.size());
+    body += entry.oldBytes;
+    const QByteArray bytes = SealedBytes::seal(MagicBytes, body);
 
     // The journal is always a file of its own, made afresh: whatever stands by its name (a journal emptied before, or
     // a link that someone left there to have another file overwritten) goes first, and creating it anew never
@@ -132,6 +125,18 @@ RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
         m_access.syncFolder(m_folder))
         return Outcome::Written;
     return remove() ? Outcome::NotCreated : Outcome::Stuck;
+}
+
+QByteArray RollbackJournal::Entry::appliedTo(QByteArray bytes) const
+{
+    if (!oldBytes.isEmpty()) {
+        if (bytes.size() < offset + oldBytes.size())
+            bytes.resize(offset + oldBytes.size(), '\0');
+        bytes.replace(offset, oldBytes.size(), oldBytes);
+    }
+    if (bytes.size() > oldSize)
+        bytes.truncate(oldSize);
+    return bytes;
 }
 
 bool RollbackJournal::remove()

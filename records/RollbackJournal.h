@@ -21,6 +21,10 @@ public:
         qint64 oldSize = 0;
         qint64 offset = 0;
         QByteArray oldBytes;
+
+        // What the region's file held before the write, given what it holds now: the old bytes back at their offset
+        // (a gap before them filled with NUL) and the size cut back to the old one.
+        QByteArray appliedTo(QByteArray bytes) const;
     };
     enum class Outcome {
         Written,
@@ -35,7 +39,6 @@ public:
     RollbackJournal& operator=(const RollbackJournal&) = delete;
 
     static QString pathFor(const QString& gradeFileName);
-    const QString& path() const { return m_path; }
 
     // The entry of a complete journal, or nothing when there is none. An incomplete or damaged journal is removed:
     // it was still being written, so the grade file was not yet touched. Returns the message when it cannot be read.

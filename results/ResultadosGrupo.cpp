@@ -34,18 +34,12 @@ QVariant comoEntero(const QString& texto, const QLocale& locale)
 }
 
 // The first 150 records as they will be once the grade screen has put back what a save cut short had overwritten.
-QByteArray comoAntes(QByteArray bytes, const RollbackJournal::Entry& anterior)
+// Old bytes past record 150 are left out: they are never read here.
+QByteArray comoAntes(QByteArray bytes, RollbackJournal::Entry anterior)
 {
-    const qint64 fin = std::min<qint64>(anterior.offset + anterior.oldBytes.size(), ArchivoGrado::TamanoCompleto);
-    if (anterior.offset < fin) {
-        if (bytes.size() < fin)
-            bytes.resize(fin, '\0');
-        bytes.replace(anterior.offset, fin - anterior.offset,
-                      QByteArrayView(anterior.oldBytes).first(fin - anterior.offset));
-    }
-    if (bytes.size() > anterior.oldSize)
-        bytes.truncate(anterior.oldSize);
-    return bytes;
+    anterior.oldBytes.truncate(
+        std::clamp<qint64>(ArchivoGrado::TamanoCompleto - anterior.offset, 0, anterior.oldBytes.size()));
+    return anterior.appliedTo(std::move(bytes));
 }
 
 bool muestraAlgo(const RegistroAlumno& registro)
@@ -149,13 +143,8 @@ std::optional<QString> leerArchivo(const QString& archivo, Registros& registros)
     if (auto error = RollbackJournal(archivo, FileAccess::local()).peekComplete(anterior))
         return error;
     if (anterior)
-        bytes = comoAntes(std::move(bytes), *anterior);
-    for (qsizetype i = 0; i < ArchivoGrado::NumeroRegistros; ++i) {
-        const qsizetype desde = i * RegistroAlumno::Longitud;
-        if (desde >= bytes.size())
-            break;
-        registros[std::size_t(i)] = RegistroAlumno::desdeBytes(QByteArrayView(bytes).sliced(desde));
-    }
+        bytes = comoAntes(std::move(bytes), std::move(*anterior));
+    registros = ArchivoGrado::tablaDe(bytes);
     return std::nullopt;
 }
 

@@ -11,12 +11,11 @@
 #include <QLocale>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace ResultadosGrupo {
 
-using Registros = std::array<RegistroAlumno, ArchivoGrado::NumeroRegistros>;
+using Registros = ArchivoGrado::Tabla;
 
 // A row for every slot that shows anything, in slot order. grado is 1..6; archivo the grade file's name, the key of
 // the history. historial may be null or unavailable (no database): then no sex is known, so nothing is evaluated,

@@ -2,11 +2,11 @@
 #include "records/RecoveryFile.h"
 
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaEnum>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -42,10 +42,7 @@ Textos screenTexts(const QString& name, const QString& age = {})
 
 QByteArray recordBytes(const Textos& t)
 {
-    RegistroAlumno registro;
-    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), t[std::size_t(i)]);
-    return registro.aBytes();
+    return LibroRegistros::registroDe(t).aBytes();
 }
 
 QByteArray fixture(const char* name)
@@ -177,24 +174,22 @@ private slots:
     void injectedFault();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    QString inFolder(const QString& name) const { return QDir(m_work->path()).filePath(name); }
+
+    std::unique_ptr<WorkingDirectory> m_work;
 };
 
 void LibroRegistrosTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousDir = QDir::currentPath();
     // The grade files live in the working directory, so every test works inside its own.
-    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_work = std::make_unique<WorkingDirectory>();
+    QVERIFY(m_work->isValid());
 }
 
 void LibroRegistrosTest::cleanup()
 {
-    QDir::setCurrent(m_previousDir);
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_dir.reset();
+    QFile::setPermissions(m_work->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_work.reset();
 }
 
 void LibroRegistrosTest::firstOpeningCreatesAnEmptyFile()
@@ -202,7 +197,7 @@ void LibroRegistrosTest::firstOpeningCreatesAnEmptyFile()
     LibroRegistros libro(GradeFileName);
     QCOMPARE(libro.cargar(), std::nullopt);
 
-    QVERIFY(QFileInfo(m_dir->filePath(GradeFileName)).isFile());
+    QVERIFY(QFileInfo(inFolder(GradeFileName)).isFile());
     QCOMPARE(QFileInfo(GradeFileName).size(), 0);
     QCOMPARE(libro.registroActual(), 1);
     QCOMPARE(libro.mostrarActual(), Textos());
@@ -536,8 +531,8 @@ void LibroRegistrosTest::saveKeepsTheFileItself()
     // The grade file's bytes live in "real.dat"; the grade name is that file, a second name for it, or a link.
     const QString real = u"real.dat"_s;
     QVERIFY(writeFile(sharing == Sharing::AnotherOwner ? GradeFileName : real, fixture("registro1.dat")));
-    const QByteArray realPath = QFile::encodeName(m_dir->filePath(real));
-    const QByteArray gradePath = QFile::encodeName(m_dir->filePath(GradeFileName));
+    const QByteArray realPath = QFile::encodeName(inFolder(real));
+    const QByteArray gradePath = QFile::encodeName(inFolder(GradeFileName));
     switch (sharing) {
     case Sharing::AnotherOwner:
         if (::geteuid() != 0)
@@ -591,7 +586,7 @@ void LibroRegistrosTest::salirLeavesAHugeTailAlone()
         QVERIFY(file.seek(11550 + TailSize - 4));
         QCOMPARE(file.write("COLA", 4), 4);
     }
-    const QByteArray path = QFile::encodeName(m_dir->filePath(GradeFileName));
+    const QByteArray path = QFile::encodeName(inFolder(GradeFileName));
     struct stat before
     {};
     QCOMPARE(::stat(path.constData(), &before), 0);
@@ -646,7 +641,7 @@ void LibroRegistrosTest::otherKindsOfFileAreRefused()
     QFETCH(Operation, operation);
     QFETCH(QString, message);
 
-    const QByteArray path = QFile::encodeName(m_dir->filePath(GradeFileName));
+    const QByteArray path = QFile::encodeName(inFolder(GradeFileName));
     int listener = -1;
     switch (kind) {
     case OtherKind::Device:
@@ -742,18 +737,18 @@ void LibroRegistrosTest::fileSystemRefuses()
                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const auto everyoneWrites = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                 QFile::ReadOther | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(m_dir->path(), openFolder));
+    QVERIFY(QFile::setPermissions(m_work->path(), openFolder));
     switch (setup) {
     case Setup::NameIsADirectory:
         QVERIFY(QDir().mkdir(GradeFileName));
         break;
     case Setup::ReadOnlyFolder:
-        QVERIFY(QFile::setPermissions(m_dir->path(), openFolder & ~QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(m_work->path(), openFolder & ~QFile::WriteOwner));
         break;
     case Setup::ReadOnlyFolderWithTheFile:
         QVERIFY(writeFile(GradeFileName, before));
         QVERIFY(QFile::setPermissions(GradeFileName, everyoneWrites));
-        QVERIFY(QFile::setPermissions(m_dir->path(), openFolder & ~QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(m_work->path(), openFolder & ~QFile::WriteOwner));
         break;
     case Setup::UnreadableFile:
         QVERIFY(writeFile(GradeFileName, before));

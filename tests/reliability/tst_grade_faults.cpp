@@ -8,6 +8,7 @@
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
 
 #include "grade_screen/GradeScreen.h"
+#include "records/LibroRegistros.h"
 #include "records/RecoveryFile.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
@@ -26,8 +27,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-using Campo = RegistroAlumno::Campo;
-
 namespace {
 
 const QString GradeFile = QStringLiteral("TERCERO.dat");
@@ -37,17 +36,14 @@ constexpr qint64 PageSize = 4096;
 // Every field filled, as the screen saves a record, so that stepping over one takes it back unchanged.
 QByteArray filledRecord(const QString& name)
 {
-    RegistroAlumno registro;
-    const QString texts[RegistroAlumno::NumeroCampos]{name,
-                                                      QStringLiteral("8"),
-                                                      QStringLiteral("2.05"),
-                                                      QStringLiteral("9.5"),
-                                                      QStringLiteral("12"),
-                                                      QStringLiteral("8"),
-                                                      QStringLiteral("20")};
-    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), texts[i]);
-    return registro.aBytes();
+    const LibroRegistros::Textos texts{name,
+                                       QStringLiteral("8"),
+                                       QStringLiteral("2.05"),
+                                       QStringLiteral("9.5"),
+                                       QStringLiteral("12"),
+                                       QStringLiteral("8"),
+                                       QStringLiteral("20")};
+    return LibroRegistros::registroDe(texts).aBytes();
 }
 
 QByteArray gradeFileOf(int records)

@@ -5,10 +5,10 @@
 #include "records/LibroRegistros.h"
 
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -34,10 +34,7 @@ Textos pupilTexts(const QString& name)
 
 QByteArray recordBytes(const Textos& texts)
 {
-    RegistroAlumno registro;
-    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), texts[std::size_t(i)]);
-    return registro.aBytes();
+    return LibroRegistros::registroDe(texts).aBytes();
 }
 
 QByteArray withRecord(QByteArray file, int number, const Textos& texts)
@@ -73,8 +70,7 @@ private slots:
     void killedDuringASave();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    std::unique_ptr<WorkingDirectory> m_work;
 };
 
 namespace {
@@ -129,16 +125,13 @@ private:
 
 void InterruptedSaveTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_work = std::make_unique<WorkingDirectory>();
+    QVERIFY(m_work->isValid());
 }
 
 void InterruptedSaveTest::cleanup()
 {
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
+    m_work.reset();
 }
 
 void InterruptedSaveTest::killedDuringASave_data()
