@@ -43,11 +43,11 @@ MenuScreen::MenuScreen(Navigation& navigation)
 
     const QFont buttonFont = Fonts::sansSerif(8.25, true);
     QWidget* previous = nullptr;
-    for (const GradeInstance& grado : GradeInstances) {
+    for (const GradeInstance& instance : GradeInstances) {
         FormButton* button =
-            addButton(this, QStringLiteral("Command%1").arg(grado.grado), QString::fromLatin1(grado.menuButton),
-                      gradeButtonTwips(grado.grado), Palette::White, buttonFont);
-        const QString screen = QString::fromLatin1(grado.screen);
+            addButton(this, QStringLiteral("Command%1").arg(instance.grado), QString::fromLatin1(instance.menuButton),
+                      gradeButtonTwips(instance.grado), Palette::White, buttonFont);
+        const QString screen = QString::fromLatin1(instance.screen);
         connect(button, &QPushButton::clicked, this, [&navigation, screen] { navigation.show(screen); });
         if (previous)
             setTabOrder(previous, button);

@@ -2,82 +2,64 @@
 
 #include "app/MenuScreen.h"
 #include "app/ScreenSet.h"
+#include "app/SharedState.h"
 #include "app/StartScreen.h"
 #include "docs/FormatoScreen.h"
 #include "docs/MetodologiaScreen.h"
-#include "forms/Dialogs.h"
+#include "forms/Navigation.h"
+#include "grade_screen/ClassSheets.h"
+#include "grade_screen/GradeForm.h"
+#include "grade_screen/GradeInstance.h"
 #include "grade_screen/GradeScreen.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results_screen/ResultsScreen.h"
 
 #include <QDateTime>
-#include <QEvent>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
-// What the screens share: the history of evaluations, opened where the program runs when it is first needed (so a
-// program that only looks at its screens leaves no database behind), and the grade whose screen was used last.
-// Owned by the screen set and gone after its screens.
-class SharedState : public QObject
+const GradeInstance* instanceOf(int grado)
 {
-public:
-    explicit SharedState(QObject* parent) : QObject(parent) {}
+    const auto found = std::find_if(GradeInstances.begin(), GradeInstances.end(),
+                                    [grado](const GradeInstance& instance) { return instance.grado == grado; });
+    return found == GradeInstances.end() ? nullptr : &*found;
+}
 
-    // The history, or nullptr when it cannot be used; the first failure is told once, on the screen that asked.
-    HistorialEvaluaciones* history(QWidget* asking)
-    {
-        if (!m_history) {
-            m_history = std::make_unique<HistorialEvaluaciones>(HistorialEvaluaciones::nombreArchivo());
-            if (const auto failure = m_history->abrir())
-                tellOnce(asking, *failure);
-        }
-        return m_history->disponible() ? m_history.get() : nullptr;
-    }
-
-    void anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacion& evaluacion)
-    {
-        if (HistorialEvaluaciones* h = history(asking))
-            if (const auto failure = h->anotar(evaluacion))
-                tellOnce(asking, *failure);
-    }
-
-    // From now on, activating this grade screen makes its grade the one used last.
-    void follow(GradeScreen* screen, int grado)
-    {
-        screen->installEventFilter(this);
-        m_lastGrado = grado;
-    }
-
-    int lastGrado() const { return m_lastGrado; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            for (const GradeInstance& grado : GradeInstances)
-                if (watched->objectName() == QLatin1String(grado.screen))
-                    m_lastGrado = grado.grado;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // The teacher hears of a database that does not work once, not at every evaluation.
-    void tellOnce(QWidget* asking, const QString& message)
-    {
-        if (m_told)
-            return;
-        m_told = true;
-        Dialogs::showError(asking, asking ? asking->windowTitle() : QStringLiteral("KEVRA 1"), message);
-    }
-
-    std::unique_ptr<HistorialEvaluaciones> m_history;
-    int m_lastGrado = 0;
-    bool m_told = false;
-};
+GradeScreen* openScreenOf(Navigation& navigation, int grado)
+{
+    const GradeInstance* instance = instanceOf(grado);
+    return instance ? qobject_cast<GradeScreen*>(navigation.find(QString::fromLatin1(instance->screen))) : nullptr;
+}
 
 } // namespace
+
+ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<int()> lastUsed)
+{
+    ResultsScreen::Grades grades;
+    for (const GradeInstance& instance : GradeInstances)
+        grades.tabs.append({.grado = instance.grado,
+                            .label = QString::fromLatin1(instance.label),
+                            .archivo = QString::fromLatin1(instance.archivo)});
+    grades.tableAsShown = [&navigation](int grado) -> std::optional<ArchivoGrado::Tabla> {
+        if (const GradeScreen* screen = openScreenOf(navigation, grado))
+            return screen->tableAsShown();
+        return std::nullopt;
+    };
+    grades.openPupil = [&navigation](int grado, int numero) {
+        if (const GradeInstance* instance = instanceOf(grado))
+            if (auto* screen = qobject_cast<GradeScreen*>(navigation.show(QString::fromLatin1(instance->screen))))
+                screen->showRecord(numero);
+    };
+    grades.sheets = [](int grado, const QList<ResultadoAlumno>& alumnos) {
+        const GradeInstance* instance = instanceOf(grado);
+        return instance ? ClassSheets::capture(*instance, alumnos, GradeForm::todayText())
+                        : QList<SheetDrawing::Sheet>();
+    };
+    grades.lastUsed = std::move(lastUsed);
+    return grades;
+}
 
 void registerScreens(ScreenSet& screens)
 {
@@ -86,14 +68,16 @@ void registerScreens(ScreenSet& screens)
     screens.add(QStringLiteral("frmMenu"), [](ScreenSet& set) { return new MenuScreen(set); });
     screens.add(QStringLiteral("metodologia"), [](ScreenSet& set) { return new MetodologiaScreen(set); });
     screens.add(QStringLiteral("frmFormato"), [](ScreenSet& set) { return new FormatoScreen(set); });
-    for (const GradeInstance& grado : GradeInstances)
-        screens.add(QString::fromLatin1(grado.screen), [&grado, shared](ScreenSet& set) -> QWidget* {
-            GradeScreen* screen = GradeScreen::create(grado, set);
+    for (const GradeInstance& instance : GradeInstances)
+        screens.add(QString::fromLatin1(instance.screen), [&instance, shared](ScreenSet& set) -> QWidget* {
+            GradeScreen* screen = GradeScreen::create(instance, set);
             if (!screen)
                 return nullptr;
-            shared->follow(screen, grado.grado);
+            shared->follow(screen, instance.grado);
+            // The order is kept here, and only here: the evaluation goes into the history first, and the results
+            // screen hears of it after, since it reads the pupil's sex and date from the history.
             QObject::connect(screen, &GradeScreen::evaluated, shared,
-                             [screen, shared, archivo = QString::fromLatin1(grado.archivo)](
+                             [screen, shared, grado = instance.grado, archivo = QString::fromLatin1(instance.archivo)](
                                  int registro, const QString& nombre, const QString& edad, Sexo sexo,
                                  const EntradasPrueba& entradas, const CeldasResultado& celdas) {
                                  shared->anotar(screen, {.fecha = QDateTime::currentDateTime(),
@@ -104,12 +88,18 @@ void registerScreens(ScreenSet& screens)
                                                          .sexo = sexo,
                                                          .entradas = entradas,
                                                          .celdas = celdas});
+                                 shared->gradeChanged(grado);
                              });
+            QObject::connect(screen, &GradeScreen::tableChanged, shared,
+                             [shared, grado = instance.grado] { shared->gradeChanged(grado); });
             return screen;
         });
     screens.add(QStringLiteral("frmResultados"), [shared](ScreenSet& set) -> QWidget* {
         // The history is opened before the screen exists, so its message has no window of its own yet.
         HistorialEvaluaciones* history = shared->history(set.find(QStringLiteral("frmMenu")));
-        return new ResultsScreen(set, history, [shared] { return shared->lastGrado(); });
+        auto* screen =
+            new ResultsScreen(set, history, resultsScreenGrades(set, [shared] { return shared->lastGrado(); }));
+        shared->setResultsScreen(screen);
+        return screen;
     });
 }

@@ -26,10 +26,10 @@ QString GradeForm::todayText()
     return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
-GradeForm::GradeForm(const GradeInstance& grado)
-    : Form(QString::fromLatin1(grado.screen), QString::fromLatin1(grado.title),
-           QSize(grado.widthTwips, grado.heightTwips), grado.background, Fonts::sansSerif(8.25)),
-      m_grado(grado)
+GradeForm::GradeForm(const GradeInstance& instance)
+    : Form(QString::fromLatin1(instance.screen), QString::fromLatin1(instance.title),
+           QSize(instance.widthTwips, instance.heightTwips), instance.background, Fonts::sansSerif(8.25)),
+      m_instance(instance)
 {
     setWindowIcon(appIcon());
     buildControls();
@@ -55,7 +55,7 @@ void GradeForm::buildControls()
     m_recordNumber->setAccessibleName(QStringLiteral("Registro número"));
 
     // The grade title is as wide as its text and centred on the middle of the form's title area.
-    const QString title = QString::fromLatin1(m_grado.label);
+    const QString title = QString::fromLatin1(m_instance.label);
     QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), Fonts::sansSerif(24, true),
                                   TopLeft, Palette::Navy);
     const int width = gradeLabel->fontMetrics().horizontalAdvance(title) + 4;
@@ -69,7 +69,7 @@ void GradeForm::buildControls()
         addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), Fonts::sansSerif(12, true));
     m_date->setAccessibleName(QStringLiteral("Fecha"));
 
-    auto* picture = new PictureBox(QString::fromLatin1(m_grado.picture), false, this);
+    auto* picture = new PictureBox(QString::fromLatin1(m_instance.picture), false, this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(Twips::rect(3840, 2280, 2520, 4185));
 

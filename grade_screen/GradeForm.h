@@ -23,9 +23,9 @@ class GradeForm : public Form
 {
     Q_OBJECT
 public:
-    explicit GradeForm(const GradeInstance& grado);
+    explicit GradeForm(const GradeInstance& instance);
 
-    const GradeInstance& grado() const { return m_grado; }
+    const GradeInstance& instance() const { return m_instance; }
 
     // Today as a sheet's date label shows it: the locale's short date.
     static QString todayText();
@@ -49,7 +49,7 @@ protected:
     void showResult(const ResultCellLabel& cell, const QString& text);
     void clearResults();
 
-    const GradeInstance& m_grado;
+    const GradeInstance& m_instance;
 
     // Indexed by RegistroAlumno::Campo, so each field meets its record field whatever the screen's order.
     std::array<QLineEdit*, RegistroAlumno::NumeroCampos> m_entries{};

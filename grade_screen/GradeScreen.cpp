@@ -19,12 +19,12 @@
 
 using namespace GradeScreenLayout;
 
-GradeScreen* GradeScreen::create(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
+GradeScreen* GradeScreen::create(const GradeInstance& instance, Navigation& navigation, FileAccess& files)
 {
-    auto* screen = new GradeScreen(grado, navigation, files);
+    auto* screen = new GradeScreen(instance, navigation, files);
     if (screen->m_lock.acquire() == GradeFileLock::Outcome::HeldElsewhere) {
         Dialogs::showError(nullptr, screen->windowTitle(),
-                           screen->m_lock.heldElsewhereMessage(QString::fromLatin1(grado.label)));
+                           screen->m_lock.heldElsewhereMessage(QString::fromLatin1(instance.label)));
         delete screen;
         return nullptr;
     }
@@ -47,7 +47,7 @@ void GradeScreen::offerRecovery()
         const QString question =
             QStringLiteral("KEVRA1 se cerró sin guardar los cambios del %1.\n¿Desea recuperarlos? Si responde "
                            "que no, se descartan.")
-                .arg(QString::fromLatin1(m_grado.label));
+                .arg(QString::fromLatin1(m_instance.label));
         if (Dialogs::askYesNo(nullptr, windowTitle(), question)) {
             m_libro.recuperar(*kept);
             return;
@@ -56,15 +56,15 @@ void GradeScreen::offerRecovery()
     m_recovery.remove();
 }
 
-GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files)
-    : GradeForm(grado), m_navigation(navigation), m_lock(QString::fromLatin1(grado.archivo)),
-      m_libro(QString::fromLatin1(grado.archivo), files), m_recovery(QString::fromLatin1(grado.archivo))
+GradeScreen::GradeScreen(const GradeInstance& instance, Navigation& navigation, FileAccess& files)
+    : GradeForm(instance), m_navigation(navigation), m_lock(QString::fromLatin1(instance.archivo)),
+      m_libro(QString::fromLatin1(instance.archivo), files), m_recovery(QString::fromLatin1(instance.archivo))
 {
     connectControls();
     chainTabOrder();
     GradeScreenAccess::attach(*this);
-    if (grado.clientAtTwips)
-        placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
+    if (instance.clientAtTwips)
+        placeClientAt(instance.clientAtTwips->x(), instance.clientAtTwips->y());
 
     GradeScreenAccess::showValue(*m_date, todayText());
     entry(Campo::Nombre)->setFocus();
@@ -196,7 +196,7 @@ bool GradeScreen::settleUnsavedWork()
     if (!m_libro.hayCambios(Obtener_Datos()))
         return true;
     const QString question = QStringLiteral("¿Desea guardar los cambios del %1?\nSi no los guarda, se perderán.")
-                                 .arg(QString::fromLatin1(m_grado.label));
+                                 .arg(QString::fromLatin1(m_instance.label));
     switch (Dialogs::askUnsavedChanges(isVisible() ? this : nullptr, windowTitle(), question)) {
     case Dialogs::UnsavedChoice::Save:
         return saveUnsavedWork();
@@ -294,7 +294,7 @@ void GradeScreen::evaluar(Sexo sexo)
         antes.*cell.look->celda = cell.label->text();
     // QLocale() is the user's own number format (the system's, unless a test sets another).
     const ResultadoEvaluar r =
-        Evaluar(entradas, antes, normaPara(sexo, m_grado.grado), rangoConteoPara(sexo, m_grado.grado), QLocale());
+        Evaluar(entradas, antes, normaPara(sexo, m_instance.grado), rangoConteoPara(sexo, m_instance.grado), QLocale());
 
     for (const ResultCellLabel& cell : m_resultCells)
         showResult(cell, r.celdas.*cell.look->celda);
@@ -318,7 +318,7 @@ void GradeScreen::evaluar(Sexo sexo)
 void GradeScreen::printSheet()
 {
     // Named after the grade and the pupil, as the teacher finds it in the print queue.
-    SheetPrinter(*this).print(GradeSheet::documentName(m_grado, entry(Campo::Nombre)->text()));
+    SheetPrinter(*this).print(GradeSheet::documentName(m_instance, entry(Campo::Nombre)->text()));
 }
 
 void GradeScreen::markEntry(QLineEdit* field, const QString& reason)

@@ -21,7 +21,7 @@ public:
     // into the table, record 1 shown. When the file cannot be read the failure is shown,
     // the program ends, and there is no screen. When another grade screen, in this program or
     // another, holds the file, that is said and there is no screen, but the program goes on.
-    static GradeScreen* create(const GradeInstance& grado, Navigation& navigation,
+    static GradeScreen* create(const GradeInstance& instance, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
     // The grade's records as the screen holds them, edits not yet saved included, the entry fields too: the table as
@@ -50,7 +50,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    GradeScreen(const GradeInstance& grado, Navigation& navigation, FileAccess& files);
+    GradeScreen(const GradeInstance& instance, Navigation& navigation, FileAccess& files);
 
     void connectControls();
     void chainTabOrder();

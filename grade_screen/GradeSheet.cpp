@@ -9,7 +9,7 @@
 
 using namespace GradeScreenLayout;
 
-GradeSheet::GradeSheet(const GradeInstance& grado) : GradeForm(grado), m_asPrinted(*this)
+GradeSheet::GradeSheet(const GradeInstance& instance) : GradeForm(instance), m_asPrinted(*this)
 {
     // Never shown, so nothing on it ever takes the focus and draws a cursor or a focus frame.
     setFocusPolicy(Qt::NoFocus);
@@ -37,14 +37,14 @@ void GradeSheet::fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, 
     m_date->setText(date);
 }
 
-SheetDrawing::Sheet GradeSheet::record()
+SheetDrawing::Sheet GradeSheet::capture()
 {
-    return SheetDrawing::record(*this);
+    return SheetDrawing::capture(*this);
 }
 
-QString GradeSheet::documentName(const GradeInstance& grado, const QString& nombre)
+QString GradeSheet::documentName(const GradeInstance& instance, const QString& nombre)
 {
     const QString pupil = nombre.trimmed();
-    const QString grade = QString::fromLatin1(grado.label);
+    const QString grade = QString::fromLatin1(instance.label);
     return pupil.isEmpty() ? grade : grade + QStringLiteral(" - ") + pupil;
 }

@@ -2,13 +2,13 @@
 // A pupil's evaluation sheet made from the pupil's data instead of a working grade screen: the same controls in the
 // same places, filled with the record, the sex and the results, and held as IMPRIMIR prints them (working controls
 // hidden, background white). Made for drawing only: it holds no lock, reads no file and is never shown. One sheet is
-// filled and recorded pupil after pupil.
+// filled and captured pupil after pupil.
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Normas.h"
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/PrintingState.h"
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 #include "records/RegistroAlumno.h"
 
 #include <QString>
@@ -19,14 +19,14 @@ class GradeSheet : public GradeForm
 {
     Q_OBJECT
 public:
-    explicit GradeSheet(const GradeInstance& grado);
+    explicit GradeSheet(const GradeInstance& instance);
 
     // The sheet of one pupil; date is the text of the date label, as the grade screen writes today's.
     void fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, const CeldasResultado& celdas,
               const QString& date);
-    SheetDrawing::Sheet record();
+    SheetDrawing::Sheet capture();
     // The name the print queue shows for one pupil's sheet, as IMPRIMIR names it.
-    static QString documentName(const GradeInstance& grado, const QString& nombre);
+    static QString documentName(const GradeInstance& instance, const QString& nombre);
 
 private:
     // Held for the sheet's whole life: it is only ever drawn as printed.

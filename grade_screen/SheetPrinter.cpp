@@ -1,9 +1,10 @@
 #include "grade_screen/SheetPrinter.h"
 
 #include "forms/Form.h"
-#include "grade_screen/PdfOffer.h"
 #include "grade_screen/PrintingState.h"
-#include "grade_screen/SheetDrawing.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintOrOfferPdf.h"
+#include "printing/SheetDrawing.h"
 
 SheetPrinter::SheetPrinter(Form& screen) : m_screen(screen) {}
 
@@ -14,7 +15,7 @@ void SheetPrinter::print(const QString& documentName)
     SheetDrawing::Sheet sheet;
     {
         PrintingState printing(m_screen);
-        sheet = SheetDrawing::record(m_screen);
+        sheet = SheetDrawing::capture(m_screen);
     }
     printOrOfferPdf(m_screen, PrintDocument{.pages = {sheet}, .name = documentName});
 }

@@ -3,7 +3,7 @@
 // the grade and the date, and the summary chart after the table. Each page is recorded as a sheet of its own, so
 // the program's print path and PDF offer take it as they take an evaluation sheet.
 
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 #include "results/ResultadoAlumno.h"
 #include "results/ResumenGrupo.h"
 

@@ -7,14 +7,12 @@
 #include "forms/FormFrame.h"
 #include "forms/Navigation.h"
 #include "forms/Palette.h"
-#include "grade_screen/GradeForm.h"
-#include "grade_screen/GradeScreen.h"
-#include "grade_screen/PdfOffer.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintOrOfferPdf.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
-#include "results_screen/ClassSheets.h"
 #include "results_screen/ResultsTableModel.h"
 #include "results_screen/SummaryChart.h"
 #include "spreadsheet/ExportarTabla.h"
@@ -80,9 +78,9 @@ FormButton* makeButton(QWidget* parent, const QString& name, const QString& capt
 
 } // namespace
 
-ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, std::function<int()> lastUsedGrade)
+ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, Grades grades)
     : Form(QStringLiteral("frmResultados"), Title, QSize(17700, 11400), Palette::LightOrange, Fonts::sansSerif(9.75)),
-      m_navigation(navigation), m_history(history), m_lastUsedGrade(std::move(lastUsedGrade))
+      m_navigation(navigation), m_history(history), m_grades(std::move(grades))
 {
     setWindowIcon(appIcon());
     // Unlike the other screens it holds a table, so the teacher may make it as large as the display.
@@ -109,9 +107,9 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_tabs->setObjectName(QStringLiteral("tabGrados"));
     m_tabs->setFont(Fonts::sansSerif(12, true));
     m_tabs->setExpanding(false);
-    for (const GradeInstance& g : GradeInstances) {
-        const int tab = m_tabs->addTab(QStringLiteral("%1º").arg(g.grado));
-        m_tabs->setTabToolTip(tab, QString::fromLatin1(g.label));
+    for (const GradeTab& grade : m_grades.tabs) {
+        const int tab = m_tabs->addTab(QStringLiteral("%1º").arg(grade.grado));
+        m_tabs->setTabToolTip(tab, grade.label);
     }
     layout->addWidget(m_tabs);
 
@@ -212,17 +210,19 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
 
 int ResultsScreen::grado() const
 {
-    return m_tabs->currentIndex() + 1;
+    return shownTab().grado;
 }
 
 void ResultsScreen::showGrado(int grado)
 {
-    m_tabs->setCurrentIndex(grado - 1);
+    for (qsizetype i = 0; i < m_grades.tabs.size(); ++i)
+        if (m_grades.tabs[i].grado == grado)
+            m_tabs->setCurrentIndex(int(i));
 }
 
-const GradeInstance& ResultsScreen::instance() const
+const ResultsScreen::GradeTab& ResultsScreen::shownTab() const
 {
-    return GradeInstances[std::size_t(std::clamp(grado(), 1, int(GradeInstances.size())) - 1)];
+    return m_grades.tabs[std::clamp<qsizetype>(m_tabs->currentIndex(), 0, m_grades.tabs.size() - 1)];
 }
 
 const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
@@ -230,51 +230,41 @@ const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
     return m_model->alumnos();
 }
 
-GradeScreen* ResultsScreen::openGradeScreen()
-{
-    auto* screen = qobject_cast<GradeScreen*>(m_navigation.find(QString::fromLatin1(instance().screen)));
-    if (screen != m_followed) {
-        if (m_followed)
-            disconnect(m_followed, nullptr, this, nullptr);
-        m_followed = screen;
-        if (screen) {
-            // Queued: the grade screen finishes its step first, and its evaluation is in the history by then.
-            connect(screen, &GradeScreen::tableChanged, this, &ResultsScreen::reload, Qt::QueuedConnection);
-            connect(screen, &GradeScreen::evaluated, this, &ResultsScreen::reload, Qt::QueuedConnection);
-        }
-    }
-    return screen;
-}
-
 void ResultsScreen::reload()
 {
-    const GradeInstance& g = instance();
-    const QString archivo = QString::fromLatin1(g.archivo);
+    const GradeTab& grade = shownTab();
     ResultadosGrupo::Registros registros{};
-    if (const GradeScreen* screen = openGradeScreen()) {
-        registros = screen->tableAsShown();
-    } else if (const auto failure = ResultadosGrupo::leerArchivo(archivo, registros)) {
+    if (const std::optional<ArchivoGrado::Tabla> shown = m_grades.tableAsShown(grade.grado)) {
+        registros = *shown;
+    } else if (const auto failure = ResultadosGrupo::leerArchivo(grade.archivo, registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
         m_model->setAlumnos({});
-        m_chart->setResumen(ResumenGrupo{});
+        m_resumen = ResumenGrupo{};
+        m_chart->setResumen(m_resumen);
         m_count->setText(*failure);
         return;
     }
-    m_model->setAlumnos(ResultadosGrupo::calcular(g.grado, archivo, registros, m_history, QLocale()));
-    m_chart->setResumen(resumir(m_model->alumnos()));
+    m_model->setAlumnos(ResultadosGrupo::calcular(grade.grado, grade.archivo, registros, m_history, QLocale()));
+    m_resumen = resumir(m_model->alumnos());
+    m_chart->setResumen(m_resumen);
     m_table->resizeColumnsToContents();
     // The slot's short heading, with the sort mark beside it.
     m_table->setColumnWidth(int(Columna::Registro), std::max(m_table->columnWidth(int(Columna::Registro)), 46));
     updateCount();
 }
 
+void ResultsScreen::gradeChanged(int grado)
+{
+    if (grado == this->grado())
+        reload();
+}
+
 void ResultsScreen::updateCount()
 {
-    const ResumenGrupo& resumen = m_chart->resumen();
-    const int evaluated = resumen.evaluados[std::size_t(Grupo::Todos)];
+    const int evaluated = m_resumen.evaluados[std::size_t(Grupo::Todos)];
     QString text = QStringLiteral("%1 %2 · %3 %4")
-                       .arg(resumen.alumnos)
-                       .arg(resumen.alumnos == 1 ? QStringLiteral("alumno") : QStringLiteral("alumnos"))
+                       .arg(m_resumen.alumnos)
+                       .arg(m_resumen.alumnos == 1 ? QStringLiteral("alumno") : QStringLiteral("alumnos"))
                        .arg(evaluated)
                        .arg(evaluated == 1 ? QStringLiteral("evaluado") : QStringLiteral("evaluados"));
     if (!m_search->text().isEmpty())
@@ -291,7 +281,7 @@ void ResultsScreen::storeSexo(int registro, const QString& nombre, std::optional
                            QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
         return;
     }
-    if (const auto failure = m_history->fijarSexo(QString::fromLatin1(instance().archivo), registro, nombre, sexo))
+    if (const auto failure = m_history->fijarSexo(shownTab().archivo, registro, nombre, sexo))
         Dialogs::showError(this, Title, *failure);
     reload();
 }
@@ -300,15 +290,12 @@ void ResultsScreen::openRow(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const int registro = index.data(ResultsTableModel::RegistroRole).toInt();
-    auto* screen = qobject_cast<GradeScreen*>(m_navigation.show(QString::fromLatin1(instance().screen)));
-    if (screen)
-        screen->showRecord(registro);
+    m_grades.openPupil(grado(), index.data(ResultsTableModel::RegistroRole).toInt());
 }
 
 void ResultsScreen::exportTable()
 {
-    const QString grade = QString::fromLatin1(instance().label);
+    const QString grade = shownTab().label;
     QString filter = XlsxFilter;
     QString fileName = Dialogs::saveFileName(this, QStringLiteral("Exportar la tabla de %1").arg(grade),
                                              QDir::current().filePath(grade + QStringLiteral(".xlsx")),
@@ -330,15 +317,15 @@ void ResultsScreen::exportTable()
 
 void ResultsScreen::printSheets()
 {
-    const GradeInstance& g = instance();
-    const PrintDocument document{.pages = ClassSheets::record(g, m_model->alumnos(), GradeForm::todayText()),
-                                 .name = QString::fromLatin1(g.label) + QStringLiteral(" - hojas de evaluación"),
+    const GradeTab& grade = shownTab();
+    const PrintDocument document{.pages = m_grades.sheets(grade.grado, m_model->alumnos()),
+                                 .name = grade.label + QStringLiteral(" - hojas de evaluación"),
                                  .what = QStringLiteral("las hojas de evaluación"),
                                  .plural = true};
     if (document.pages.isEmpty()) {
-        Dialogs::showError(this, Title,
-                           QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.")
-                               .arg(QString::fromLatin1(g.label)));
+        Dialogs::showError(
+            this, Title,
+            QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.").arg(grade.label));
         return;
     }
     printOrOfferPdf(*this, document);
@@ -346,9 +333,9 @@ void ResultsScreen::printSheets()
 
 void ResultsScreen::printList()
 {
-    const QString grade = QString::fromLatin1(instance().label);
+    const QString grade = shownTab().label;
     const PrintDocument document{
-        .pages = ClassListDrawing::pages(grade, QDate::currentDate(), m_model->alumnos(), m_chart->resumen()),
+        .pages = ClassListDrawing::pages(grade, QDate::currentDate(), m_model->alumnos(), m_resumen),
         .name = grade + QStringLiteral(" - lista del grupo"),
         .orientation = QPageLayout::Landscape,
         .what = QStringLiteral("la lista del grupo")};
@@ -357,10 +344,11 @@ void ResultsScreen::printList()
 
 void ResultsScreen::turnToLastUsedGrade()
 {
-    const int last = m_lastUsedGrade ? m_lastUsedGrade() : 0;
+    const int last = m_grades.lastUsed ? m_grades.lastUsed() : 0;
     // Quietly: the caller reads the grade once it is turned to.
     const QSignalBlocker quiet(m_tabs);
-    m_tabs->setCurrentIndex(last >= 1 && last <= int(GradeInstances.size()) ? last - 1 : 0);
+    m_tabs->setCurrentIndex(0);
+    showGrado(last);
 }
 
 void ResultsScreen::showEvent(QShowEvent* event)

@@ -3,17 +3,23 @@
 // results, a search by name, the summary chart, the export to a spreadsheet and the printing of every pupil's sheet
 // or of the class list. It reads the grade files and never writes them; when a grade's screen is open it shows that
 // screen's own table, unsaved edits included, and follows it.
+//
+// It knows no grade screen. The program gives it the grades as they are: their tabs (number, name and file, taken by
+// the program from the grade table, so both screens name a grade alike), a grade's table as its open screen shows it,
+// the way to open a pupil there and the sheets of a class; and it tells the screen when a grade changed.
 
 #include "forms/Form.h"
-#include "grade_screen/GradeInstance.h"
+#include "printing/SheetDrawing.h"
+#include "records/ArchivoGrado.h"
 #include "results/ResultadoAlumno.h"
+#include "results/ResumenGrupo.h"
 
-#include <QPointer>
+#include <QList>
+#include <QString>
 
 #include <functional>
 #include <optional>
 
-class GradeScreen;
 class HistorialEvaluaciones;
 class Navigation;
 class QLabel;
@@ -29,9 +35,32 @@ class ResultsScreen : public Form
 {
     Q_OBJECT
 public:
-    // history may be null: the screen then knows no sex and no dates. lastUsedGrade names the grade (1 to 6) whose
-    // screen was used last, or 0; the screen turns to it each time it is shown.
-    ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, std::function<int()> lastUsedGrade);
+    // A grade as its tab shows it.
+    struct GradeTab
+    {
+        int grado;       // 1 to 6
+        QString label;   // "CUARTO GRADO"
+        QString archivo; // its grade file in the working directory
+    };
+
+    // What the screen knows of the grades only through the program.
+    struct Grades
+    {
+        // One a tab, in the tabs' order.
+        QList<GradeTab> tabs;
+        // The grade's table as its open screen shows it, unsaved edits and the entry fields included; nothing when
+        // that screen is not open.
+        std::function<std::optional<ArchivoGrado::Tabla>(int grado)> tableAsShown;
+        // Shows the grade's screen on the pupil in slot numero (1 to 150).
+        std::function<void(int grado, int numero)> openPupil;
+        // The evaluation sheet of every evaluated pupil, in the order of alumnos: the pages "Imprimir hojas" prints.
+        std::function<QList<SheetDrawing::Sheet>(int grado, const QList<ResultadoAlumno>& alumnos)> sheets;
+        // The grade whose screen was used last, or 0; the screen turns to it each time it is shown.
+        std::function<int()> lastUsed;
+    };
+
+    // history may be null: the screen then knows no sex and no dates.
+    ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, Grades grades);
 
     // The grade on show, 1 to 6.
     int grado() const;
@@ -39,6 +68,8 @@ public:
     // Reads the grade on show afresh: from its open screen, else from its file. Showing the screen reads it, and so
     // does activating it later.
     void reload();
+    // The grade's table or its history changed: read afresh when it is the grade on show.
+    void gradeChanged(int grado);
 
     const QList<ResultadoAlumno>& alumnos() const;
 
@@ -47,10 +78,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const GradeInstance& instance() const;
+    const GradeTab& shownTab() const;
     void turnToLastUsedGrade();
-    // The open screen of the grade on show, followed for its changes; nullptr when it is not open.
-    GradeScreen* openGradeScreen();
     void updateCount();
     void storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo);
     void openRow(const QModelIndex& index);
@@ -60,8 +89,9 @@ private:
 
     Navigation& m_navigation;
     HistorialEvaluaciones* m_history;
-    std::function<int()> m_lastUsedGrade;
-    QPointer<GradeScreen> m_followed;
+    Grades m_grades;
+    // The grade on show, summed up for the count line and the printed list.
+    ResumenGrupo m_resumen;
     bool m_shownBefore = false;
     // Read on showing: the activation that follows has nothing new to read.
     bool m_justShown = false;

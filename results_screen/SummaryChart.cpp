@@ -56,7 +56,7 @@ SummaryChart::SummaryChart(QWidget* parent) : QWidget(parent)
 
 void SummaryChart::setResumen(const ResumenGrupo& resumen)
 {
-    m_resumen = resumen;
+    m_drawn = resumen;
     update();
 }
 
@@ -73,7 +73,7 @@ QSize SummaryChart::minimumSizeHint() const
 void SummaryChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, QRectF(rect()).adjusted(4, 4, -4, -4), m_resumen, font());
+    paint(painter, QRectF(rect()).adjusted(4, 4, -4, -4), m_drawn, font());
 }
 
 void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGrupo& resumen, const QFont& font)

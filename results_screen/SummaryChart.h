@@ -15,8 +15,8 @@ class SummaryChart : public QWidget
 public:
     explicit SummaryChart(QWidget* parent = nullptr);
 
+    // What the chart draws from now on.
     void setResumen(const ResumenGrupo& resumen);
-    const ResumenGrupo& resumen() const { return m_resumen; }
 
     // Draws the chart into area: the same drawing on the screen and on paper.
     static void paint(QPainter& painter, const QRectF& area, const ResumenGrupo& resumen, const QFont& font);
@@ -28,5 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ResumenGrupo m_resumen;
+    // Kept to paint again; the screen holds the summary it counts and prints from.
+    ResumenGrupo m_drawn;
 };

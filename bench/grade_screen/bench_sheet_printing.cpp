@@ -6,7 +6,7 @@
 #include "app/ScreenSet.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/PrintingState.h"
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 
 #include <QApplication>
 #include <QDir>

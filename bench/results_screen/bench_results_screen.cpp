@@ -3,13 +3,14 @@
 // written as one PDF document, as the PDF offer writes them, with the size of the document.
 
 #include "app/ScreenSet.h"
+#include "app/Screens.h"
 #include "bench/support/AllGradeFiles.h"
+#include "grade_screen/ClassSheets.h"
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
-#include "results_screen/ClassSheets.h"
 #include "results_screen/ResultsScreen.h"
 
 #include <QApplication>
@@ -35,11 +36,11 @@ public:
         m_history = std::make_unique<HistorialEvaluaciones>(HistorialEvaluaciones::nombreArchivo());
         if (const auto failure = m_history->abrir())
             qFatal("%s", qPrintable(*failure));
-        for (const GradeInstance& g : GradeInstances) {
+        for (const GradeInstance& instance : GradeInstances) {
             ResultadosGrupo::Registros registros;
-            const QString archivo = QString::fromLatin1(g.archivo);
+            const QString archivo = QString::fromLatin1(instance.archivo);
             if (ResultadosGrupo::leerArchivo(archivo, registros))
-                qFatal("cannot read %s", g.archivo);
+                qFatal("cannot read %s", instance.archivo);
             for (int n = 1; n <= int(registros.size()); ++n)
                 m_history->fijarSexo(archivo, n,
                                      registros[std::size_t(n - 1)].textoVisible(RegistroAlumno::Campo::Nombre),
@@ -49,6 +50,11 @@ public:
 
     HistorialEvaluaciones* history() { return m_history.get(); }
     ScreenSet& screens() { return m_screens; }
+    // The grades as the program gives them to the results screen, this grade used last.
+    ResultsScreen::Grades grades(int lastUsed)
+    {
+        return resultsScreenGrades(m_screens, [lastUsed] { return lastUsed; });
+    }
     QString file(const char* name) const { return m_files.filePath(QString::fromLatin1(name)); }
 
 private:
@@ -68,7 +74,7 @@ void BM_OpenResultsScreen(benchmark::State& state)
     Class& c = theClass();
     int rows = 0;
     for (auto _ : state) {
-        auto* screen = new ResultsScreen(c.screens(), c.history(), [] { return 4; });
+        auto* screen = new ResultsScreen(c.screens(), c.history(), c.grades(4));
         screen->show();
         QApplication::processEvents();
         rows = int(screen->alumnos().size());
@@ -83,7 +89,7 @@ void BM_OpenResultsScreen(benchmark::State& state)
 void BM_TurnToAnotherGrade(benchmark::State& state)
 {
     Class& c = theClass();
-    ResultsScreen screen(c.screens(), c.history(), [] { return 1; });
+    ResultsScreen screen(c.screens(), c.history(), c.grades(1));
     screen.show();
     QApplication::processEvents();
     int grado = 1;
@@ -98,20 +104,20 @@ void BM_TurnToAnotherGrade(benchmark::State& state)
 void BM_SheetsToOnePdf(benchmark::State& state)
 {
     Class& c = theClass();
-    ResultsScreen screen(c.screens(), c.history(), [] { return 5; });
+    ResultsScreen screen(c.screens(), c.history(), c.grades(5));
     screen.reload();
     const QList<ResultadoAlumno> alumnos = screen.alumnos();
-    const GradeInstance& grade = GradeInstances[4];
+    const GradeInstance& instance = GradeInstances[4];
     const QString date = GradeForm::todayText();
     const QString file = c.file("hojas.pdf");
     int pages = 0;
     for (auto _ : state) {
-        const QList<SheetDrawing::Sheet> recorded = ClassSheets::record(grade, alumnos, date);
+        const QList<SheetDrawing::Sheet> captured = ClassSheets::capture(instance, alumnos, date);
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::Letter));
-        if (!SheetDrawing::printPages(recorded, pdf))
+        if (!SheetDrawing::printPages(captured, pdf))
             state.SkipWithError("the PDF could not be written");
-        pages = int(recorded.size());
+        pages = int(captured.size());
     }
     state.counters["pages"] = pages;
     state.counters["pdf_bytes"] = double(QFileInfo(file).size());

@@ -7,8 +7,8 @@ namespace {
 QStringList gradeFileNames()
 {
     QStringList names;
-    for (const GradeInstance& grado : GradeInstances)
-        names << QString::fromLatin1(grado.archivo);
+    for (const GradeInstance& instance : GradeInstances)
+        names << QString::fromLatin1(instance.archivo);
     return names;
 }
 

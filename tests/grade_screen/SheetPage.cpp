@@ -1,6 +1,6 @@
 #include "tests/grade_screen/SheetPage.h"
 
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 
 #include <QColor>
 #include <QProcess>

@@ -3,7 +3,7 @@
 // reader hears.
 
 #include "forms/Dialogs.h"
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
@@ -277,14 +277,14 @@ private slots:
 
         // The sheet of a screen with empty fields is the sheet of the same screen without placeholders.
         grade->setFocus();
-        const QImage withPlaceholders = played(SheetDrawing::record(*grade));
+        const QImage withPlaceholders = played(SheetDrawing::capture(*grade));
         QList<QLineEdit*> fields = grade->findChildren<QLineEdit*>();
         QStringList kept;
         for (QLineEdit* field : fields) {
             kept << field->placeholderText();
             field->setPlaceholderText(QString());
         }
-        QCOMPARE(withPlaceholders, played(SheetDrawing::record(*grade)));
+        QCOMPARE(withPlaceholders, played(SheetDrawing::capture(*grade)));
         for (int i = 0; i < fields.size(); ++i)
             fields[i]->setPlaceholderText(kept[i]);
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtvelocidad"))->placeholderText(), "seg");

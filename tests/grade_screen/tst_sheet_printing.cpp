@@ -2,7 +2,7 @@
 // there is no printer, the sheet saved as a PDF instead, and how the sheet is fitted to a page.
 // No print system is reachable here, so there is never a default printer.
 
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"

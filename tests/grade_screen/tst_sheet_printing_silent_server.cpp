@@ -2,8 +2,8 @@
 // loop, gives the print system a bounded wait, then offers the sheet as a PDF without asking the print system again.
 // The job it gave up ends later, when the server goes, without harm.
 
-#include "grade_screen/PdfOffer.h"
-#include "grade_screen/PrintJob.h"
+#include "printing/PdfOffer.h"
+#include "printing/PrintJob.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"

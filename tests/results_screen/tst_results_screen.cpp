@@ -248,6 +248,34 @@ private slots:
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
+    void anEvaluationShowsOnTheOpenResultsScreenAtOnce()
+    {
+        // The results screen is on show before the grade screen opens and is not shown or activated again: only the
+        // program's word that the grade changed brings the row up to date, and only after the history has it.
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        QVERIFY(cell(screen, 3, Columna::Sexo).toString().isEmpty());
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        static_cast<GradeScreen*>(grade)->showRecord(3); // Luis Gómez, no sex remembered
+        // What the step made the results screen read is read now, before the evaluation.
+        QCoreApplication::processEvents();
+        QVERIFY(cell(screen, 3, Columna::Sexo).toString().isEmpty());
+        Gui::click(grade, QStringLiteral("Option1"));
+        Gui::click(grade, QStringLiteral("Command3"));
+        QCoreApplication::processEvents();
+
+        QVERIFY(screen->isVisible());
+        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        QCOMPARE(cell(screen, 3, Columna::Sexo).toString(), QStringLiteral("H"));
+        QCOMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(cell(screen, 3, Columna::Promedio).toString(),
+                 ClassFixture::evaluated(luis, Sexo::Hombre).celdas.label19);
+        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 4 evaluados"));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
     void enterOnARowShowsThatRecordOnTheGradeScreen()
     {
         ProgramFixture program(*m_directory);

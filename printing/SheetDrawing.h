@@ -1,5 +1,5 @@
 #pragma once
-// Draws a grade screen, as it is at that moment, onto a page: scaled to fit with its proportions kept, and
+// Draws a screen, as it is at that moment, onto a page: scaled to fit with its proportions kept, and
 // centred. Text stays text and lines stay lines, so the page is sharp at any resolution. Any other page painted
 // into a picture of its own size prints the same way.
 
@@ -14,18 +14,19 @@ class QWidget;
 
 namespace SheetDrawing {
 
-// A screen's painting, recorded on the GUI thread, as plain bytes: any thread may play it back, so a page can be
+// A screen's painting, captured on the GUI thread, as plain bytes: any thread may play it back, so a page can be
 // drawn where the print system is waited for.
 struct Sheet
 {
     QByteArray drawing; // a QPicture's data
-    QSizeF size;        // the screen's size when it was recorded
+    QSizeF size;        // the screen's size when it was captured
 };
 
-Sheet record(QWidget& screen);
-// The recorded screen scaled to fit area with its proportions kept, and centred.
+// The screen's painting as it is now, its placeholders left out, into a sheet.
+Sheet capture(QWidget& screen);
+// The captured screen scaled to fit area with its proportions kept, and centred.
 void play(const Sheet& sheet, QPainter& painter, const QRectF& area);
-// record and play at once.
+// capture and play at once.
 void draw(QWidget& screen, QPainter& painter, const QRectF& area);
 // Where a sheet of this size lies on area when it is scaled to fit, its proportions kept, and centred.
 QRectF fitToArea(QSizeF sheet, const QRectF& area);

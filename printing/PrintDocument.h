@@ -2,7 +2,7 @@
 // A document for the printer: its pages as recorded on the GUI thread, its name in the print queue, the way its
 // pages lie, and the words that name it in the messages to the teacher.
 
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 
 #include <QList>
 #include <QPageLayout>

@@ -3,7 +3,7 @@
 // submitting the job can each block for minutes when it does not answer; the window waits a bounded time, still
 // painting, and then gives the job up instead of freezing.
 
-#include "grade_screen/PrintDocument.h"
+#include "printing/PrintDocument.h"
 
 #include <QPageLayout>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "grade_screen/SheetDrawing.h"
+#include "printing/SheetDrawing.h"
 
 #include "forms/PictureBox.h"
 
@@ -43,7 +43,7 @@ private:
 
 namespace SheetDrawing {
 
-Sheet record(QWidget& screen)
+Sheet capture(QWidget& screen)
 {
     // Painting a widget straight onto a printer makes Qt rasterise it. Recorded into a
     // picture first, the same painting keeps its text, lines and shapes, and the
@@ -91,7 +91,7 @@ void play(const Sheet& sheet, QPainter& painter, const QRectF& area)
 
 void draw(QWidget& screen, QPainter& painter, const QRectF& area)
 {
-    play(record(screen), painter, area);
+    play(capture(screen), painter, area);
 }
 
 QRectF fitToArea(QSizeF sheet, const QRectF& area)

@@ -1,19 +1,19 @@
-#include "results_screen/ClassSheets.h"
+#include "grade_screen/ClassSheets.h"
 
 #include "grade_screen/GradeSheet.h"
 
 namespace ClassSheets {
 
-QList<SheetDrawing::Sheet> record(const GradeInstance& grado, const QList<ResultadoAlumno>& alumnos,
-                                  const QString& date)
+QList<SheetDrawing::Sheet> capture(const GradeInstance& instance, const QList<ResultadoAlumno>& alumnos,
+                                   const QString& date)
 {
-    GradeSheet sheet(grado);
+    GradeSheet sheet(instance);
     QList<SheetDrawing::Sheet> pages;
     for (const ResultadoAlumno& alumno : alumnos) {
         if (!alumno.evaluado())
             continue;
         sheet.fill(registroDe(alumno.nombre, alumno.edad, alumno.entradas), alumno.sexo, *alumno.celdas, date);
-        pages.append(sheet.record());
+        pages.append(sheet.capture());
     }
     return pages;
 }

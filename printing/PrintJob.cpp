@@ -1,6 +1,6 @@
-#include "grade_screen/PrintJob.h"
+#include "printing/PrintJob.h"
 
-#include "grade_screen/PrintSystemStatus.h"
+#include "printing/PrintSystemStatus.h"
 
 #include <QApplication>
 #include <QEventLoop>

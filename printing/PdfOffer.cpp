@@ -1,4 +1,4 @@
-#include "grade_screen/PdfOffer.h"
+#include "printing/PdfOffer.h"
 
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
@@ -28,12 +28,6 @@ QString suggestedFileName(const QString& documentName)
 } // namespace
 
 PdfOffer::PdfOffer(Form& screen) : m_screen(screen) {}
-
-void printOrOfferPdf(Form& screen, const PrintDocument& document)
-{
-    if (const std::optional<PrintJob::Failure> failure = PrintJob(document).run())
-        PdfOffer(screen).make(*failure, document);
-}
 
 void PdfOffer::make(const PrintJob::Failure& failure, const PrintDocument& document)
 {

@@ -3,8 +3,8 @@
 // pages there, and says so when that fails too. The file is written by Qt's own PDF writer, which never asks the
 // print system anything, so a print system that does not answer cannot hold the offer up.
 
-#include "grade_screen/PrintDocument.h"
-#include "grade_screen/PrintJob.h"
+#include "printing/PrintDocument.h"
+#include "printing/PrintJob.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,7 +18,7 @@ public:
     explicit PdfOffer(Form& screen);
 
     // failure says why the printer did not print and the page it would have printed; document holds the pages as
-    // they were recorded for the printer.
+    // they were captured for the printer.
     void make(const PrintJob::Failure& failure, const PrintDocument& document);
 
     // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
@@ -27,6 +27,3 @@ public:
 private:
     Form& m_screen;
 };
-
-// Prints the document in one job; when it does not reach the printer, says why and offers it as a PDF file.
-void printOrOfferPdf(Form& screen, const PrintDocument& document);

@@ -1,4 +1,4 @@
-#include "grade_screen/PrintSystemStatus.h"
+#include "printing/PrintSystemStatus.h"
 
 #include <QLibrary>
 

@@ -1,0 +1,49 @@
+#pragma once
+// What the screens share: the history of evaluations, opened where the program runs when it is first needed (so a
+// program that only looks at its screens leaves no database behind), the grade whose screen was used last, and the
+// results screen, which hears through it when a grade changed. Owned by the screen set and gone after its screens.
+
+#include "results/HistorialEvaluaciones.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class GradeScreen;
+class QWidget;
+class ResultsScreen;
+
+class SharedState : public QObject
+{
+public:
+    explicit SharedState(QObject* parent);
+    ~SharedState() override;
+
+    // The history, or nullptr when it cannot be used; the first failure is told once, on the screen that asked.
+    HistorialEvaluaciones* history(QWidget* asking);
+    void anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacion& evaluacion);
+
+    // From now on, activating this grade screen makes its grade the one used last.
+    void follow(GradeScreen* screen, int grado);
+    int lastGrado() const { return m_lastGrado; }
+
+    // The results screen that hears of the grades' changes, for as long as it lives.
+    void setResultsScreen(ResultsScreen* screen);
+    // Tells the results screen, when there is one, that the grade's table or history changed. It hears of it once
+    // the event loop comes back, so the grade screen has finished its step and its table is whole when it is read.
+    void gradeChanged(int grado);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The teacher hears of a database that does not work once, not at every evaluation.
+    void tellOnce(QWidget* asking, const QString& message);
+
+    std::unique_ptr<HistorialEvaluaciones> m_history;
+    QPointer<ResultsScreen> m_results;
+    int m_lastGrado = 0;
+    bool m_told = false;
+};
