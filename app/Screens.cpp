@@ -94,11 +94,11 @@ void registerScreens(ScreenSet& screens)
             shared->follow(screen, grado.grado);
             QObject::connect(screen, &GradeScreen::evaluated, shared,
                              [screen, shared, archivo = QString::fromLatin1(grado.archivo)](
-                                 int registro, const QString& nombre, const QString& edad, Sexo sexo,
+                                 int numero, const QString& nombre, const QString& edad, Sexo sexo,
                                  const EntradasPrueba& entradas, const CeldasResultado& celdas) {
                                  shared->anotar(screen, {.fecha = QDateTime::currentDateTime(),
                                                          .archivo = archivo,
-                                                         .registro = registro,
+                                                         .numero = numero,
                                                          .nombre = nombre,
                                                          .edad = edad,
                                                          .sexo = sexo,

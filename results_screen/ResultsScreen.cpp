@@ -10,6 +10,7 @@
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeScreen.h"
 #include "grade_screen/PdfOffer.h"
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
@@ -136,7 +137,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
-    m_table->sortByColumn(int(Columna::Registro), Qt::AscendingOrder);
+    m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
@@ -250,10 +251,10 @@ void ResultsScreen::reload()
 {
     const GradeInstance& g = instance();
     const QString archivo = QString::fromLatin1(g.archivo);
-    ResultadosGrupo::Registros registros{};
+    TablaRegistros registros{};
     if (const GradeScreen* screen = openGradeScreen()) {
         registros = screen->tableAsShown();
-    } else if (const auto failure = ResultadosGrupo::leerArchivo(archivo, registros)) {
+    } else if (const auto failure = ArchivoGrado(archivo).leerTabla(registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
         m_model->setAlumnos({});
         m_chart->setResumen(ResumenGrupo{});
@@ -264,7 +265,7 @@ void ResultsScreen::reload()
     m_chart->setResumen(resumir(m_model->alumnos()));
     m_table->resizeColumnsToContents();
     // The slot's short heading, with the sort mark beside it.
-    m_table->setColumnWidth(int(Columna::Registro), std::max(m_table->columnWidth(int(Columna::Registro)), 46));
+    m_table->setColumnWidth(int(Columna::Numero), std::max(m_table->columnWidth(int(Columna::Numero)), 46));
     updateCount();
 }
 
@@ -284,14 +285,14 @@ void ResultsScreen::updateCount()
     m_count->setText(text);
 }
 
-void ResultsScreen::storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo)
+void ResultsScreen::storeSexo(int numero, const QString& nombre, std::optional<Sexo> sexo)
 {
     if (!m_history) {
         Dialogs::showError(this, Title,
                            QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
         return;
     }
-    if (const auto failure = m_history->fijarSexo(QString::fromLatin1(instance().archivo), registro, nombre, sexo))
+    if (const auto failure = m_history->fijarSexo(QString::fromLatin1(instance().archivo), numero, nombre, sexo))
         Dialogs::showError(this, Title, *failure);
     reload();
 }
@@ -300,10 +301,10 @@ void ResultsScreen::openRow(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const int registro = index.data(ResultsTableModel::RegistroRole).toInt();
+    const int numero = index.data(ResultsTableModel::NumeroRole).toInt();
     auto* screen = qobject_cast<GradeScreen*>(m_navigation.show(QString::fromLatin1(instance().screen)));
     if (screen)
-        screen->showRecord(registro);
+        screen->showRecord(numero);
 }
 
 void ResultsScreen::exportTable()

@@ -52,7 +52,7 @@ private:
     // The open screen of the grade on show, followed for its changes; nullptr when it is not open.
     GradeScreen* openGradeScreen();
     void updateCount();
-    void storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo);
+    void storeSexo(int numero, const QString& nombre, std::optional<Sexo> sexo);
     void openRow(const QModelIndex& index);
     void exportTable();
     void printSheets();

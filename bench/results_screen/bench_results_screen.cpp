@@ -7,6 +7,7 @@
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
 #include "grade_screen/SheetDrawing.h"
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results_screen/ClassSheets.h"
@@ -36,9 +37,9 @@ public:
         if (const auto failure = m_history->abrir())
             qFatal("%s", qPrintable(*failure));
         for (const GradeInstance& g : GradeInstances) {
-            ResultadosGrupo::Registros registros;
+            TablaRegistros registros;
             const QString archivo = QString::fromLatin1(g.archivo);
-            if (ResultadosGrupo::leerArchivo(archivo, registros))
+            if (ArchivoGrado(archivo).leerTabla(registros))
                 qFatal("cannot read %s", g.archivo);
             for (int n = 1; n <= int(registros.size()); ++n)
                 m_history->fijarSexo(archivo, n,
