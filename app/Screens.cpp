@@ -42,7 +42,7 @@ ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<
         grades.tabs.append({.grado = instance.grado,
                             .label = QString::fromLatin1(instance.label),
                             .archivo = QString::fromLatin1(instance.archivo)});
-    grades.tableAsShown = [&navigation](int grado) -> std::optional<ArchivoGrado::Tabla> {
+    grades.tableAsShown = [&navigation](int grado) -> std::optional<TablaRegistros> {
         if (const GradeScreen* screen = openScreenOf(navigation, grado))
             return screen->tableAsShown();
         return std::nullopt;
@@ -78,11 +78,11 @@ void registerScreens(ScreenSet& screens)
             // screen hears of it after, since it reads the pupil's sex and date from the history.
             QObject::connect(screen, &GradeScreen::evaluated, shared,
                              [screen, shared, grado = instance.grado, archivo = QString::fromLatin1(instance.archivo)](
-                                 int registro, const QString& nombre, const QString& edad, Sexo sexo,
+                                 int numero, const QString& nombre, const QString& edad, Sexo sexo,
                                  const EntradasPrueba& entradas, const CeldasResultado& celdas) {
                                  shared->anotar(screen, {.fecha = QDateTime::currentDateTime(),
                                                          .archivo = archivo,
-                                                         .registro = registro,
+                                                         .numero = numero,
                                                          .nombre = nombre,
                                                          .edad = edad,
                                                          .sexo = sexo,

@@ -12,7 +12,7 @@ QList<SheetDrawing::Sheet> capture(const GradeInstance& instance, const QList<Re
     for (const ResultadoAlumno& alumno : alumnos) {
         if (!alumno.evaluado())
             continue;
-        sheet.fill(registroDe(alumno.nombre, alumno.edad, alumno.entradas), alumno.sexo, *alumno.celdas, date);
+        sheet.fill(RegistroAlumno::desdeTextos(alumno.textos()), alumno.sexo, *alumno.celdas, date);
         pages.append(sheet.capture());
     }
     return pages;

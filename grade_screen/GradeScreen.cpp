@@ -42,7 +42,7 @@ void GradeScreen::offerRecovery()
 {
     if (!m_recovery.exists())
         return;
-    const std::optional<RecoveryFile::Table> kept = m_recovery.read();
+    const std::optional<TablaRegistros> kept = m_recovery.read();
     if (kept && !LibroRegistros::mismosDatos(*kept, m_libro.tabla())) {
         const QString question =
             QStringLiteral("KEVRA1 se cerró sin guardar los cambios del %1.\n¿Desea recuperarlos? Si responde "
@@ -170,10 +170,10 @@ void GradeScreen::showRecord(int numero)
     afterTableChange();
 }
 
-void GradeScreen::beginStep(int number)
+void GradeScreen::beginStep(int numero)
 {
     entry(Campo::Nombre)->setFocus();
-    GradeScreenAccess::showValue(*m_recordNumber, QString::number(number));
+    GradeScreenAccess::showValue(*m_recordNumber, QString::number(numero));
     clearResults();
     unmarkEntry();
 }
@@ -307,9 +307,7 @@ void GradeScreen::evaluar(Sexo sexo)
 
     if (r.paro == Entrada::Ninguna) {
         // Name and age as the record would keep them, so the history meets the record in the table.
-        RegistroAlumno asKept;
-        asKept.llenarCampo(Campo::Nombre, entry(Campo::Nombre)->text());
-        asKept.llenarCampo(Campo::Edad, entry(Campo::Edad)->text());
+        const RegistroAlumno asKept = RegistroAlumno::desdeTextos(Obtener_Datos());
         emit evaluated(m_libro.registroActual(), asKept.textoVisible(Campo::Nombre), asKept.textoVisible(Campo::Edad),
                        sexo, entradas, r.celdas);
     }

@@ -26,7 +26,7 @@ public:
 
     // The grade's records as the screen holds them, edits not yet saved included, the entry fields too: the table as
     // "Salir" would write it now.
-    LibroRegistros::Tabla tableAsShown() const { return m_libro.tablaParaGuardar(Obtener_Datos()); }
+    TablaRegistros tableAsShown() const { return m_libro.tablaParaGuardar(Obtener_Datos()); }
     // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
     void showRecord(int numero);
 
@@ -42,7 +42,7 @@ signals:
     void tableChanged();
     // An evaluation went through every entry (Procesar or Datos): the record's number, its name and age as the
     // record keeps them, the sex it was scored for, the five entries and the eight results.
-    void evaluated(int registro, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
+    void evaluated(int numero, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
                    const CeldasResultado& celdas);
 
 protected:
@@ -66,7 +66,7 @@ private:
     void salir();
     // What either record step does before the record book moves, even one it refuses: the number it leads to, the
     // focus back on the name, the result cells emptied and the mark taken away.
-    void beginStep(int number);
+    void beginStep(int numero);
     // A grade file that cannot be used ends the program after saying why.
     void fail(const QString& message);
     // Changes a copy of the program left unsaved when it ended abnormally: offered back, or dropped.

@@ -15,7 +15,7 @@ qint64 posicionDe(int numero)
 
 } // namespace
 
-QByteArray ArchivoGrado::bytesDe(const Tabla& tabla)
+QByteArray ArchivoGrado::bytesDe(const TablaRegistros& tabla)
 {
     QByteArray bytes;
     bytes.reserve(TamanoCompleto);
@@ -24,9 +24,9 @@ QByteArray ArchivoGrado::bytesDe(const Tabla& tabla)
     return bytes;
 }
 
-ArchivoGrado::Tabla ArchivoGrado::tablaDe(QByteArrayView bytes)
+TablaRegistros ArchivoGrado::tablaDe(QByteArrayView bytes)
 {
-    Tabla tabla;
+    TablaRegistros tabla;
     for (std::size_t i = 0; i < tabla.size(); ++i) {
         const qint64 desde = posicionDe(int(i) + 1);
         if (desde < bytes.size())
@@ -41,6 +41,57 @@ ArchivoGrado::ArchivoGrado(QString nombre, FileAccess& acceso)
 
 std::optional<QString> ArchivoGrado::abrir(bool yaExistia)
 {
+    // Unbuffered: every write reaches the system at once, so a failure is seen with its own error number.
+    if (auto error = abrirComo(QIODevice::ReadWrite | QIODevice::Unbuffered, yaExistia))
+        return error;
+
+    RollbackJournal diario(m_nombre, m_acceso);
+    std::optional<RollbackJournal::Entry> anterior;
+    if (auto error = diario.readComplete(anterior))
+        return error;
+    if (anterior) {
+        errno = 0;
+        if (!devolver(*anterior) || !diario.remove())
+            return fallo(Operation::Restore, errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ArchivoGrado::leerTabla(TablaRegistros& registros)
+{
+    registros.fill(RegistroAlumno());
+    if (auto error = abrirComo(QIODevice::ReadOnly | QIODevice::Unbuffered, false))
+        return error;
+    if (!m_archivo.isOpen())
+        return std::nullopt;
+    QByteArray bytes(TamanoCompleto, '\0');
+    errno = 0;
+    const qint64 leidos = m_acceso.read(m_archivo, bytes.data(), TamanoCompleto);
+    // A read that fails part way returns what it got, and only the file's error tells.
+    if (leidos < 0 || m_archivo.error() != QFileDevice::NoError) {
+        const auto error = fallo(Operation::Read, errno);
+        cerrar();
+        return error;
+    }
+    bytes.truncate(leidos);
+    cerrar();
+    // The journal is read after the file, so that bytes a save is writing at this moment are put back too.
+    std::optional<RollbackJournal::Entry> anterior;
+    if (auto error = RollbackJournal(m_nombre, m_acceso).peekComplete(anterior))
+        return error;
+    if (anterior) {
+        // Old bytes past record 150 are left out: they are never read here.
+        anterior->oldBytes.truncate(
+            std::clamp<qint64>(TamanoCompleto - anterior->offset, 0, anterior->oldBytes.size()));
+        bytes = anterior->appliedTo(std::move(bytes));
+    }
+    registros = tablaDe(bytes);
+    return std::nullopt;
+}
+
+std::optional<QString> ArchivoGrado::abrirComo(QIODevice::OpenMode modo, bool yaExistia)
+{
+    const bool soloLectura = !(modo & QIODevice::WriteOnly);
     // The kind of file is checked before opening, as opening a FIFO could wait for ever, and again on what was
     // opened, in case the name changed in between.
     struct stat estado
@@ -53,11 +104,16 @@ std::optional<QString> ArchivoGrado::abrir(bool yaExistia)
         existia = true;
     } else if (errno != ENOENT) {
         return fallo(Operation::Open, errno);
+    } else if (soloLectura) {
+        return std::nullopt;
     }
-    // Unbuffered: every write reaches the system at once, so a failure is seen with its own error number.
     errno = 0;
-    if (!m_acceso.open(m_archivo, QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!m_acceso.open(m_archivo, modo)) {
+        // Removed since it was looked at: there is nothing to read.
+        if (soloLectura && errno == ENOENT)
+            return std::nullopt;
         return fallo(existia ? Operation::Open : Operation::Create, errno);
+    }
     errno = 0;
     if (!m_acceso.openStatus(m_archivo, estado)) {
         const auto error = fallo(Operation::Open, errno);
@@ -67,16 +123,6 @@ std::optional<QString> ArchivoGrado::abrir(bool yaExistia)
     if (!S_ISREG(estado.st_mode)) {
         cerrar();
         return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
-    }
-
-    RollbackJournal diario(m_nombre, m_acceso);
-    std::optional<RollbackJournal::Entry> anterior;
-    if (auto error = diario.readComplete(anterior))
-        return error;
-    if (anterior) {
-        errno = 0;
-        if (!devolver(*anterior) || !diario.remove())
-            return fallo(Operation::Restore, errno);
     }
     return std::nullopt;
 }
@@ -115,7 +161,7 @@ std::optional<QString> ArchivoGrado::escribir(int numero, const RegistroAlumno& 
     return escribirEnSitio(std::min(posicion, tamano), bytes);
 }
 
-std::optional<QString> ArchivoGrado::escribirTodos(const Tabla& registros)
+std::optional<QString> ArchivoGrado::escribirTodos(const TablaRegistros& registros)
 {
     return escribirEnSitio(0, bytesDe(registros));
 }

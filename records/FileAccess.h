@@ -1,5 +1,5 @@
-// The file-system calls the record book makes, behind one interface so that a test can make any of them fail or
-// stop the process at any of them. Each call reports failure through its result and leaves errno set.
+// The file-system calls made on a grade file and its journal, behind one interface so that a test can make any of
+// them fail or stop the process at any of them. Each call reports failure through its result and leaves errno set.
 #pragma once
 
 #include <QFileDevice>

@@ -9,14 +9,6 @@ LibroRegistros::LibroRegistros(QString nombreArchivo, FileAccess& acceso)
     : m_nombreArchivo(std::move(nombreArchivo)), m_acceso(acceso)
 {}
 
-RegistroAlumno LibroRegistros::registroDe(const Textos& enPantalla)
-{
-    RegistroAlumno registro;
-    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-        registro.llenarCampo(Campo(i), enPantalla[std::size_t(i)]);
-    return registro;
-}
-
 const RegistroAlumno& LibroRegistros::registro(int numero) const
 {
     Q_ASSERT(numero >= 1 && numero <= NumeroRegistros);
@@ -54,7 +46,7 @@ LibroRegistros::Textos LibroRegistros::mostrarActual()
 
 void LibroRegistros::tomarDatos(const Textos& enPantalla)
 {
-    m_registros[std::size_t(m_registroActual - 1)] = registroDe(enPantalla);
+    m_registros[std::size_t(m_registroActual - 1)] = RegistroAlumno::desdeTextos(enPantalla);
     m_mostrados = enPantalla;
 }
 
@@ -113,11 +105,11 @@ std::optional<QString> LibroRegistros::guardarTodo()
     return std::nullopt;
 }
 
-LibroRegistros::Tabla LibroRegistros::tablaParaGuardar(const Textos& enPantalla) const
+TablaRegistros LibroRegistros::tablaParaGuardar(const Textos& enPantalla) const
 {
-    Tabla tabla = m_registros;
+    TablaRegistros tabla = m_registros;
     if (enPantalla != m_mostrados)
-        tabla[std::size_t(m_registroActual - 1)] = registroDe(enPantalla);
+        tabla[std::size_t(m_registroActual - 1)] = RegistroAlumno::desdeTextos(enPantalla);
     return tabla;
 }
 
@@ -126,7 +118,7 @@ bool LibroRegistros::hayCambios(const Textos& enPantalla) const
     return !mismosDatos(tablaParaGuardar(enPantalla), m_enArchivo);
 }
 
-bool LibroRegistros::mismosDatos(const Tabla& una, const Tabla& otra)
+bool LibroRegistros::mismosDatos(const TablaRegistros& una, const TablaRegistros& otra)
 {
     for (std::size_t r = 0; r < una.size(); ++r) {
         if (una[r] == otra[r])
@@ -138,7 +130,7 @@ bool LibroRegistros::mismosDatos(const Tabla& una, const Tabla& otra)
     return true;
 }
 
-void LibroRegistros::recuperar(const Tabla& tabla)
+void LibroRegistros::recuperar(const TablaRegistros& tabla)
 {
     m_registros = tabla;
 }

@@ -6,29 +6,26 @@
 #include "records/ArchivoGrado.h"
 #include "records/FileAccess.h"
 #include "records/RegistroAlumno.h"
+#include "records/TablaRegistros.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 class LibroRegistros
 {
 public:
     static constexpr int NumeroRegistros = ArchivoGrado::NumeroRegistros;
-    using Tabla = ArchivoGrado::Tabla;
     // The entry fields' texts, indexed by RegistroAlumno::Campo.
-    using Textos = std::array<QString, RegistroAlumno::NumeroCampos>;
+    using Textos = RegistroAlumno::Textos;
 
     explicit LibroRegistros(QString nombreArchivo, FileAccess& acceso = FileAccess::local());
 
-    // The record the entry fields' texts make, as Obtener_Datos stores them.
-    static RegistroAlumno registroDe(const Textos& enPantalla);
     // 1 to 150.
     int registroActual() const { return m_registroActual; }
     // Slot numero (1 to 150) of Registros.
     const RegistroAlumno& registro(int numero) const;
-    const Tabla& tabla() const { return m_registros; }
+    const TablaRegistros& tabla() const { return m_registros; }
 
     // Operations that touch the file return the message to show when the file system fails, or nothing.
 
@@ -55,15 +52,15 @@ public:
 
     // The table as "Salir" would write it with these texts in the entry fields. Only an edited screen is taken: an
     // untouched blank record must stay NUL bytes rather than become spaces.
-    Tabla tablaParaGuardar(const Textos& enPantalla) const;
+    TablaRegistros tablaParaGuardar(const Textos& enPantalla) const;
     // Whether "Salir" with these texts on the screen would change what the grade file holds, as far as this book
     // has read or written it. Only what a field can show counts: a blank record a step filled with spaces is no
     // change.
     bool hayCambios(const Textos& enPantalla) const;
     // Whether two tables show the same texts in every field of every record.
-    static bool mismosDatos(const Tabla& una, const Tabla& otra);
+    static bool mismosDatos(const TablaRegistros& una, const TablaRegistros& otra);
     // Changes kept from an earlier session take the table's place; the file is untouched, so they count as changes.
-    void recuperar(const Tabla& tabla);
+    void recuperar(const TablaRegistros& tabla);
     // The table back to what the grade file holds; the current record stays.
     void descartarCambios();
 
@@ -73,9 +70,9 @@ private:
 
     QString m_nombreArchivo;
     FileAccess& m_acceso;
-    Tabla m_registros{};
+    TablaRegistros m_registros{};
     // What the grade file holds: as read by cargar, then as each save left it.
-    Tabla m_enArchivo{};
+    TablaRegistros m_enArchivo{};
     int m_registroActual = 1;
     Textos m_mostrados;
     bool m_archivoVisto = false;

@@ -1,5 +1,6 @@
 #include "records/RecoveryFile.h"
 
+#include "records/ArchivoGrado.h"
 #include "records/SealedBytes.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ QString RecoveryFile::pathFor(const QString& gradeFileName)
     return gradeFileName + QStringLiteral(".recovery");
 }
 
-bool RecoveryFile::write(const Table& table)
+bool RecoveryFile::write(const TablaRegistros& table)
 {
     const QByteArray bytes = SealedBytes::seal(MagicBytes, ArchivoGrado::bytesDe(table));
 
@@ -44,7 +45,7 @@ bool RecoveryFile::write(const Table& table)
     return file.commit();
 }
 
-std::optional<RecoveryFile::Table> RecoveryFile::read() const
+std::optional<TablaRegistros> RecoveryFile::read() const
 {
     if (!isPlainFile(m_path))
         return std::nullopt;

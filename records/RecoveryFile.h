@@ -3,7 +3,7 @@
 // back. It holds the whole table of 150 records and a checksum; a damaged one is never offered.
 #pragma once
 
-#include "records/ArchivoGrado.h"
+#include "records/TablaRegistros.h"
 
 #include <QString>
 
@@ -12,8 +12,6 @@
 class RecoveryFile
 {
 public:
-    using Table = ArchivoGrado::Tabla;
-
     explicit RecoveryFile(const QString& gradeFileName);
 
     static QString pathFor(const QString& gradeFileName);
@@ -21,9 +19,9 @@ public:
 
     // Replaces the file as a whole, readable by its owner only. False when the folder takes no file: the screen then
     // works on without one, as it always did.
-    bool write(const Table& table);
+    bool write(const TablaRegistros& table);
     // Nothing when there is no file, or it is not one of these, or its checksum fails.
-    std::optional<Table> read() const;
+    std::optional<TablaRegistros> read() const;
     bool exists() const;
     void remove();
 

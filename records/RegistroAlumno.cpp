@@ -22,6 +22,14 @@ QByteArray RegistroAlumno::aBytes() const
     return Windows1252::encode(QStringView(m_caracteres.data(), Longitud));
 }
 
+RegistroAlumno RegistroAlumno::desdeTextos(const Textos& textos)
+{
+    RegistroAlumno registro;
+    for (int campo = 0; campo < NumeroCampos; ++campo)
+        registro.llenarCampo(Campo(campo), textos[std::size_t(campo)]);
+    return registro;
+}
+
 void RegistroAlumno::llenarCampo(Campo campo, QStringView texto)
 {
     const auto destino = m_caracteres.begin() + inicio(campo);

@@ -18,6 +18,8 @@ public:
     static constexpr int NumeroCampos = 7;
     static constexpr std::array<int, NumeroCampos> Anchuras{40, 5, 8, 8, 3, 3, 10};
     static constexpr int Longitud = 77;
+    // A text for each field, indexed by Campo.
+    using Textos = std::array<QString, NumeroCampos>;
 
     static constexpr int anchura(Campo campo) { return Anchuras[std::size_t(campo)]; }
     static constexpr int inicio(Campo campo)
@@ -31,6 +33,9 @@ public:
     // Reads a record from its bytes; bytes missing at the end read as NUL, bytes past 77 are ignored.
     static RegistroAlumno desdeBytes(QByteArrayView bytes);
     QByteArray aBytes() const;
+    // The record holding these texts, each put in its field as llenarCampo does: how the grade screen stores its
+    // entry fields, and how a row of the class table becomes the record again.
+    static RegistroAlumno desdeTextos(const Textos& textos);
 
     // Left-justified, padded with spaces, cut after the width. A character that Windows-1252 cannot hold is kept as
     // '?', so the record never holds what the file could not.

@@ -59,7 +59,7 @@ QVariant numeroOTexto(const QVariant& numero, const QString& texto)
 QString encabezado(Columna columna)
 {
     switch (columna) {
-    case Columna::Registro:
+    case Columna::Numero:
         return QStringLiteral("Nº");
     case Columna::Nombre:
         return QStringLiteral("Nombre");
@@ -105,8 +105,8 @@ QVariant valor(const ResultadoAlumno& alumno, Columna columna)
 {
     const ResultadoAlumno::Numeros& numeros = alumno.numeros;
     switch (columna) {
-    case Columna::Registro:
-        return alumno.registro;
+    case Columna::Numero:
+        return alumno.numero;
     case Columna::Edad:
         return numeroOTexto(numeros.edad, alumno.edad);
     case Columna::Resistencia:
@@ -137,8 +137,8 @@ QVariant valor(const ResultadoAlumno& alumno, Columna columna)
 QString texto(const ResultadoAlumno& alumno, Columna columna)
 {
     switch (columna) {
-    case Columna::Registro:
-        return QString::number(alumno.registro);
+    case Columna::Numero:
+        return QString::number(alumno.numero);
     case Columna::Nombre:
         return alumno.nombre;
     case Columna::Edad:

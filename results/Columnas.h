@@ -12,7 +12,7 @@
 #include <optional>
 
 enum class Columna {
-    Registro,
+    Numero,
     Nombre,
     Edad,
     Sexo,

@@ -288,7 +288,7 @@ std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacio
             "label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         QVariantList valores{textoFecha(evaluacion.fecha),
                              claveArchivo(evaluacion.archivo),
-                             evaluacion.registro,
+                             evaluacion.numero,
                              evaluacion.nombre,
                              evaluacion.edad,
                              textoSexo(evaluacion.sexo)};
@@ -300,24 +300,24 @@ std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacio
             return error;
         QSqlQuery sexo(m_db);
         sexo.prepare(QString::fromLatin1(GuardarSexo));
-        return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.registro, evaluacion.nombre,
+        return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.numero, evaluacion.nombre,
                                textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha)});
     });
 }
 
-std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, int registro, const QString& nombre,
+std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                                         std::optional<Sexo> sexo)
 {
     return escribir([&]() -> std::optional<QSqlError> {
         QSqlQuery consulta(m_db);
         consulta.prepare(QString::fromLatin1(GuardarSexo));
-        return ejecutar(consulta, {claveArchivo(archivo), registro, nombre,
+        return ejecutar(consulta, {claveArchivo(archivo), numero, nombre,
                                    sexo ? QVariant(textoSexo(*sexo)) : QVariant(QMetaType(QMetaType::QString)),
                                    textoFecha(QDateTime::currentDateTime())});
     });
 }
 
-QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int registro,
+QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int numero,
                                                                              const QString& nombre) const
 {
     QList<Evaluacion> lista;
@@ -330,7 +330,7 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(con
         "sentadillas, label11, label12, label13, label19, label23, label24, label25, label26 FROM evaluaciones "
         "WHERE archivo = ? AND registro = ? AND nombre = ? ORDER BY fecha, id"));
     consulta.addBindValue(claveArchivo(archivo));
-    consulta.addBindValue(registro);
+    consulta.addBindValue(numero);
     consulta.addBindValue(nombre);
     if (!consulta.exec())
         return lista;
@@ -338,7 +338,7 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(con
         Evaluacion e;
         e.fecha = fechaDeTexto(consulta.value(0).toString());
         e.archivo = consulta.value(1).toString();
-        e.registro = consulta.value(2).toInt();
+        e.numero = consulta.value(2).toInt();
         e.nombre = consulta.value(3).toString();
         e.edad = consulta.value(4).toString();
         e.sexo = sexoDeTexto(consulta.value(5).toString()).value_or(Sexo::Hombre);

@@ -44,7 +44,7 @@ public:
     {
         QDateTime fecha;
         QString archivo;
-        int registro = 0;
+        int numero = 0; // the record's number, 1 to 150
         QString nombre, edad;
         Sexo sexo = Sexo::Hombre;
         EntradasPrueba entradas;
@@ -57,10 +57,10 @@ public:
     // A passing evaluation; the pupil's sex is remembered with it.
     std::optional<QString> anotar(const Evaluacion& evaluacion);
     // The table's editable sex; none forgets it.
-    std::optional<QString> fijarSexo(const QString& archivo, int registro, const QString& nombre,
+    std::optional<QString> fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                      std::optional<Sexo> sexo);
     // Oldest first.
-    QList<Evaluacion> evaluaciones(const QString& archivo, int registro, const QString& nombre) const;
+    QList<Evaluacion> evaluaciones(const QString& archivo, int numero, const QString& nombre) const;
 
     // What the class table needs of one pupil.
     struct Recuerdo
@@ -69,7 +69,7 @@ public:
         QDateTime ultimaEvaluacion;          // invalid when never evaluated
         std::optional<int> promedioAnterior; // the mean of the latest evaluation on a day before the last one's
     };
-    using Clave = QPair<int, QString>; // slot and name
+    using Clave = QPair<int, QString>; // the record's number and the name
     // Every pupil of one grade file the database knows, in two queries rather than two for each pupil.
     QHash<Clave, Recuerdo> recuerdos(const QString& archivo) const;
 

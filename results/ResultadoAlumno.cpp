@@ -14,16 +14,16 @@ std::optional<Sexo> sexoDeTexto(QStringView texto)
     return std::nullopt;
 }
 
-RegistroAlumno registroDe(const QString& nombre, const QString& edad, const EntradasPrueba& entradas)
+RegistroAlumno::Textos ResultadoAlumno::textos() const
 {
     using Campo = RegistroAlumno::Campo;
-    RegistroAlumno registro;
-    registro.llenarCampo(Campo::Nombre, nombre);
-    registro.llenarCampo(Campo::Edad, edad);
-    registro.llenarCampo(Campo::Resistencia, entradas.resistencia);
-    registro.llenarCampo(Campo::Velocidad, entradas.velocidad);
-    registro.llenarCampo(Campo::Lagartijas, entradas.lagartijas);
-    registro.llenarCampo(Campo::Abdominales, entradas.abdominales);
-    registro.llenarCampo(Campo::Sentadillas, entradas.sentadillas);
-    return registro;
+    RegistroAlumno::Textos textos;
+    textos[std::size_t(Campo::Nombre)] = nombre;
+    textos[std::size_t(Campo::Edad)] = edad;
+    textos[std::size_t(Campo::Resistencia)] = entradas.resistencia;
+    textos[std::size_t(Campo::Velocidad)] = entradas.velocidad;
+    textos[std::size_t(Campo::Lagartijas)] = entradas.lagartijas;
+    textos[std::size_t(Campo::Abdominales)] = entradas.abdominales;
+    textos[std::size_t(Campo::Sentadillas)] = entradas.sentadillas;
+    return textos;
 }

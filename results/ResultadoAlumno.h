@@ -15,7 +15,7 @@
 
 struct ResultadoAlumno
 {
-    int registro = 0;                      // slot 1..150
+    int numero = 0;                        // the record's number, 1..150
     QString nombre, edad;                  // as shown (RegistroAlumno::textoVisible)
     EntradasPrueba entradas;               // the five entries as shown
     std::optional<Sexo> sexo;              // remembered sex, or none
@@ -33,11 +33,11 @@ struct ResultadoAlumno
     } numeros;
 
     bool evaluado() const { return celdas.has_value(); }
+    // The name, age and entries as a record's texts, for RegistroAlumno::desdeTextos.
+    RegistroAlumno::Textos textos() const;
 };
 
 // "H" or "M": a sex as the table shows it and the history keeps it.
 QString textoSexo(Sexo sexo);
 // The sex written as "H" or "M"; none for any other text.
 std::optional<Sexo> sexoDeTexto(QStringView texto);
-// A record holding these texts in its fields, as the grade screen would keep them.
-RegistroAlumno registroDe(const QString& nombre, const QString& edad, const EntradasPrueba& entradas);

@@ -1,16 +1,10 @@
 #include "results/ResultadosGrupo.h"
 
 #include "evaluation/NumberText.h"
-#include "records/FileAccess.h"
-#include "records/FileFailureMessage.h"
-#include "records/RollbackJournal.h"
 
-#include <QFile>
-
-#include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <sys/stat.h>
+#include <optional>
+#include <utility>
 
 namespace ResultadosGrupo {
 
@@ -33,15 +27,6 @@ QVariant comoEntero(const QString& texto, const QLocale& locale)
     return int(numero.value);
 }
 
-// The first 150 records as they will be once the grade screen has put back what a save cut short had overwritten.
-// Old bytes past record 150 are left out: they are never read here.
-QByteArray comoAntes(QByteArray bytes, RollbackJournal::Entry anterior)
-{
-    anterior.oldBytes.truncate(
-        std::clamp<qint64>(ArchivoGrado::TamanoCompleto - anterior.offset, 0, anterior.oldBytes.size()));
-    return anterior.appliedTo(std::move(bytes));
-}
-
 bool muestraAlgo(const RegistroAlumno& registro)
 {
     for (int campo = 0; campo < RegistroAlumno::NumeroCampos; ++campo) {
@@ -53,7 +38,7 @@ bool muestraAlgo(const RegistroAlumno& registro)
 
 } // namespace
 
-QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const Registros& registros,
+QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRegistros& registros,
                                 const HistorialEvaluaciones* historial, const QLocale& locale)
 {
     const QHash<HistorialEvaluaciones::Clave, HistorialEvaluaciones::Recuerdo> recuerdos =
@@ -66,7 +51,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const Registr
         if (!muestraAlgo(registro))
             continue;
         ResultadoAlumno alumno;
-        alumno.registro = numero;
+        alumno.numero = numero;
         alumno.nombre = registro.textoVisible(Campo::Nombre);
         alumno.edad = registro.textoVisible(Campo::Edad);
         alumno.entradas = {.resistencia = registro.textoVisible(Campo::Resistencia),
@@ -107,45 +92,6 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const Registr
         alumnos.append(std::move(alumno));
     }
     return alumnos;
-}
-
-std::optional<QString> leerArchivo(const QString& archivo, Registros& registros)
-{
-    registros.fill(RegistroAlumno());
-    // Checked before opening: opening a FIFO could wait for ever.
-    struct stat estado
-    {};
-    errno = 0;
-    if (::stat(QFile::encodeName(archivo).constData(), &estado) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return FileFailureMessage::message(FileFailureMessage::Operation::Open, archivo, errno, QFileDevice::OpenError);
-    }
-    if (!S_ISREG(estado.st_mode))
-        return FileFailureMessage::notAPlainFile(archivo, estado.st_mode);
-
-    QFile file(archivo);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return FileFailureMessage::message(FileFailureMessage::Operation::Open, archivo, errno, file.error());
-    }
-    errno = 0;
-    QByteArray bytes = file.read(ArchivoGrado::TamanoCompleto);
-    if (file.error() != QFileDevice::NoError)
-        return FileFailureMessage::message(FileFailureMessage::Operation::Read, archivo, errno, file.error());
-    file.close();
-    // A journal beside the file means a save was cut short: the grade screen undoes it the next time it opens the
-    // file, so the table shows the file as it was before, and neither file is touched here. The journal is read
-    // after the file, so that bytes a save is writing at this moment are put back too.
-    std::optional<RollbackJournal::Entry> anterior;
-    if (auto error = RollbackJournal(archivo, FileAccess::local()).peekComplete(anterior))
-        return error;
-    if (anterior)
-        bytes = comoAntes(std::move(bytes), std::move(*anterior));
-    registros = ArchivoGrado::tablaDe(bytes);
-    return std::nullopt;
 }
 
 } // namespace ResultadosGrupo

@@ -9,6 +9,7 @@
 #include "forms/Palette.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintOrOfferPdf.h"
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
@@ -134,7 +135,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
-    m_table->sortByColumn(int(Columna::Registro), Qt::AscendingOrder);
+    m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
@@ -233,10 +234,10 @@ const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
 void ResultsScreen::reload()
 {
     const GradeTab& grade = shownTab();
-    ResultadosGrupo::Registros registros{};
-    if (const std::optional<ArchivoGrado::Tabla> shown = m_grades.tableAsShown(grade.grado)) {
+    TablaRegistros registros{};
+    if (const std::optional<TablaRegistros> shown = m_grades.tableAsShown(grade.grado)) {
         registros = *shown;
-    } else if (const auto failure = ResultadosGrupo::leerArchivo(grade.archivo, registros)) {
+    } else if (const auto failure = ArchivoGrado(grade.archivo).leerTabla(registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
         m_model->setAlumnos({});
         m_resumen = ResumenGrupo{};
@@ -249,7 +250,7 @@ void ResultsScreen::reload()
     m_chart->setResumen(m_resumen);
     m_table->resizeColumnsToContents();
     // The slot's short heading, with the sort mark beside it.
-    m_table->setColumnWidth(int(Columna::Registro), std::max(m_table->columnWidth(int(Columna::Registro)), 46));
+    m_table->setColumnWidth(int(Columna::Numero), std::max(m_table->columnWidth(int(Columna::Numero)), 46));
     updateCount();
 }
 
@@ -274,14 +275,14 @@ void ResultsScreen::updateCount()
     m_count->setText(text);
 }
 
-void ResultsScreen::storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo)
+void ResultsScreen::storeSexo(int numero, const QString& nombre, std::optional<Sexo> sexo)
 {
     if (!m_history) {
         Dialogs::showError(this, Title,
                            QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
         return;
     }
-    if (const auto failure = m_history->fijarSexo(shownTab().archivo, registro, nombre, sexo))
+    if (const auto failure = m_history->fijarSexo(shownTab().archivo, numero, nombre, sexo))
         Dialogs::showError(this, Title, *failure);
     reload();
 }
@@ -290,7 +291,7 @@ void ResultsScreen::openRow(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    m_grades.openPupil(grado(), index.data(ResultsTableModel::RegistroRole).toInt());
+    m_grades.openPupil(grado(), index.data(ResultsTableModel::NumeroRole).toInt());
 }
 
 void ResultsScreen::exportTable()

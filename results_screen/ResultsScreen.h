@@ -10,7 +10,7 @@
 
 #include "forms/Form.h"
 #include "printing/SheetDrawing.h"
-#include "records/ArchivoGrado.h"
+#include "records/TablaRegistros.h"
 #include "results/ResultadoAlumno.h"
 #include "results/ResumenGrupo.h"
 
@@ -50,7 +50,7 @@ public:
         QList<GradeTab> tabs;
         // The grade's table as its open screen shows it, unsaved edits and the entry fields included; nothing when
         // that screen is not open.
-        std::function<std::optional<ArchivoGrado::Tabla>(int grado)> tableAsShown;
+        std::function<std::optional<TablaRegistros>(int grado)> tableAsShown;
         // Shows the grade's screen on the pupil in slot numero (1 to 150).
         std::function<void(int grado, int numero)> openPupil;
         // The evaluation sheet of every evaluated pupil, in the order of alumnos: the pages "Imprimir hojas" prints.
@@ -81,7 +81,7 @@ private:
     const GradeTab& shownTab() const;
     void turnToLastUsedGrade();
     void updateCount();
-    void storeSexo(int registro, const QString& nombre, std::optional<Sexo> sexo);
+    void storeSexo(int numero, const QString& nombre, std::optional<Sexo> sexo);
     void openRow(const QModelIndex& index);
     void exportTable();
     void printSheets();

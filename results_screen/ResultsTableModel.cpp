@@ -56,8 +56,8 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const
         return texto(alumno, columna);
     case SortRole:
         return valor(alumno, columna);
-    case RegistroRole:
-        return alumno.registro;
+    case NumeroRole:
+        return alumno.numero;
     case Qt::ToolTipRole:
         if (refused)
             return alumno.motivo;
@@ -120,7 +120,7 @@ bool ResultsTableModel::setData(const QModelIndex& index, const QVariant& value,
     const ResultadoAlumno& alumno = m_alumnos[index.row()];
     if (sexo == alumno.sexo)
         return false;
-    emit sexoEdited(alumno.registro, alumno.nombre, sexo);
+    emit sexoEdited(alumno.numero, alumno.nombre, sexo);
     return true;
 }
 
@@ -146,8 +146,7 @@ bool ResultsFilterModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     const bool descending = sortOrder() == Qt::DescendingOrder;
     if (a.isNull() || b.isNull()) {
         if (a.isNull() && b.isNull())
-            return left.data(ResultsTableModel::RegistroRole).toInt() <
-                   right.data(ResultsTableModel::RegistroRole).toInt();
+            return left.data(ResultsTableModel::NumeroRole).toInt() < right.data(ResultsTableModel::NumeroRole).toInt();
         return a.isNull() == descending;
     }
     if (isNumeric(a) && isNumeric(b)) {
@@ -168,5 +167,5 @@ bool ResultsFilterModel::lessThan(const QModelIndex& left, const QModelIndex& ri
             return order < 0;
     }
     // Equal values keep slot order.
-    return left.data(ResultsTableModel::RegistroRole).toInt() < right.data(ResultsTableModel::RegistroRole).toInt();
+    return left.data(ResultsTableModel::NumeroRole).toInt() < right.data(ResultsTableModel::NumeroRole).toInt();
 }

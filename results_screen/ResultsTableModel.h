@@ -19,7 +19,7 @@ public:
     // The value a column sorts by (valor), under this role.
     static constexpr int SortRole = Qt::UserRole;
     // The row's slot number, under this role in every column.
-    static constexpr int RegistroRole = Qt::UserRole + 1;
+    static constexpr int NumeroRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -36,7 +36,7 @@ public:
 
 signals:
     // The teacher set a pupil's sex in the table; the screen stores it and evaluates the row again.
-    void sexoEdited(int registro, const QString& nombre, std::optional<Sexo> sexo);
+    void sexoEdited(int numero, const QString& nombre, std::optional<Sexo> sexo);
 
 private:
     QList<ResultadoAlumno> m_alumnos;

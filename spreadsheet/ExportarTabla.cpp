@@ -109,7 +109,7 @@ lxw_format* formatoDe(const Formatos& f, Columna columna, const QVariant& v)
     if (esNivel(columna))
         return f.nivel(v.toString());
     switch (columna) {
-    case Columna::Registro:
+    case Columna::Numero:
     case Columna::Sexo:
         return f.centrado;
     case Columna::Resistencia:

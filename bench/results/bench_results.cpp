@@ -2,6 +2,7 @@
 // history opened, and 150 pupils exported to .xlsx and CSV. Goals: the export under 100 ms; the tables well inside
 // the results screen's 50 ms to be ready.
 #include "bench/support/FullGradeFiles.h"
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "spreadsheet/ExportarTabla.h"
@@ -53,12 +54,12 @@ private:
             db.setDatabaseName(path);
             ok = db.open() && db.transaction();
             for (int g = 0; ok && g < GradeFileNames.size(); ++g) {
-                ResultadosGrupo::Registros registros;
-                ok = !ResultadosGrupo::leerArchivo(m_files.filePath(GradeFileNames[g]), registros);
+                TablaRegistros registros;
+                ok = !ArchivoGrado(m_files.filePath(GradeFileNames[g])).leerTabla(registros);
                 const QList<ResultadoAlumno> rows =
                     ResultadosGrupo::calcular(g + 1, GradeFileNames[g], registros, nullptr, QLocale::c());
                 for (const ResultadoAlumno& row : rows) {
-                    const QString sexo = row.registro % 2 ? QStringLiteral("H") : QStringLiteral("M");
+                    const QString sexo = row.numero % 2 ? QStringLiteral("H") : QStringLiteral("M");
                     for (int n = 0; ok && n < EvaluationsPerPupil; ++n) {
                         QSqlQuery insert(db);
                         insert.prepare(QStringLiteral(
@@ -68,8 +69,8 @@ private:
                             "'50', ?, 'III', 'III', 'III', 'III')"));
                         for (const QVariant& v : QVariantList{QDateTime(QDate(2026, 3 + 3 * n, 1), QTime(10, 0))
                                                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
-                                                              GradeFileNames[g], row.registro, row.nombre, row.edad,
-                                                              sexo, row.entradas.resistencia, row.entradas.velocidad,
+                                                              GradeFileNames[g], row.numero, row.nombre, row.edad, sexo,
+                                                              row.entradas.resistencia, row.entradas.velocidad,
                                                               row.entradas.lagartijas, row.entradas.abdominales,
                                                               row.entradas.sentadillas, QString::number(40 + 5 * n)})
                             insert.addBindValue(v);
@@ -78,7 +79,7 @@ private:
                     QSqlQuery sex(db);
                     sex.prepare(QStringLiteral("INSERT OR REPLACE INTO sexos (archivo, registro, nombre, sexo, fecha) "
                                                "VALUES (?, ?, ?, ?, '2026-09-01T10:00:00.000')"));
-                    for (const QVariant& v : QVariantList{GradeFileNames[g], row.registro, row.nombre, sexo})
+                    for (const QVariant& v : QVariantList{GradeFileNames[g], row.numero, row.nombre, sexo})
                         sex.addBindValue(v);
                     ok = ok && sex.exec();
                 }
@@ -113,8 +114,8 @@ void BM_ClassTablesOfSixFullGrades(benchmark::State& state)
     for (auto _ : state) {
         evaluated = 0;
         for (int g = 0; g < GradeFileNames.size(); ++g) {
-            ResultadosGrupo::Registros registros;
-            auto error = ResultadosGrupo::leerArchivo(grades.filePath(GradeFileNames[g]), registros);
+            TablaRegistros registros;
+            auto error = ArchivoGrado(grades.filePath(GradeFileNames[g])).leerTabla(registros);
             benchmark::DoNotOptimize(error);
             const QList<ResultadoAlumno> rows =
                 ResultadosGrupo::calcular(g + 1, GradeFileNames[g], registros, &grades.history(), QLocale::c());
@@ -137,8 +138,8 @@ void BM_ClassTableOfOneFullGrade(benchmark::State& state)
         state.SkipWithError("could not prepare the grade files and the history");
         return;
     }
-    ResultadosGrupo::Registros registros;
-    if (ResultadosGrupo::leerArchivo(grades.filePath(GradeFileNames[3]), registros)) {
+    TablaRegistros registros;
+    if (ArchivoGrado(grades.filePath(GradeFileNames[3])).leerTabla(registros)) {
         state.SkipWithError("could not read the grade file");
         return;
     }
@@ -172,9 +173,8 @@ template <typename Export> void exportFullGrade(benchmark::State& state, const Q
 {
     SixGrades& grades = sixGrades();
     QTemporaryDir out;
-    ResultadosGrupo::Registros registros;
-    if (!grades.isReady() || !out.isValid() ||
-        ResultadosGrupo::leerArchivo(grades.filePath(GradeFileNames[3]), registros)) {
+    TablaRegistros registros;
+    if (!grades.isReady() || !out.isValid() || ArchivoGrado(grades.filePath(GradeFileNames[3])).leerTabla(registros)) {
         state.SkipWithError("could not prepare the grade file");
         return;
     }

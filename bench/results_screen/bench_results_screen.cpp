@@ -9,6 +9,7 @@
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
 #include "printing/SheetDrawing.h"
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results_screen/ResultsScreen.h"
@@ -37,9 +38,9 @@ public:
         if (const auto failure = m_history->abrir())
             qFatal("%s", qPrintable(*failure));
         for (const GradeInstance& instance : GradeInstances) {
-            ResultadosGrupo::Registros registros;
+            TablaRegistros registros;
             const QString archivo = QString::fromLatin1(instance.archivo);
-            if (ResultadosGrupo::leerArchivo(archivo, registros))
+            if (ArchivoGrado(archivo).leerTabla(registros))
                 qFatal("cannot read %s", instance.archivo);
             for (int n = 1; n <= int(registros.size()); ++n)
                 m_history->fijarSexo(archivo, n,

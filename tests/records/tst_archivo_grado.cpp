@@ -1,12 +1,19 @@
 #include "records/ArchivoGrado.h"
+#include "records/RollbackJournal.h"
 
 #include "tests/support/GradeFileBytes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 using Campo = RegistroAlumno::Campo;
 
@@ -29,6 +36,23 @@ public:
     QByteArray m_journal;
 };
 
+// A disk that fails every read of one file with an input/output error, as a failing sector does.
+class FailingRead : public FileAccess
+{
+public:
+    explicit FailingRead(QString fileName) : m_fileName(std::move(fileName)) {}
+    qint64 read(QFileDevice& file, char* data, qint64 size) override
+    {
+        if (file.fileName() != m_fileName)
+            return FileAccess::read(file, data, size);
+        errno = EIO;
+        return -1;
+    }
+
+private:
+    QString m_fileName;
+};
+
 } // namespace
 
 class ArchivoGradoTest : public QObject
@@ -47,10 +71,19 @@ private slots:
     void journalFoundAtOpening_data();
     void journalFoundAtOpening();
     void journalNeverWritesThroughALink();
+    void readTable_data();
+    void readTable();
+    void readTableAsASaveCutShortWillBeUndone_data();
+    void readTableAsASaveCutShortWillBeUndone();
+    void readTableFailure_data();
+    void readTableFailure();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
+    QString journalPath() const { return filePath() + QStringLiteral("-journal"); }
     RegistroAlumno anaRecord() const;
+    // A table with Ana in every record, so that a read is seen to replace all of it.
+    TablaRegistros tableOfAnas() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -67,6 +100,13 @@ RegistroAlumno ArchivoGradoTest::anaRecord() const
     registro.llenarCampo(Campo::Nombre, u"Ana");
     registro.llenarCampo(Campo::Edad, u"9");
     return registro;
+}
+
+TablaRegistros ArchivoGradoTest::tableOfAnas() const
+{
+    TablaRegistros registros;
+    registros.fill(anaRecord());
+    return registros;
 }
 
 void ArchivoGradoTest::openingCreatesAnEmptyFile()
@@ -247,6 +287,156 @@ void ArchivoGradoTest::journalNeverWritesThroughALink()
     QCOMPARE(fileBytes(victim), QByteArray("no tocar"));
     QCOMPARE(fileBytes(filePath()).first(RegistroAlumno::Longitud), anaRecord().aBytes());
     QVERIFY(!QFileInfo(journalPath).isSymLink() && !QFileInfo::exists(journalPath));
+}
+
+void ArchivoGradoTest::readTable_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("expected"); // the table's bytes, records 1 to 150
+
+    const QByteArray oneRecord = fileBytes(QFINDTESTDATA("data/registro1.dat"));
+    const QByteArray allBytes = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    const QByteArray blank(ArchivoGrado::TamanoCompleto, '\0');
+
+    QTest::newRow("missing file reads blank and is not created") << false << QByteArray() << blank;
+    QTest::newRow("empty file") << true << QByteArray() << blank;
+    QTest::newRow("one record, the rest blank") << true << oneRecord << QByteArray(oneRecord).append(blank.sliced(77));
+    QTest::newRow("record 2 cut short reads blank past the end")
+        << true << QByteArray(87, 'a') << QByteArray(87, 'a').append(blank.sliced(87));
+    QTest::newRow("full file") << true << allBytes << allBytes;
+    QTest::newRow("bytes past record 150 not read") << true << allBytes + QByteArray(200, 'x') << allBytes;
+}
+
+void ArchivoGradoTest::readTable()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, expected);
+
+    if (exists)
+        QVERIFY(writeFile(filePath(), onDisk));
+    const QDateTime modified = QFileInfo(filePath()).lastModified();
+    const QStringList before = listing(m_dir->path());
+
+    TablaRegistros registros = tableOfAnas();
+    QCOMPARE(ArchivoGrado(filePath()).leerTabla(registros), std::nullopt);
+    QCOMPARE(ArchivoGrado::bytesDe(registros), expected);
+    // No lock, no journal, no file created; nothing written.
+    QCOMPARE(listing(m_dir->path()), before);
+    if (exists) {
+        QCOMPARE(fileBytes(filePath()), onDisk);
+        QCOMPARE(QFileInfo(filePath()).lastModified(), modified);
+    }
+}
+
+// The grade screen undoes a save cut short when it next opens the file; the table reads the file as that will leave
+// it, and leaves both the file and the journal as they are.
+void ArchivoGradoTest::readTableAsASaveCutShortWillBeUndone_data()
+{
+    QTest::addColumn<QByteArray>("before"); // the file before the save, as its journal keeps it
+    QTest::addColumn<QByteArray>("after");  // the file as the cut left it
+    QTest::addColumn<bool>("journalComplete");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray whole = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    const QByteArray withAna = QByteArray(whole).replace(0, RegistroAlumno::Longitud, anaRecord().aBytes());
+    const QByteArray blankPast =
+        whole.left(2 * RegistroAlumno::Longitud).leftJustified(ArchivoGrado::TamanoCompleto, '\0');
+
+    QTest::newRow("one record overwritten") << whole << withAna << true << whole;
+    QTest::newRow("a short file saved whole")
+        << whole.left(2 * RegistroAlumno::Longitud) << withAna << true << blankPast;
+    QTest::newRow("a damaged journal is no save") << whole << withAna << false << withAna;
+}
+
+void ArchivoGradoTest::readTableAsASaveCutShortWillBeUndone()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, journalComplete);
+    QFETCH(QByteArray, expected);
+
+    // The journal a save of the whole table writes first, then the file as the cut left it.
+    QVERIFY(writeFile(filePath(), after));
+    {
+        RollbackJournal journal(filePath(), FileAccess::local());
+        QCOMPARE(journal.write({before.size(), 0, before}), RollbackJournal::Outcome::Written);
+    }
+    if (!journalComplete)
+        QVERIFY(writeFile(journalPath(), fileBytes(journalPath()).chopped(1)));
+    const QByteArray journalBytes = fileBytes(journalPath());
+
+    TablaRegistros registros = tableOfAnas();
+    QCOMPARE(ArchivoGrado(filePath()).leerTabla(registros), std::nullopt);
+    QCOMPARE(ArchivoGrado::bytesDe(registros), expected);
+    QCOMPARE(fileBytes(filePath()), after);
+    QCOMPARE(fileBytes(journalPath()), journalBytes);
+}
+
+void ArchivoGradoTest::readTableFailure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+
+    const auto message = [](const char* verb, const char* name, const char* reason) {
+        return QStringLiteral("No se pudo %1 el archivo \"%2\": %3.")
+            .arg(QLatin1StringView(verb), QLatin1StringView(name), QString::fromUtf8(reason));
+    };
+    QTest::newRow("folder") << "folder" << message("abrir", "TERCERO.dat", "es un directorio");
+    QTest::newRow("fifo") << "fifo" << message("abrir", "TERCERO.dat", "es una tubería (FIFO), no un archivo de datos");
+    QTest::newRow("no permission") << "unreadable" << message("abrir", "TERCERO.dat", "permiso denegado");
+    QTest::newRow("input/output error reading the file")
+        << "failing file" << message("leer", "TERCERO.dat", "error de entrada/salida del disco");
+    QTest::newRow("input/output error reading the journal")
+        << "failing journal" << message("leer", "TERCERO.dat-journal", "error de entrada/salida del disco");
+}
+
+// A failure gives the Spanish message, a blank table, and the file and its journal as they were.
+void ArchivoGradoTest::readTableFailure()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+
+    const QByteArray onDisk = fileBytes(QFINDTESTDATA("data/todos_los_bytes.dat"));
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(filePath()));
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(filePath()).constData(), 0644), 0);
+    else
+        QVERIFY(writeFile(filePath(), onDisk));
+    // A save cut short, whose journal must stay for the grade screen to undo it.
+    {
+        RollbackJournal journal(filePath(), FileAccess::local());
+        QCOMPARE(journal.write({77, 0, QByteArray(77, 'j')}), RollbackJournal::Outcome::Written);
+    }
+    const QByteArray journalBytes = fileBytes(journalPath());
+    const QStringList before = listing(m_dir->path());
+
+    FailingRead failing(kind == u"failing journal" ? journalPath() : filePath());
+    FileAccess& access = kind.startsWith(u"failing") ? failing : FileAccess::local();
+    // Only the unreadable file is looked at as another user: the folder is root's own and closed to others.
+    std::optional<AsNobody> nobody;
+    if (kind == u"unreadable") {
+        QVERIFY(QFile::setPermissions(filePath(), {}));
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        nobody.emplace();
+        if (!nobody->permissionsChecked())
+            QSKIP("permissions are not checked for this user");
+    }
+    TablaRegistros registros = tableOfAnas();
+    const std::optional<QString> failure = ArchivoGrado(filePath(), access).leerTabla(registros);
+    nobody.reset();
+
+    QCOMPARE(failure, std::optional<QString>(message));
+    QVERIFY(std::all_of(registros.cbegin(), registros.cend(), [](const auto& r) { return r.esBlanco(); }));
+    QCOMPARE(listing(m_dir->path()), before);
+    QCOMPARE(fileBytes(journalPath()), journalBytes);
+    if (kind != u"folder" && kind != u"fifo") {
+        QVERIFY(QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(fileBytes(filePath()), onDisk);
+    }
 }
 
 QTEST_GUILESS_MAIN(ArchivoGradoTest)

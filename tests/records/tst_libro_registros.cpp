@@ -42,7 +42,7 @@ Textos screenTexts(const QString& name, const QString& age = {})
 
 QByteArray recordBytes(const Textos& t)
 {
-    return LibroRegistros::registroDe(t).aBytes();
+    return RegistroAlumno::desdeTextos(t).aBytes();
 }
 
 QByteArray fixture(const char* name)
@@ -471,7 +471,7 @@ void LibroRegistrosTest::unsavedChangesFollowTheFile()
     QVERIFY(!libro.hayCambios(screenTexts(u"Beto"_s)));
 
     // Recovered changes count as changes; dropped, the table is the file's again.
-    LibroRegistros::Tabla kept = libro.tabla();
+    TablaRegistros kept = libro.tabla();
     kept[4].llenarCampo(Campo::Nombre, u"Carla");
     libro.recuperar(kept);
     QVERIFY(libro.hayCambios(screenTexts(u"Beto"_s)));
@@ -487,7 +487,7 @@ void LibroRegistrosTest::recoveryFileIsOnlyEverItsOwn()
     QVERIFY(!recovery.exists());
     QCOMPARE(recovery.read(), std::nullopt);
 
-    RecoveryFile::Table table;
+    TablaRegistros table;
     table[149].llenarCampo(Campo::Nombre, u"Núñez");
     // A link at the name is replaced, never written through.
     QVERIFY(writeFile(u"elsewhere"_s, "untouched"));

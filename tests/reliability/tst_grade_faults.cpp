@@ -43,7 +43,7 @@ QByteArray filledRecord(const QString& name)
                                        QStringLiteral("12"),
                                        QStringLiteral("8"),
                                        QStringLiteral("20")};
-    return LibroRegistros::registroDe(texts).aBytes();
+    return RegistroAlumno::desdeTextos(texts).aBytes();
 }
 
 QByteArray gradeFileOf(int records)

@@ -34,7 +34,7 @@ Textos pupilTexts(const QString& name)
 
 QByteArray recordBytes(const Textos& texts)
 {
-    return LibroRegistros::registroDe(texts).aBytes();
+    return RegistroAlumno::desdeTextos(texts).aBytes();
 }
 
 QByteArray withRecord(QByteArray file, int number, const Textos& texts)

@@ -41,12 +41,16 @@ inline constexpr int SpacesSlot = 6;
 
 inline RegistroAlumno record(const Pupil& pupil)
 {
-    return registroDe(QString::fromUtf16(pupil.name), QString::fromUtf16(pupil.age), pupil.entries);
+    ResultadoAlumno alumno;
+    alumno.nombre = QString::fromUtf16(pupil.name);
+    alumno.edad = QString::fromUtf16(pupil.age);
+    alumno.entradas = pupil.entries;
+    return RegistroAlumno::desdeTextos(alumno.textos());
 }
 
-inline ResultadosGrupo::Registros records()
+inline TablaRegistros records()
 {
-    ResultadosGrupo::Registros registros{};
+    TablaRegistros registros{};
     for (const Pupil& pupil : Pupils)
         registros[std::size_t(pupil.slot - 1)] = record(pupil);
     for (int campo = 0; campo < RegistroAlumno::NumeroCampos; ++campo)
@@ -69,7 +73,7 @@ inline HistorialEvaluaciones::Evaluacion evaluation(const Pupil& pupil, const QD
     HistorialEvaluaciones::Evaluacion e;
     e.fecha = when;
     e.archivo = Archivo;
-    e.registro = pupil.slot;
+    e.numero = pupil.slot;
     e.nombre = QString::fromUtf16(pupil.name);
     e.edad = QString::fromUtf16(pupil.age);
     e.sexo = sex;

@@ -12,7 +12,7 @@ namespace {
 ResultadoAlumno evaluatedPupil()
 {
     ResultadoAlumno pupil;
-    pupil.registro = 17;
+    pupil.numero = 17;
     pupil.nombre = QStringLiteral("José Núñez");
     pupil.edad = QStringLiteral("9");
     pupil.entradas = {"1.50", "8.5", "20", "22", "21"};
@@ -27,7 +27,7 @@ ResultadoAlumno evaluatedPupil()
 ResultadoAlumno refusedPupil()
 {
     ResultadoAlumno pupil;
-    pupil.registro = 4;
+    pupil.numero = 4;
     pupil.nombre = QStringLiteral("Luis Ortega");
     pupil.edad = QStringLiteral("diez");
     pupil.entradas = {"1.8", "rápido", "12", "", "10"};
@@ -69,7 +69,7 @@ private slots:
         const auto row = [](const char* name, Columna c, QVariant v, const QString& t) {
             QTest::newRow(name) << c << v << t;
         };
-        row("slot", Columna::Registro, 17, QStringLiteral("17"));
+        row("slot", Columna::Numero, 17, QStringLiteral("17"));
         row("name", Columna::Nombre, QStringLiteral("José Núñez"), QStringLiteral("José Núñez"));
         row("age", Columna::Edad, 9, QStringLiteral("9"));
         row("sex", Columna::Sexo, QStringLiteral("H"), QStringLiteral("H"));

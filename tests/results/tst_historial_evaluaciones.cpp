@@ -1,6 +1,7 @@
 // The history of evaluations and the remembered sex in kevra1.sqlite: the rule of the remembered sex, evaluations
 // kept whole and in order, and databases this program must not change: damaged ones and a newer version's.
 
+#include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/results/ClassFixture.h"
@@ -22,10 +23,10 @@ const QDateTime June(QDate(2026, 6, 1), QTime(11, 30, 15, 250));
 const QString Jose = QString::fromUtf16(Pupils[0].name);
 
 // The sex the history remembers for this slot and name, as the class table reads it.
-std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int registro,
+std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int numero,
                                   const QString& nombre)
 {
-    return history.recuerdos(archivo).value({registro, nombre}).sexo;
+    return history.recuerdos(archivo).value({numero, nombre}).sexo;
 }
 
 // A connection of the test's own to look at or change the file as another program would.
@@ -150,7 +151,7 @@ private slots:
         for (const auto& [got, expected] : {std::pair(kept[0], march), std::pair(kept[1], june)}) {
             QCOMPARE(got.fecha, expected.fecha);
             QCOMPARE(got.archivo, Archivo);
-            QCOMPARE(got.registro, 2);
+            QCOMPARE(got.numero, 2);
             QCOMPARE(got.nombre, QStringLiteral("María Pérez"));
             QCOMPARE(got.edad, QStringLiteral("10"));
             QCOMPARE(got.sexo, Sexo::Mujer);
@@ -211,8 +212,8 @@ private slots:
         QVERIFY(history.soloLectura());
 
         // The screen goes on: the class without sex or history, and writes refused with that same message.
-        ResultadosGrupo::Registros registros{};
-        QCOMPARE(ResultadosGrupo::leerArchivo(gradeFile, registros), std::nullopt);
+        TablaRegistros registros{};
+        QCOMPARE(ArchivoGrado(gradeFile).leerTabla(registros), std::nullopt);
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, registros, &history, QLocale::c());
         QCOMPARE(rows.size(), 6);

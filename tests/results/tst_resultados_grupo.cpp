@@ -1,18 +1,13 @@
 // The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
-// the change since an evaluation on an earlier day, and reading a grade file without touching it.
+// and the change since an evaluation on an earlier day.
 
-#include "records/RollbackJournal.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/results/ClassFixture.h"
-#include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace ClassFixture;
 
@@ -64,10 +59,10 @@ private slots:
         const QList<ResultadoAlumno> rows = ResultadosGrupo::calcular(Grado, Archivo, records(), nullptr, QLocale::c());
         QList<int> numbers;
         for (const ResultadoAlumno& row : rows)
-            numbers << row.registro;
+            numbers << row.numero;
         QCOMPARE(numbers, (QList<int>{1, 2, 3, 4, 7, 150}));
         for (const ResultadoAlumno& row : rows) {
-            const Pupil& pupil = pupilAt(row.registro);
+            const Pupil& pupil = pupilAt(row.numero);
             QCOMPARE(row.nombre, QString::fromUtf16(pupil.name));
             QCOMPARE(row.edad, QString::fromUtf16(pupil.age));
             QCOMPARE(row.entradas.resistencia, pupil.entries.resistencia);
@@ -95,7 +90,7 @@ private slots:
         const Pupil& pupil = pupilAt(slot);
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
-        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.registro == slot; });
+        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.numero == slot; });
         QVERIFY(row != rows.cend());
         QCOMPARE(row->sexo, pupil.sex);
         if (!pupil.sex) {
@@ -132,7 +127,7 @@ private slots:
 
     void entriesAreReadWithTheGivenLocale()
     {
-        ResultadosGrupo::Registros registros{};
+        TablaRegistros registros{};
         Pupil pupil = pupilAt(1);
         pupil.entries = {"1,5", "8,5", "20", "22", "21"};
         registros[0] = record(pupil);
@@ -150,7 +145,7 @@ private slots:
     void aSlotHoldingAnotherNameRemembersNothing()
     {
         QVERIFY(rememberSexes(*m_history, JuneLate));
-        ResultadosGrupo::Registros registros = records();
+        TablaRegistros registros = records();
         Pupil other = pupilAt(1);
         other.name = u"Pedro Sanz";
         registros[0] = record(other);
@@ -212,125 +207,6 @@ private slots:
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
         QCOMPARE(rows[0].cambioPromedio, std::optional<int>(67 - 100));
-    }
-
-    void aGradeFileIsReadWithoutBeingTouched()
-    {
-        const QString file = m_dir.filePath(Archivo);
-        QVERIFY(writeFile(file, fileBytes()));
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        const QDateTime modified = QFileInfo(file).lastModified();
-        const QStringList before = listing(m_dir.path());
-
-        ResultadosGrupo::Registros registros{};
-        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
-        QVERIFY(registros == records());
-        QCOMPARE(fileBytes(file), ClassFixture::fileBytes());
-        QCOMPARE(QFileInfo(file).lastModified(), modified);
-        // No lock, no journal, nothing else beside it.
-        QCOMPARE(listing(m_dir.path()), before);
-    }
-
-    void aMissingGradeFileReadsBlankAndIsNotCreated()
-    {
-        const QString file = m_dir.filePath(Archivo);
-        ResultadosGrupo::Registros registros = records();
-        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
-        QVERIFY(std::all_of(registros.cbegin(), registros.cend(), [](const auto& r) { return r.esBlanco(); }));
-        QVERIFY(!QFileInfo::exists(file));
-    }
-
-    void aShortGradeFileReadsBlankPastItsEnd()
-    {
-        const QString file = m_dir.filePath(Archivo);
-        // Record 1 whole and the first ten bytes of record 2.
-        QVERIFY(writeFile(file, ClassFixture::fileBytes().left(RegistroAlumno::Longitud + 10)));
-        ResultadosGrupo::Registros registros{};
-        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
-        QVERIFY(registros[0] == records()[0]);
-        QCOMPARE(registros[1].textoVisible(RegistroAlumno::Campo::Nombre), QStringLiteral("María Pére"));
-        QVERIFY(registros[2].esBlanco());
-        QVERIFY(registros[149].esBlanco());
-    }
-
-    // The grade screen puts back what a save cut short had written when it next opens the file; the table shows
-    // the file so already, and leaves both files as they are.
-    void aSaveCutShortIsReadAsTheFileWasBeforeIt_data()
-    {
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QByteArray>("after");
-        QTest::addColumn<bool>("journalComplete");
-        const QByteArray whole = ClassFixture::fileBytes();
-        QByteArray pedro = whole;
-        Pupil other = pupilAt(1);
-        other.name = u"Pedro Sanz";
-        pedro.replace(0, RegistroAlumno::Longitud, record(other).aBytes());
-        QTest::newRow("one record overwritten") << whole << pedro << true;
-        QTest::newRow("a short file saved whole") << whole.left(2 * RegistroAlumno::Longitud) << pedro << true;
-        QTest::newRow("a damaged journal is no save") << pedro << pedro << false;
-    }
-    void aSaveCutShortIsReadAsTheFileWasBeforeIt()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
-        QFETCH(bool, journalComplete);
-        const QString file = m_dir.filePath(Archivo);
-        QVERIFY(writeFile(file, after));
-        {
-            // The journal a save of the whole table writes first, then the file as the cut left it.
-            RollbackJournal journal(file, FileAccess::local());
-            QCOMPARE(journal.write({before.size(), 0, before}), RollbackJournal::Outcome::Written);
-        }
-        const QString journalPath = RollbackJournal::pathFor(file);
-        if (!journalComplete)
-            QVERIFY(writeFile(journalPath, fileBytes(journalPath).chopped(1)));
-        const QByteArray journalBytes = fileBytes(journalPath);
-
-        ResultadosGrupo::Registros registros{};
-        QCOMPARE(ResultadosGrupo::leerArchivo(file, registros), std::nullopt);
-        ResultadosGrupo::Registros expected{};
-        for (int i = 0; i * RegistroAlumno::Longitud < before.size(); ++i)
-            expected[std::size_t(i)] = RegistroAlumno::desdeBytes(before.mid(i * RegistroAlumno::Longitud));
-        QVERIFY(registros == expected);
-        QCOMPARE(fileBytes(file), after);
-        QCOMPARE(fileBytes(journalPath), journalBytes);
-    }
-
-    void whatCannotBeReadIsReported_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("folder") << "folder" << QStringLiteral("es un directorio");
-        QTest::newRow("fifo") << "fifo" << QStringLiteral("tubería");
-        QTest::newRow("no permission") << "unreadable" << QStringLiteral("permiso denegado");
-    }
-    void whatCannotBeReadIsReported()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, reason);
-        const QString file = m_dir.filePath(Archivo);
-        if (kind == u"folder")
-            QVERIFY(QDir().mkdir(file));
-        else if (kind == u"fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
-        else
-            QVERIFY(writeFile(file, ClassFixture::fileBytes()) && QFile::setPermissions(file, {}));
-
-        // Only the unreadable file is looked at as another user: the folder is root's own and closed to others.
-        std::optional<AsNobody> nobody;
-        if (kind == u"unreadable") {
-            QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner | QFileDevice::ExeOther));
-            nobody.emplace();
-            if (!nobody->permissionsChecked())
-                QSKIP("permissions are not checked for this user");
-        }
-        ResultadosGrupo::Registros registros = records();
-        const std::optional<QString> message = ResultadosGrupo::leerArchivo(file, registros);
-        QVERIFY(message);
-        QVERIFY2(message->contains(reason), qPrintable(*message));
-        QVERIFY2(message->contains(Archivo), qPrintable(*message));
-        QVERIFY(std::all_of(registros.cbegin(), registros.cend(), [](const auto& r) { return r.esBlanco(); }));
     }
 
 private:

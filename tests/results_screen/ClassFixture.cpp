@@ -21,17 +21,21 @@ QList<Pupil> pupils()
 
 RegistroAlumno record(const Pupil& pupil)
 {
-    return registroDe(pupil.nombre, pupil.edad, pupil.entradas);
+    ResultadoAlumno alumno;
+    alumno.nombre = pupil.nombre;
+    alumno.edad = pupil.edad;
+    alumno.entradas = pupil.entradas;
+    return RegistroAlumno::desdeTextos(alumno.textos());
 }
 
 bool write()
 {
     QByteArray bytes;
     const QList<Pupil> all = pupils();
-    for (int slot = 1; slot <= all.last().registro; ++slot) {
+    for (int slot = 1; slot <= all.last().numero; ++slot) {
         RegistroAlumno r;
         for (const Pupil& p : all)
-            if (p.registro == slot)
+            if (p.numero == slot)
                 r = record(p);
         bytes += r.aBytes();
     }
@@ -41,7 +45,7 @@ bool write()
     if (history.abrir())
         return false;
     for (const Pupil& p : all)
-        if (p.sexo && history.fijarSexo(QStringLiteral("cuarto.dat"), p.registro, p.nombre, p.sexo))
+        if (p.sexo && history.fijarSexo(QStringLiteral("cuarto.dat"), p.numero, p.nombre, p.sexo))
             return false;
     return true;
 }

@@ -15,7 +15,7 @@ namespace ClassFixture {
 
 struct Pupil
 {
-    int registro;
+    int numero;
     QString nombre, edad;
     EntradasPrueba entradas;
     std::optional<Sexo> sexo;

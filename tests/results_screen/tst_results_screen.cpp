@@ -31,11 +31,11 @@ QTableView* table(QWidget* screen)
 }
 
 // The table's cell as shown, for the row of this slot; empty when the slot has no visible row.
-QVariant cell(QWidget* screen, int registro, Columna columna, int role = Qt::DisplayRole)
+QVariant cell(QWidget* screen, int numero, Columna columna, int role = Qt::DisplayRole)
 {
     QAbstractItemModel* model = table(screen)->model();
     for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, 0).data(ResultsTableModel::RegistroRole).toInt() == registro)
+        if (model->index(row, 0).data(ResultsTableModel::NumeroRole).toInt() == numero)
             return model->index(row, int(columna)).data(role);
     return {};
 }
@@ -45,7 +45,7 @@ QList<int> shownSlots(QWidget* screen)
     QAbstractItemModel* model = table(screen)->model();
     QList<int> shown;
     for (int row = 0; row < model->rowCount(); ++row)
-        shown << model->index(row, 0).data(ResultsTableModel::RegistroRole).toInt();
+        shown << model->index(row, 0).data(ResultsTableModel::NumeroRole).toInt();
     return shown;
 }
 
@@ -55,10 +55,10 @@ QString countLine(QWidget* screen)
 }
 
 // The sex the history remembers for this slot and name, as the class table reads it.
-std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int registro,
+std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int numero,
                                   const QString& nombre)
 {
-    return history.recuerdos(archivo).value({registro, nombre}).sexo;
+    return history.recuerdos(archivo).value({numero, nombre}).sexo;
 }
 
 ResultsScreen* showFourthGrade(ProgramFixture& program)
@@ -104,29 +104,29 @@ private slots:
         QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 3 evaluados"));
 
         for (const ClassFixture::Pupil& pupil : ClassFixture::pupils()) {
-            QCOMPARE(cell(screen, pupil.registro, Columna::Nombre).toString(), pupil.nombre);
+            QCOMPARE(cell(screen, pupil.numero, Columna::Nombre).toString(), pupil.nombre);
             const QString sexo = !pupil.sexo                   ? QString()
                                  : *pupil.sexo == Sexo::Hombre ? QStringLiteral("H")
                                                                : QStringLiteral("M");
-            QCOMPARE(cell(screen, pupil.registro, Columna::Sexo).toString(), sexo);
+            QCOMPARE(cell(screen, pupil.numero, Columna::Sexo).toString(), sexo);
             if (!pupil.sexo) {
-                QVERIFY(cell(screen, pupil.registro, Columna::NivelPromedio).toString().isEmpty());
+                QVERIFY(cell(screen, pupil.numero, Columna::NivelPromedio).toString().isEmpty());
                 continue;
             }
             const ResultadoEvaluar expected = ClassFixture::evaluated(pupil, *pupil.sexo);
             if (expected.paro != Entrada::Ninguna) {
                 // Not evaluated, and the entry that stopped it says why.
-                QVERIFY(cell(screen, pupil.registro, Columna::PuntajeResistencia).toString().isEmpty());
-                QCOMPARE(cell(screen, pupil.registro, Columna::Velocidad, Qt::ToolTipRole).toString(), expected.motivo);
+                QVERIFY(cell(screen, pupil.numero, Columna::PuntajeResistencia).toString().isEmpty());
+                QCOMPARE(cell(screen, pupil.numero, Columna::Velocidad, Qt::ToolTipRole).toString(), expected.motivo);
                 continue;
             }
-            QCOMPARE(cell(screen, pupil.registro, Columna::PuntajeResistencia).toString(), expected.celdas.label11);
-            QCOMPARE(cell(screen, pupil.registro, Columna::NivelResistencia).toString(), expected.celdas.label23);
-            QCOMPARE(cell(screen, pupil.registro, Columna::Promedio).toString(), expected.celdas.label19);
-            QCOMPARE(cell(screen, pupil.registro, Columna::NivelPromedio).toString(), expected.celdas.label26);
+            QCOMPARE(cell(screen, pupil.numero, Columna::PuntajeResistencia).toString(), expected.celdas.label11);
+            QCOMPARE(cell(screen, pupil.numero, Columna::NivelResistencia).toString(), expected.celdas.label23);
+            QCOMPARE(cell(screen, pupil.numero, Columna::Promedio).toString(), expected.celdas.label19);
+            QCOMPARE(cell(screen, pupil.numero, Columna::NivelPromedio).toString(), expected.celdas.label26);
             // A level's cell is filled with its colour.
             const QColor fill =
-                cell(screen, pupil.registro, Columna::NivelPromedio, Qt::BackgroundRole).value<QBrush>().color();
+                cell(screen, pupil.numero, Columna::NivelPromedio, Qt::BackgroundRole).value<QBrush>().color();
             QCOMPARE(fill.rgb() & 0xFFFFFF, colorNivel(expected.celdas.label26));
         }
         QVERIFY(m_dialogs.errors().isEmpty());
@@ -139,7 +139,7 @@ private slots:
         ResultsScreen* screen = showFourthGrade(program);
         table(screen)->sortByColumn(int(Columna::Nombre), Qt::AscendingOrder);
         QCOMPARE(shownSlots(screen), (QList<int>{2, 1, 3, 5, 8})); // Ana, José, Luis, María, Pedro
-        table(screen)->sortByColumn(int(Columna::Registro), Qt::DescendingOrder);
+        table(screen)->sortByColumn(int(Columna::Numero), Qt::DescendingOrder);
         QCOMPARE(shownSlots(screen), (QList<int>{8, 5, 3, 2, 1}));
     }
 
@@ -200,10 +200,10 @@ private slots:
             ProgramFixture program(*m_directory);
             ResultsScreen* screen = showFourthGrade(program);
             QAbstractItemModel* model = table(screen)->model();
-            const int row = int(shownSlots(screen).indexOf(luis.registro));
+            const int row = int(shownSlots(screen).indexOf(luis.numero));
             QVERIFY(model->setData(model->index(row, int(Columna::Sexo)), QStringLiteral("h")));
-            QTRY_COMPARE(cell(screen, luis.registro, Columna::Sexo).toString(), QStringLiteral("H"));
-            QCOMPARE(cell(screen, luis.registro, Columna::Promedio).toString(),
+            QTRY_COMPARE(cell(screen, luis.numero, Columna::Sexo).toString(), QStringLiteral("H"));
+            QCOMPARE(cell(screen, luis.numero, Columna::Promedio).toString(),
                      ClassFixture::evaluated(luis, Sexo::Hombre).celdas.label19);
             QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 4 evaluados"));
             // Only H, M or nothing.
@@ -211,7 +211,7 @@ private slots:
         }
         ProgramFixture again(*m_directory);
         ResultsScreen* screen = showFourthGrade(again);
-        QCOMPARE(cell(screen, luis.registro, Columna::Sexo).toString(), QStringLiteral("H"));
+        QCOMPARE(cell(screen, luis.numero, Columna::Sexo).toString(), QStringLiteral("H"));
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 

@@ -25,7 +25,7 @@ const QDateTime June(QDate(2026, 6, 1), QTime(11, 30));
 ResultadoAlumno awkwardPupil()
 {
     ResultadoAlumno pupil;
-    pupil.registro = 9;
+    pupil.numero = 9;
     pupil.nombre = QStringLiteral(" Ana \"la\" Paz; 2º");
     pupil.edad = QStringLiteral("9");
     return pupil;
@@ -113,7 +113,7 @@ private slots:
             for (const Columna columna : Columnas) {
                 const QVariant expected = valor(pupil, columna);
                 const QJsonValue cell = columna < Columna(cells.size()) ? cells[int(columna)] : QJsonValue();
-                const QString where = QStringLiteral("row %1, %2").arg(pupil.registro).arg(encabezado(columna));
+                const QString where = QStringLiteral("row %1, %2").arg(pupil.numero).arg(encabezado(columna));
                 const QString type = cell[u"type"].toString();
                 switch (expected.typeId()) {
                 case QMetaType::Int:
