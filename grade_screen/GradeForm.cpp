@@ -7,7 +7,7 @@
 #include "forms/PictureBox.h"
 #include "forms/Twips.h"
 #include "grade_screen/EntryValidator.h"
-#include "grade_screen/GradeScreenAccess.h"
+#include "grade_screen/GradeScreenAccessibility.h"
 #include "grade_screen/GradeScreenLayout.h"
 
 #include <QDate>
@@ -40,8 +40,8 @@ void GradeForm::buildControls()
     const QFont bold = Fonts::sansSerif(13.5, true);
 
     // The blue panel behind the button row comes first, so every control lies in front of it.
-    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), tw(360, 6720, 11175, 1095), Palette::Blue,
-             bold);
+    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), twipRect(360, 6720, 11175, 1095),
+             Palette::Blue, bold);
 
     for (const StaticLabel& l : StaticLabels) {
         QLabel* label = addLabel(this, QString::fromLatin1(l.name), QString::fromUtf8(l.text), l.geometry,
@@ -49,15 +49,15 @@ void GradeForm::buildControls()
         label->setWordWrap(l.geometry.height() > 600);
     }
 
-    m_recordNumber = addLabel(this, QStringLiteral("Label9"), QString(), tw(480, 840, 1455, 495), bold,
+    m_recordNumber = addLabel(this, QStringLiteral("Label9"), QString(), twipRect(480, 840, 1455, 495), bold,
                               Qt::AlignHCenter | Qt::AlignVCenter);
     m_recordNumber->setFrameShape(QFrame::Box);
     m_recordNumber->setAccessibleName(QStringLiteral("Registro número"));
 
     // The grade title is as wide as its text and centred on the middle of the form's title area.
     const QString title = QString::fromLatin1(m_grado.label);
-    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), Fonts::sansSerif(24, true),
-                                  TopLeft, Palette::Navy);
+    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, twipRect(0, 360, 0, 555),
+                                  Fonts::sansSerif(24, true), TopLeft, Palette::Navy);
     const int width = gradeLabel->fontMetrics().horizontalAdvance(title) + 4;
     gradeLabel->setGeometry(Twips::px(6277.5) - width / 2, Twips::px(360), width, Twips::px(555));
 
@@ -65,8 +65,8 @@ void GradeForm::buildControls()
     logo->setObjectName(QStringLiteral("Image2"));
     logo->setGeometry(Twips::rect(9240, 480, 2100, 705));
 
-    m_date =
-        addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), Fonts::sansSerif(12, true));
+    m_date = addLabel(this, QStringLiteral("Label28"), QString(), twipRect(9960, 1080, 2295, 255),
+                      Fonts::sansSerif(12, true));
     m_date->setAccessibleName(QStringLiteral("Fecha"));
 
     auto* picture = new PictureBox(QString::fromLatin1(m_grado.picture), false, this);
@@ -132,7 +132,7 @@ QLineEdit* GradeForm::entry(Entrada entrada) const
 
 void GradeForm::showResult(const ResultCellLabel& cell, const QString& text)
 {
-    GradeScreenAccess::showValue(*cell.label, text);
+    GradeScreenAccessibility::showValue(*cell.label, text);
     if (cell.look->growsWithText())
         cell.label->resize(std::max(cell.label->fontMetrics().horizontalAdvance(text) + 2, 1), cell.label->height());
 }

@@ -1,10 +1,11 @@
 #include "grade_screen/GradeScreen.h"
 
+#include "evaluation/Normas.h"
 #include "forms/Dialogs.h"
 #include "forms/FormButton.h"
 #include "forms/Navigation.h"
 #include "grade_screen/EntryValidator.h"
-#include "grade_screen/GradeScreenAccess.h"
+#include "grade_screen/GradeScreenAccessibility.h"
 #include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/GradeSheet.h"
 #include "grade_screen/SheetPrinter.h"
@@ -62,11 +63,11 @@ GradeScreen::GradeScreen(const GradeInstance& grado, Navigation& navigation, Fil
 {
     connectControls();
     chainTabOrder();
-    GradeScreenAccess::attach(*this);
+    GradeScreenAccessibility::attach(*this);
     if (grado.clientAtTwips)
         placeClientAt(grado.clientAtTwips->x(), grado.clientAtTwips->y());
 
-    GradeScreenAccess::showValue(*m_date, todayText());
+    GradeScreenAccessibility::showValue(*m_date, todayText());
     entry(Campo::Nombre)->setFocus();
     setEnterAsTab(true);
 }
@@ -173,7 +174,7 @@ void GradeScreen::showRecord(int numero)
 void GradeScreen::beginStep(int number)
 {
     entry(Campo::Nombre)->setFocus();
-    GradeScreenAccess::showValue(*m_recordNumber, QString::number(number));
+    GradeScreenAccessibility::showValue(*m_recordNumber, QString::number(number));
     clearResults();
     unmarkEntry();
 }
@@ -329,7 +330,7 @@ void GradeScreen::markEntry(QLineEdit* field, const QString& reason)
     field->setPalette(p);
     field->setToolTip(reason);
     field->setAccessibleDescription(reason);
-    GradeScreenAccess::showReason(*field, reason);
+    GradeScreenAccessibility::showReason(*field, reason);
 }
 
 void GradeScreen::unmarkEntry()
@@ -337,7 +338,7 @@ void GradeScreen::unmarkEntry()
     if (!m_marked)
         return;
     m_marked->setPalette(QPalette());
-    m_marked->setToolTip(GradeScreenAccess::hint(*m_marked));
+    m_marked->setToolTip(GradeScreenAccessibility::hint(*m_marked));
     m_marked->setAccessibleDescription(QString());
     m_marked = nullptr;
 }

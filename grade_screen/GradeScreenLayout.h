@@ -31,23 +31,23 @@ struct StaticLabel
 };
 
 inline constexpr std::array<StaticLabel, 17> StaticLabels{{
-    {"Label10", "REGISTRO Nº", tw(240, 480, 1935, 300), 12, true, TopCentred, Palette::Black},
-    {"Label1", "Nombre", tw(480, 1680, 1215, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label2", "Edad", tw(480, 2280, 1215, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label3", "Resistencia", tw(480, 2880, 1935, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label4", "Velocidad", tw(480, 3480, 1575, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label5", "Lagartijas", tw(480, 4080, 1575, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label6", "Abdominales", tw(480, 4680, 1815, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label7", "Sentadillas", tw(480, 5280, 1815, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label27", "Sexo", tw(480, 5880, 1215, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label22", "EVALUACION INDIVIDUAL", tw(7200, 1680, 3765, 360), 13.5, false, TopCentred, Palette::Navy},
-    {"Label21", "CAPACIDADES", tw(6600, 2280, 2415, 375), 13.5, false, TopCentred, Palette::Black},
-    {"Label14", "NIVEL Y %", tw(9240, 2280, 1695, 495), 13.5, false, TopCentred, Palette::Black},
-    {"Label15", "RESISTENCIA", tw(6720, 3000, 2175, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label16", "VELOCIDAD", tw(6840, 3720, 1935, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label17", "FUERZA", tw(7080, 4440, 1455, 495), 13.5, false, TopLeft, Palette::Black},
-    {"Label18", "NIVEL PROMEDIO", tw(6720, 5160, 2175, 855), 13.5, false, TopCentred, Palette::Black},
-    {"Label20", "%", tw(11040, 5280, 615, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label10", "REGISTRO Nº", twipRect(240, 480, 1935, 300), 12, true, TopCentred, Palette::Black},
+    {"Label1", "Nombre", twipRect(480, 1680, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label2", "Edad", twipRect(480, 2280, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label3", "Resistencia", twipRect(480, 2880, 1935, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label4", "Velocidad", twipRect(480, 3480, 1575, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label5", "Lagartijas", twipRect(480, 4080, 1575, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label6", "Abdominales", twipRect(480, 4680, 1815, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label7", "Sentadillas", twipRect(480, 5280, 1815, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label27", "Sexo", twipRect(480, 5880, 1215, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label22", "EVALUACION INDIVIDUAL", twipRect(7200, 1680, 3765, 360), 13.5, false, TopCentred, Palette::Navy},
+    {"Label21", "CAPACIDADES", twipRect(6600, 2280, 2415, 375), 13.5, false, TopCentred, Palette::Black},
+    {"Label14", "NIVEL Y %", twipRect(9240, 2280, 1695, 495), 13.5, false, TopCentred, Palette::Black},
+    {"Label15", "RESISTENCIA", twipRect(6720, 3000, 2175, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label16", "VELOCIDAD", twipRect(6840, 3720, 1935, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label17", "FUERZA", twipRect(7080, 4440, 1455, 495), 13.5, false, TopLeft, Palette::Black},
+    {"Label18", "NIVEL PROMEDIO", twipRect(6720, 5160, 2175, 855), 13.5, false, TopCentred, Palette::Black},
+    {"Label20", "%", twipRect(11040, 5280, 615, 495), 13.5, false, TopLeft, Palette::Black},
 }};
 
 struct EntryField
@@ -62,15 +62,17 @@ struct EntryField
 // Down the entry column, the order in which the fields are filled and emptied. The record keeps sit-ups before
 // push-ups, so the column is tied to the record by campo, never by position.
 inline constexpr std::array<EntryField, 7> EntryFields{{
-    {"txtNombre", "Nombre", tw(2520, 1680, 3855, 495), RegistroAlumno::Campo::Nombre, Entrada::Ninguna},
-    {"txtedad", "Edad", tw(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna},
-    {"txtresistencia", "Resistencia", tw(2520, 2880, 1215, 495), RegistroAlumno::Campo::Resistencia,
+    {"txtNombre", "Nombre", twipRect(2520, 1680, 3855, 495), RegistroAlumno::Campo::Nombre, Entrada::Ninguna},
+    {"txtedad", "Edad", twipRect(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna},
+    {"txtresistencia", "Resistencia", twipRect(2520, 2880, 1215, 495), RegistroAlumno::Campo::Resistencia,
      Entrada::Resistencia},
-    {"txtvelocidad", "Velocidad", tw(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad, Entrada::Velocidad},
-    {"txtlagartijas", "Lagartijas", tw(2520, 4080, 1215, 495), RegistroAlumno::Campo::Lagartijas, Entrada::Lagartijas},
-    {"txtabdominales", "Abdominales", tw(2520, 4680, 1215, 495), RegistroAlumno::Campo::Abdominales,
+    {"txtvelocidad", "Velocidad", twipRect(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad,
+     Entrada::Velocidad},
+    {"txtlagartijas", "Lagartijas", twipRect(2520, 4080, 1215, 495), RegistroAlumno::Campo::Lagartijas,
+     Entrada::Lagartijas},
+    {"txtabdominales", "Abdominales", twipRect(2520, 4680, 1215, 495), RegistroAlumno::Campo::Abdominales,
      Entrada::Abdominales},
-    {"txtsentadillas", "Sentadillas", tw(2520, 5280, 1215, 495), RegistroAlumno::Campo::Sentadillas,
+    {"txtsentadillas", "Sentadillas", twipRect(2520, 5280, 1215, 495), RegistroAlumno::Campo::Sentadillas,
      Entrada::Sentadillas},
 }};
 
@@ -81,8 +83,8 @@ struct Option
     QRect geometry;
 };
 
-inline constexpr Option HombreOption{"Option1", "Hombre", tw(2520, 5760, 1215, 375)};
-inline constexpr Option MujerOption{"Option2", "Mujer", tw(2520, 6120, 1215, 375)};
+inline constexpr Option HombreOption{"Option1", "Hombre", twipRect(2520, 5760, 1215, 375)};
+inline constexpr Option MujerOption{"Option2", "Mujer", twipRect(2520, 6120, 1215, 375)};
 
 // A score cell shows a band's porcentaje, a level cell its nivel.
 enum class CellKind { Porcentaje, Nivel };
@@ -103,21 +105,21 @@ struct ResultCell
 
 // Scores first, then levels, each top to bottom: the order in which the cells are emptied and filled.
 inline constexpr std::array<ResultCell, 8> ResultCells{{
-    {"Label11", "RESISTENCIA puntaje", tw(10080, 3000, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
-     &CeldasResultado::label11},
-    {"Label12", "VELOCIDAD puntaje", tw(10080, 3720, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
+    {"Label11", "RESISTENCIA puntaje", twipRect(10080, 3000, 1215, 495), TopCentred, Palette::Black,
+     CellKind::Porcentaje, &CeldasResultado::label11},
+    {"Label12", "VELOCIDAD puntaje", twipRect(10080, 3720, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
      &CeldasResultado::label12},
-    {"Label13", "FUERZA puntaje", tw(10080, 4440, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
+    {"Label13", "FUERZA puntaje", twipRect(10080, 4440, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
      &CeldasResultado::label13},
-    {"Label19", "NIVEL PROMEDIO puntaje", tw(10080, 5280, 1215, 495), TopCentred, Palette::Navy, CellKind::Porcentaje,
-     &CeldasResultado::label19},
-    {"Label23", "RESISTENCIA nivel", tw(9240, 3000, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+    {"Label19", "NIVEL PROMEDIO puntaje", twipRect(10080, 5280, 1215, 495), TopCentred, Palette::Navy,
+     CellKind::Porcentaje, &CeldasResultado::label19},
+    {"Label23", "RESISTENCIA nivel", twipRect(9240, 3000, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
      &CeldasResultado::label23},
-    {"Label24", "VELOCIDAD nivel", tw(9240, 3720, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+    {"Label24", "VELOCIDAD nivel", twipRect(9240, 3720, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
      &CeldasResultado::label24},
-    {"Label25", "FUERZA nivel", tw(9240, 4440, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
+    {"Label25", "FUERZA nivel", twipRect(9240, 4440, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
      &CeldasResultado::label25},
-    {"Label26", "NIVEL PROMEDIO nivel", tw(9240, 5280, 975, 735), TopLeft, Palette::Black, CellKind::Nivel,
+    {"Label26", "NIVEL PROMEDIO nivel", twipRect(9240, 5280, 975, 735), TopLeft, Palette::Black, CellKind::Nivel,
      &CeldasResultado::label26},
 }};
 
@@ -131,20 +133,21 @@ struct Button
 };
 
 // The button row, left to right.
-inline constexpr Button GuardarRegistroButton{"cmdGuardarReg", "Guardar Registro", tw(480, 7200, 1215, 495),
+inline constexpr Button GuardarRegistroButton{"cmdGuardarReg", "Guardar Registro", twipRect(480, 7200, 1215, 495),
                                               Palette::Orange, false};
-inline constexpr Button RegistroSiguienteButton{"cmdRegSiguiente", "Registro Siguiente", tw(1800, 7200, 1215, 495),
-                                                Palette::Orange, false};
-inline constexpr Button RegistroAnteriorButton{"cmdRegAnterior", "Registro Anterior", tw(3120, 7200, 1215, 495),
+inline constexpr Button RegistroSiguienteButton{"cmdRegSiguiente", "Registro Siguiente",
+                                                twipRect(1800, 7200, 1215, 495), Palette::Orange, false};
+inline constexpr Button RegistroAnteriorButton{"cmdRegAnterior", "Registro Anterior", twipRect(3120, 7200, 1215, 495),
                                                Palette::Orange, false};
-inline constexpr Button ReturnToMenuButton{"cmdRegresar", "Regresar", tw(4440, 7200, 1215, 495), Palette::Orange,
+inline constexpr Button ReturnToMenuButton{"cmdRegresar", "Regresar", twipRect(4440, 7200, 1215, 495), Palette::Orange,
                                            false};
-inline constexpr Button ClearEntriesButton{"Command1", "Borrar", tw(5760, 7200, 1215, 495), Palette::Orange, false};
-inline constexpr Button EvaluarHombreButton{"Command3", "Procesar", tw(7080, 7200, 855, 495), Palette::Red, true};
-inline constexpr Button EvaluarMujerButton{"Command4", "Datos", tw(7920, 7200, 855, 495), Palette::Red, true};
-inline constexpr Button PrintSheetButton{"Command2", "IMPRIMIR", tw(8880, 7200, 1215, 495), Palette::BrightGreen,
+inline constexpr Button ClearEntriesButton{"Command1", "Borrar", twipRect(5760, 7200, 1215, 495), Palette::Orange,
+                                           false};
+inline constexpr Button EvaluarHombreButton{"Command3", "Procesar", twipRect(7080, 7200, 855, 495), Palette::Red, true};
+inline constexpr Button EvaluarMujerButton{"Command4", "Datos", twipRect(7920, 7200, 855, 495), Palette::Red, true};
+inline constexpr Button PrintSheetButton{"Command2", "IMPRIMIR", twipRect(8880, 7200, 1215, 495), Palette::BrightGreen,
                                          false};
-inline constexpr Button SalirButton{"cmdSalir", "Salir", tw(10200, 7200, 1215, 495), Palette::Red, false};
+inline constexpr Button SalirButton{"cmdSalir", "Salir", twipRect(10200, 7200, 1215, 495), Palette::Red, false};
 
 struct RulingLine
 {

@@ -3,7 +3,7 @@
 // Evaluar gives for them, and what the history says of earlier evaluations.
 
 #include "evaluation/Evaluar.h"
-#include "evaluation/Normas.h"
+#include "evaluation/Sexo.h"
 #include "records/RegistroAlumno.h"
 
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "results/ResultadosGrupo.h"
 
+#include "evaluation/Normas.h"
 #include "evaluation/NumberText.h"
 #include "records/FileAccess.h"
 #include "records/FileFailureMessage.h"

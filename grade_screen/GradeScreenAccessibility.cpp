@@ -1,4 +1,4 @@
-#include "grade_screen/GradeScreenAccess.h"
+#include "grade_screen/GradeScreenAccessibility.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -63,7 +63,7 @@ void addShortcut(QWidget& screen, const QKeySequence& keys, std::function<void()
 
 } // namespace
 
-namespace GradeScreenAccess {
+namespace GradeScreenAccessibility {
 
 void attach(QWidget& screen)
 {
@@ -122,4 +122,4 @@ void showReason(QLineEdit& field, const QString& reason)
     QToolTip::showText(field.mapToGlobal(QPoint(field.width(), 0)), reason, &field);
 }
 
-} // namespace GradeScreenAccess
+} // namespace GradeScreenAccessibility

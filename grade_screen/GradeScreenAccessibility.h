@@ -8,7 +8,7 @@ class QLineEdit;
 class QString;
 class QWidget;
 
-namespace GradeScreenAccess {
+namespace GradeScreenAccessibility {
 
 // Hints and placeholders on the entry fields and shortcuts for the buttons, found by their names on the screen.
 // The buttons' captions and the tab order stay as they are; each shortcut is named in its button's tooltip.
@@ -23,4 +23,4 @@ void showValue(QLabel& label, const QString& text);
 // The reason an evaluation stopped at this field, shown beside it at once without the mouse.
 void showReason(QLineEdit& field, const QString& reason);
 
-} // namespace GradeScreenAccess
+} // namespace GradeScreenAccessibility
