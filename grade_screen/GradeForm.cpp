@@ -104,7 +104,7 @@ void GradeForm::buildControls()
         const ResultCell& c = ResultCells[i];
         QLabel* cell = addLabel(this, QString::fromLatin1(c.name), QString(), c.geometry, bold, c.alignment, c.colour);
         cell->setAccessibleName(QString::fromLatin1(c.spoken));
-        m_resultCells[i] = {&c, cell};
+        m_resultCells[i] = {&TablaCeldas[i], &c, cell};
     }
 
     auto addRowButton = [this](const Button& b) {

@@ -35,9 +35,10 @@ protected:
 
     using Campo = RegistroAlumno::Campo;
 
-    // A result cell on the screen, with the row of the layout it was made from.
+    // A result cell on the screen, with the cell it shows and the row of the layout it was made from.
     struct ResultCellLabel
     {
+        const CeldaResultado* celda;
         const GradeScreenLayout::ResultCell* look;
         QLabel* label;
     };

@@ -292,13 +292,13 @@ void GradeScreen::evaluar(Sexo sexo)
                                   .sentadillas = entry(Entrada::Sentadillas)->text()};
     CeldasResultado antes;
     for (const ResultCellLabel& cell : m_resultCells)
-        antes.*cell.look->celda = cell.label->text();
+        antes.*cell.celda->texto = cell.label->text();
     // QLocale() is the user's own number format (the system's, unless a test sets another).
     const ResultadoEvaluar r =
         Evaluar(entradas, antes, normaPara(sexo, m_grado.grado), rangoConteoPara(sexo, m_grado.grado), QLocale());
 
     for (const ResultCellLabel& cell : m_resultCells)
-        showResult(cell, r.celdas.*cell.look->celda);
+        showResult(cell, r.celdas.*cell.celda->texto);
 
     unmarkEntry();
     // The focus moves first: a focus change takes away a tooltip, and the mark shows one.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <string_view>
 
 namespace GradeScreenLayout {
 
@@ -86,9 +87,6 @@ struct Option
 inline constexpr Option HombreOption{"Option1", "Hombre", twipRect(2520, 5760, 1215, 375)};
 inline constexpr Option MujerOption{"Option2", "Mujer", twipRect(2520, 6120, 1215, 375)};
 
-// A score cell shows a band's porcentaje, a level cell its nivel.
-enum class CellKind { Porcentaje, Nivel };
-
 struct ResultCell
 {
     const char* name;
@@ -96,31 +94,22 @@ struct ResultCell
     QRect geometry; // a zero width means sized to its text
     Qt::Alignment alignment;
     QColor colour;
-    CellKind kind;
-    QString CeldasResultado::*celda; // what Evaluar writes into it
 
     // Cells designed without a width (the capacities' levels) grow to the right with their text.
     constexpr bool growsWithText() const { return geometry.width() == 0; }
 };
 
-// Scores first, then levels, each top to bottom: the order in which the cells are emptied and filled.
-inline constexpr std::array<ResultCell, 8> ResultCells{{
-    {"Label11", "RESISTENCIA puntaje", twipRect(10080, 3000, 1215, 495), TopCentred, Palette::Black,
-     CellKind::Porcentaje, &CeldasResultado::label11},
-    {"Label12", "VELOCIDAD puntaje", twipRect(10080, 3720, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
-     &CeldasResultado::label12},
-    {"Label13", "FUERZA puntaje", twipRect(10080, 4440, 1215, 495), TopCentred, Palette::Black, CellKind::Porcentaje,
-     &CeldasResultado::label13},
-    {"Label19", "NIVEL PROMEDIO puntaje", twipRect(10080, 5280, 1215, 495), TopCentred, Palette::Navy,
-     CellKind::Porcentaje, &CeldasResultado::label19},
-    {"Label23", "RESISTENCIA nivel", twipRect(9240, 3000, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
-     &CeldasResultado::label23},
-    {"Label24", "VELOCIDAD nivel", twipRect(9240, 3720, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
-     &CeldasResultado::label24},
-    {"Label25", "FUERZA nivel", twipRect(9240, 4440, 0, 360), TopLeft, Palette::Black, CellKind::Nivel,
-     &CeldasResultado::label25},
-    {"Label26", "NIVEL PROMEDIO nivel", twipRect(9240, 5280, 975, 735), TopLeft, Palette::Black, CellKind::Nivel,
-     &CeldasResultado::label26},
+// Row i is the look of TablaCeldas[i], the cell it names: scores first, then levels, each top to bottom, the order
+// in which the cells are emptied and filled.
+inline constexpr std::array<ResultCell, TablaCeldas.size()> ResultCells{{
+    {"Label11", "RESISTENCIA puntaje", twipRect(10080, 3000, 1215, 495), TopCentred, Palette::Black},
+    {"Label12", "VELOCIDAD puntaje", twipRect(10080, 3720, 1215, 495), TopCentred, Palette::Black},
+    {"Label13", "FUERZA puntaje", twipRect(10080, 4440, 1215, 495), TopCentred, Palette::Black},
+    {"Label19", "NIVEL PROMEDIO puntaje", twipRect(10080, 5280, 1215, 495), TopCentred, Palette::Navy},
+    {"Label23", "RESISTENCIA nivel", twipRect(9240, 3000, 0, 360), TopLeft, Palette::Black},
+    {"Label24", "VELOCIDAD nivel", twipRect(9240, 3720, 0, 360), TopLeft, Palette::Black},
+    {"Label25", "FUERZA nivel", twipRect(9240, 4440, 0, 360), TopLeft, Palette::Black},
+    {"Label26", "NIVEL PROMEDIO nivel", twipRect(9240, 5280, 975, 735), TopLeft, Palette::Black},
 }};
 
 struct Button
@@ -226,24 +215,21 @@ constexpr bool everyEntradaOnce()
     return entryFieldsWith(&EntryField::entrada, Entrada::Ninguna) == 2;
 }
 
-constexpr bool everyCeldaOnce()
+constexpr bool resultCellsFollowTablaCeldas()
 {
     for (std::size_t i = 0; i < ResultCells.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (ResultCells[i].celda == ResultCells[j].celda)
-                return false;
-    // Eight distinct members of a struct of eight strings are all of them.
-    return sizeof(CeldasResultado) == ResultCells.size() * sizeof(QString);
+        if (std::string_view(ResultCells[i].name) != TablaCeldas[i].nombre)
+            return false;
+    return true;
 }
 
 constexpr bool scoresThenLevelsEachDown()
 {
     for (std::size_t i = 1; i < ResultCells.size(); ++i) {
-        const ResultCell& before = ResultCells[i - 1];
-        const ResultCell& cell = ResultCells[i];
-        if (before.kind == CellKind::Nivel && cell.kind == CellKind::Porcentaje)
+        const bool sameKind = TablaCeldas[i - 1].tipo == TablaCeldas[i].tipo;
+        if (!sameKind && TablaCeldas[i].tipo == TipoCelda::Puntaje)
             return false;
-        if (before.kind == cell.kind && cell.geometry.y() <= before.geometry.y())
+        if (sameKind && ResultCells[i].geometry.y() <= ResultCells[i - 1].geometry.y())
             return false;
     }
     return true;
@@ -252,7 +238,7 @@ constexpr bool scoresThenLevelsEachDown()
 static_assert(entryColumnRunsDown());
 static_assert(everyCampoOnce());
 static_assert(everyEntradaOnce());
-static_assert(everyCeldaOnce());
+static_assert(resultCellsFollowTablaCeldas());
 static_assert(scoresThenLevelsEachDown());
 
 } // namespace Checks
