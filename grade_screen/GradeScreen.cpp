@@ -338,7 +338,7 @@ void GradeScreen::unmarkEntry()
     if (!m_marked)
         return;
     m_marked->setPalette(QPalette());
-    m_marked->setToolTip(GradeScreenAccessibility::hint(*m_marked));
+    m_marked->setToolTip(GradeScreenAccessibility::hint(*this, *m_marked));
     m_marked->setAccessibleDescription(QString());
     m_marked = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// How the grade screen looks: every control's name, text, place and colour, and the ruling lines, in twips.
-// The screen's code reads these; what the controls do is in GradeScreen.cpp.
+// How the grade screen looks: every control's name, text, place and colour, and the ruling lines, in twips; with
+// each control what a screen reader and the keyboard get (hint, placeholder, shortcut, tooltip) and whether the
+// printed sheet shows it. The screen, its accessibility add-on and printing read these; what the controls do is
+// in GradeScreen.cpp.
 
 #include "evaluation/Evaluar.h"
 #include "forms/Form.h"
@@ -8,6 +10,7 @@
 #include "records/RegistroAlumno.h"
 
 #include <QColor>
+#include <QKeyCombination>
 #include <QRect>
 
 #include <array>
@@ -20,6 +23,10 @@ namespace GradeScreenLayout {
 inline constexpr Qt::Alignment TopLeft = Qt::AlignLeft | Qt::AlignTop;
 inline constexpr Qt::Alignment TopCentred = Qt::AlignHCenter | Qt::AlignTop;
 
+// Whether the printed sheet shows a control. The controls that serve only for work on the screen are hidden while
+// a sheet is recorded.
+enum class OnSheet { Printed, Hidden };
+
 struct StaticLabel
 {
     const char* name;
@@ -29,10 +36,11 @@ struct StaticLabel
     bool italic;
     Qt::Alignment alignment;
     QColor colour;
+    OnSheet onSheet = OnSheet::Printed;
 };
 
 inline constexpr std::array<StaticLabel, 17> StaticLabels{{
-    {"Label10", "REGISTRO Nº", twipRect(240, 480, 1935, 300), 12, true, TopCentred, Palette::Black},
+    {"Label10", "REGISTRO Nº", twipRect(240, 480, 1935, 300), 12, true, TopCentred, Palette::Black, OnSheet::Hidden},
     {"Label1", "Nombre", twipRect(480, 1680, 1215, 495), 13.5, false, TopLeft, Palette::Black},
     {"Label2", "Edad", twipRect(480, 2280, 1215, 495), 13.5, false, TopLeft, Palette::Black},
     {"Label3", "Resistencia", twipRect(480, 2880, 1935, 495), 13.5, false, TopLeft, Palette::Black},
@@ -58,23 +66,32 @@ struct EntryField
     QRect geometry;
     RegistroAlumno::Campo campo; // the record field it shows
     Entrada entrada;             // the test result it holds for Evaluar; Ninguna for the name and the age
+    const char* hint;            // its tooltip while it is not marked, and what a screen reader says of it
+    const char* placeholder;     // the unit, shown while the field is empty and never printed
+    OnSheet onSheet = OnSheet::Printed;
 };
 
 // Down the entry column, the order in which the fields are filled and emptied. The record keeps sit-ups before
 // push-ups, so the column is tied to the record by campo, never by position.
+//
+// The placeholders fit their fields in the fields' own face: "repeticiones" would be cut to "repeti…", and so it is
+// "rep.", written out in the hint. "." separates minutes from seconds in every locale, as the norms and the
+// methodology write times.
 inline constexpr std::array<EntryField, 7> EntryFields{{
-    {"txtNombre", "Nombre", twipRect(2520, 1680, 3855, 495), RegistroAlumno::Campo::Nombre, Entrada::Ninguna},
-    {"txtedad", "Edad", twipRect(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna},
+    {"txtNombre", "Nombre", twipRect(2520, 1680, 3855, 495), RegistroAlumno::Campo::Nombre, Entrada::Ninguna,
+     "Nombre del alumno o de la alumna", ""},
+    {"txtedad", "Edad", twipRect(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna,
+     "Edad en años cumplidos, por ejemplo 9", "años"},
     {"txtresistencia", "Resistencia", twipRect(2520, 2880, 1215, 495), RegistroAlumno::Campo::Resistencia,
-     Entrada::Resistencia},
-    {"txtvelocidad", "Velocidad", twipRect(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad,
-     Entrada::Velocidad},
+     Entrada::Resistencia, "Tiempo de 400 m en minutos.segundos: 2.35 son 2 min 35 s", "min.seg"},
+    {"txtvelocidad", "Velocidad", twipRect(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad, Entrada::Velocidad,
+     "Tiempo de 50 m en segundos: 9.4 son 9 s y 4 décimas", "seg"},
     {"txtlagartijas", "Lagartijas", twipRect(2520, 4080, 1215, 495), RegistroAlumno::Campo::Lagartijas,
-     Entrada::Lagartijas},
+     Entrada::Lagartijas, "Lagartijas: número de repeticiones bien hechas, por ejemplo 12", "rep."},
     {"txtabdominales", "Abdominales", twipRect(2520, 4680, 1215, 495), RegistroAlumno::Campo::Abdominales,
-     Entrada::Abdominales},
+     Entrada::Abdominales, "Abdominales: número de repeticiones completas, por ejemplo 20", "rep."},
     {"txtsentadillas", "Sentadillas", twipRect(2520, 5280, 1215, 495), RegistroAlumno::Campo::Sentadillas,
-     Entrada::Sentadillas},
+     Entrada::Sentadillas, "Sentadillas: repeticiones hechas en 20 segundos, por ejemplo 15", "rep."},
 }};
 
 struct Option
@@ -82,6 +99,7 @@ struct Option
     const char* name;
     const char* text;
     QRect geometry;
+    OnSheet onSheet = OnSheet::Printed;
 };
 
 inline constexpr Option HombreOption{"Option1", "Hombre", twipRect(2520, 5760, 1215, 375)};
@@ -94,6 +112,7 @@ struct ResultCell
     QRect geometry; // a zero width means sized to its text
     Qt::Alignment alignment;
     QColor colour;
+    OnSheet onSheet = OnSheet::Printed;
 
     // Cells designed without a width (the capacities' levels) grow to the right with their text.
     constexpr bool growsWithText() const { return geometry.width() == 0; }
@@ -112,6 +131,19 @@ inline constexpr std::array<ResultCell, TablaCeldas.size()> ResultCells{{
     {"Label26", "NIVEL PROMEDIO nivel", twipRect(9240, 5280, 975, 735), TopLeft, Palette::Black},
 }};
 
+// Controls the screen makes itself, each with its place.
+struct PlacedControl
+{
+    const char* name;
+    QRect geometry;
+    OnSheet onSheet;
+};
+
+// The blue panel behind the button row, the record's number and the grade's picture.
+inline constexpr PlacedControl OptionsFrame{"Frame1", twipRect(360, 6720, 11175, 1095), OnSheet::Hidden};
+inline constexpr PlacedControl RecordNumberLabel{"Label9", twipRect(480, 840, 1455, 495), OnSheet::Hidden};
+inline constexpr PlacedControl GradePicture{"Image1", twipRect(3840, 2280, 2520, 4185), OnSheet::Hidden};
+
 struct Button
 {
     const char* name;
@@ -119,24 +151,54 @@ struct Button
     QRect geometry;
     QColor face;
     bool bold;
+    OnSheet onSheet;
+    // The key that presses the button from anywhere on the screen, and the tooltip that names it as a Spanish
+    // keyboard prints it; neither for a button without a key. A key several buttons share presses the one of them
+    // that is enabled, and nothing while more than one is.
+    QKeyCombination shortcut = {};
+    const char* tooltip = "";
 };
 
-// The button row, left to right.
-inline constexpr Button GuardarRegistroButton{"cmdGuardarReg", "Guardar Registro", twipRect(480, 7200, 1215, 495),
-                                              Palette::Orange, false};
-inline constexpr Button RegistroSiguienteButton{"cmdRegSiguiente", "Registro Siguiente",
-                                                twipRect(1800, 7200, 1215, 495), Palette::Orange, false};
-inline constexpr Button RegistroAnteriorButton{"cmdRegAnterior", "Registro Anterior", twipRect(3120, 7200, 1215, 495),
-                                               Palette::Orange, false};
-inline constexpr Button ReturnToMenuButton{"cmdRegresar", "Regresar", twipRect(4440, 7200, 1215, 495), Palette::Orange,
-                                           false};
-inline constexpr Button ClearEntriesButton{"Command1", "Borrar", twipRect(5760, 7200, 1215, 495), Palette::Orange,
-                                           false};
-inline constexpr Button EvaluarHombreButton{"Command3", "Procesar", twipRect(7080, 7200, 855, 495), Palette::Red, true};
-inline constexpr Button EvaluarMujerButton{"Command4", "Datos", twipRect(7920, 7200, 855, 495), Palette::Red, true};
-inline constexpr Button PrintSheetButton{"Command2", "IMPRIMIR", twipRect(8880, 7200, 1215, 495), Palette::BrightGreen,
-                                         false};
-inline constexpr Button SalirButton{"cmdSalir", "Salir", twipRect(10200, 7200, 1215, 495), Palette::Red, false};
+// The button row, left to right, in the order the screen makes it; none of it is printed. Ctrl+E evaluates with the
+// button that the sex choice left enabled; before any choice both are, and the key waits for the choice rather than
+// guess the pupil's sex.
+inline constexpr std::array<Button, 9> ButtonRow{{
+    {"cmdGuardarReg", "Guardar Registro", twipRect(480, 7200, 1215, 495), Palette::Orange, false, OnSheet::Hidden,
+     Qt::CTRL | Qt::Key_G, "Guardar Registro (Ctrl+G)"},
+    {"cmdRegSiguiente", "Registro Siguiente", twipRect(1800, 7200, 1215, 495), Palette::Orange, false, OnSheet::Hidden,
+     Qt::Key_PageDown, "Registro Siguiente (Av Pág)"},
+    {"cmdRegAnterior", "Registro Anterior", twipRect(3120, 7200, 1215, 495), Palette::Orange, false, OnSheet::Hidden,
+     Qt::Key_PageUp, "Registro Anterior (Re Pág)"},
+    {"cmdRegresar", "Regresar", twipRect(4440, 7200, 1215, 495), Palette::Orange, false, OnSheet::Hidden},
+    {"Command1", "Borrar", twipRect(5760, 7200, 1215, 495), Palette::Orange, false, OnSheet::Hidden},
+    {"Command3", "Procesar", twipRect(7080, 7200, 855, 495), Palette::Red, true, OnSheet::Hidden, Qt::CTRL | Qt::Key_E,
+     "Procesar: evalúa a un niño (Ctrl+E)"},
+    {"Command4", "Datos", twipRect(7920, 7200, 855, 495), Palette::Red, true, OnSheet::Hidden, Qt::CTRL | Qt::Key_E,
+     "Datos: evalúa a una niña (Ctrl+E)"},
+    {"Command2", "IMPRIMIR", twipRect(8880, 7200, 1215, 495), Palette::BrightGreen, false, OnSheet::Hidden,
+     Qt::CTRL | Qt::Key_P, "IMPRIMIR (Ctrl+P)"},
+    {"cmdSalir", "Salir", twipRect(10200, 7200, 1215, 495), Palette::Red, false, OnSheet::Hidden},
+}};
+
+// The row's button of this name; a name the row lacks does not build.
+constexpr const Button& rowButton(std::string_view name)
+{
+    for (const Button& b : ButtonRow)
+        if (b.name == name)
+            return b;
+    throw "no button of this name in ButtonRow";
+}
+
+// Each button as the screen's code names it, after what it runs.
+inline constexpr const Button& GuardarRegistroButton = rowButton("cmdGuardarReg");
+inline constexpr const Button& RegistroSiguienteButton = rowButton("cmdRegSiguiente");
+inline constexpr const Button& RegistroAnteriorButton = rowButton("cmdRegAnterior");
+inline constexpr const Button& ReturnToMenuButton = rowButton("cmdRegresar");
+inline constexpr const Button& ClearEntriesButton = rowButton("Command1");
+inline constexpr const Button& EvaluarHombreButton = rowButton("Command3");
+inline constexpr const Button& EvaluarMujerButton = rowButton("Command4");
+inline constexpr const Button& PrintSheetButton = rowButton("Command2");
+inline constexpr const Button& SalirButton = rowButton("cmdSalir");
 
 struct RulingLine
 {
@@ -175,6 +237,43 @@ inline constexpr std::array<RulingLine, 21> RulingLines{{
     // Above the mean row.
     {9240, 5040, 11160, 5040, Palette::Black, 2},
 }};
+
+// Every row of the tables above with its name and whether the sheet shows it, in the order the screen makes the
+// controls.
+template <typename Visit> constexpr void forEachControl(Visit visit)
+{
+    visit(OptionsFrame.name, OptionsFrame.onSheet);
+    for (const StaticLabel& l : StaticLabels)
+        visit(l.name, l.onSheet);
+    visit(RecordNumberLabel.name, RecordNumberLabel.onSheet);
+    visit(GradePicture.name, GradePicture.onSheet);
+    for (const EntryField& f : EntryFields)
+        visit(f.name, f.onSheet);
+    for (const Option* o : {&HombreOption, &MujerOption})
+        visit(o->name, o->onSheet);
+    for (const ResultCell& c : ResultCells)
+        visit(c.name, c.onSheet);
+    for (const Button& b : ButtonRow)
+        visit(b.name, b.onSheet);
+}
+
+constexpr std::size_t hiddenOnSheetCount()
+{
+    std::size_t count = 0;
+    forEachControl([&count](const char*, OnSheet onSheet) { count += onSheet == OnSheet::Hidden ? 1 : 0; });
+    return count;
+}
+
+// The controls the printed sheet leaves out, by name, in the order the screen makes them.
+inline constexpr std::array<const char*, hiddenOnSheetCount()> HiddenOnSheet = [] {
+    std::array<const char*, hiddenOnSheetCount()> names{};
+    std::size_t i = 0;
+    forEachControl([&](const char* name, OnSheet onSheet) {
+        if (onSheet == OnSheet::Hidden)
+            names[i++] = name;
+    });
+    return names;
+}();
 
 // The screen ties entry fields and result cells to the record and to Evaluar through these tables alone, so a
 // table that loses a field, holds one twice or runs out of order does not build.
@@ -235,11 +334,38 @@ constexpr bool scoresThenLevelsEachDown()
     return true;
 }
 
+// A key nobody can find is as good as none: a button has a key exactly when its tooltip names one.
+constexpr bool everyShortcutInItsTooltip()
+{
+    for (const Button& b : ButtonRow)
+        if ((b.shortcut.key() == Qt::Key_unknown) != std::string_view(b.tooltip).empty())
+            return false;
+    return true;
+}
+
+constexpr bool everyControlNamedOnce()
+{
+    std::array<const char*, 64> seen{};
+    std::size_t count = 0;
+    bool once = true;
+    forEachControl([&](const char* name, OnSheet) {
+        for (std::size_t i = 0; i < count; ++i)
+            once = once && std::string_view(seen[i]) != name;
+        if (count < seen.size())
+            seen[count++] = name;
+        else
+            once = false;
+    });
+    return once;
+}
+
 static_assert(entryColumnRunsDown());
 static_assert(everyCampoOnce());
 static_assert(everyEntradaOnce());
 static_assert(resultCellsFollowTablaCeldas());
 static_assert(scoresThenLevelsEachDown());
+static_assert(everyShortcutInItsTooltip());
+static_assert(everyControlNamedOnce());
 
 } // namespace Checks
 

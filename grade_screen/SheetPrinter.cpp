@@ -1,11 +1,11 @@
 #include "grade_screen/SheetPrinter.h"
 
-#include "forms/Form.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/PdfOffer.h"
 #include "grade_screen/PrintingState.h"
 #include "grade_screen/SheetDrawing.h"
 
-SheetPrinter::SheetPrinter(Form& screen) : m_screen(screen) {}
+SheetPrinter::SheetPrinter(GradeForm& screen) : m_screen(screen) {}
 
 void SheetPrinter::print(const QString& documentName)
 {
