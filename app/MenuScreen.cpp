@@ -19,7 +19,7 @@ QRect gradeButtonTwips(int grado)
 {
     const int column = (grado - 1) / 3;
     const int row = (grado - 1) % 3;
-    return tw(1920 + 1440 * column, 1200 + 600 * row, 1215, 495);
+    return twipRect(1920 + 1440 * column, 1200 + 600 * row, 1215, 495);
 }
 
 } // namespace
@@ -30,11 +30,11 @@ MenuScreen::MenuScreen(Navigation& navigation)
 {
     setWindowIcon(appIcon());
 
-    FormFrame* band = addFrame(this, QStringLiteral("Frame1"), QString(), tw(0, 0, 4695, 975), Palette::White,
+    FormFrame* band = addFrame(this, QStringLiteral("Frame1"), QString(), twipRect(0, 0, 4695, 975), Palette::White,
                                Fonts::sansSerif(8.25));
-    addLabel(band, QStringLiteral("Label1"), QStringLiteral("MENU"), tw(1560, 120, 1515, 555),
+    addLabel(band, QStringLiteral("Label1"), QStringLiteral("MENU"), twipRect(1560, 120, 1515, 555),
              Fonts::sansSerif(24, true), Qt::AlignHCenter | Qt::AlignTop);
-    addLabel(band, QStringLiteral("Label2"), QStringLiteral("QUE GRADO DESEA EVALUAR"), tw(960, 600, 2805, 195),
+    addLabel(band, QStringLiteral("Label2"), QStringLiteral("QUE GRADO DESEA EVALUAR"), twipRect(960, 600, 2805, 195),
              Fonts::sansSerif(8.25, true, true), Qt::AlignLeft | Qt::AlignTop, Palette::DarkBlue);
 
     auto* picture = new PictureBox(QStringLiteral(":/pictures/abdominales.svg"), true, this);
@@ -55,11 +55,11 @@ MenuScreen::MenuScreen(Navigation& navigation)
     }
     // The whole class of a grade, across both columns, and below it the way back.
     FormButton* results = addButton(this, QStringLiteral("cmdResultados"), QStringLiteral("RESULTADOS DEL GRUPO"),
-                                    tw(1920, 3000, 2655, 375), Palette::White, buttonFont);
+                                    twipRect(1920, 3000, 2655, 375), Palette::White, buttonFont);
     connect(results, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("frmResultados")); });
     setTabOrder(previous, results);
-    FormButton* back = addButton(this, QStringLiteral("Command7"), QStringLiteral("SALIR"), tw(1920, 3450, 2655, 375),
-                                 Palette::Red, buttonFont);
+    FormButton* back = addButton(this, QStringLiteral("Command7"), QStringLiteral("SALIR"),
+                                 twipRect(1920, 3450, 2655, 375), Palette::Red, buttonFont);
     setTabOrder(results, back);
     connect(back, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("ENTRADA")); });
 

@@ -18,9 +18,9 @@ StartScreen::StartScreen(Navigation& navigation)
     setWindowIcon(appIcon());
 
     QLabel* name = addLabel(this, QStringLiteral("Label1"), QStringLiteral("EVALUACIÓN DE LA APTITUD FÍSICA"),
-                            tw(1440, 120, 10575, 495), Fonts::courierNew(24, true));
+                            twipRect(1440, 120, 10575, 495), Fonts::courierNew(24, true));
     name->adjustSize();
-    addLabel(this, QStringLiteral("Label2"), QStringLiteral("KEVRA1 PARA PRIMARIAS"), tw(2760, 600, 6165, 555),
+    addLabel(this, QStringLiteral("Label2"), QStringLiteral("KEVRA1 PARA PRIMARIAS"), twipRect(2760, 600, 6165, 555),
              Fonts::sansSerif(24, true), Qt::AlignHCenter | Qt::AlignTop, Palette::Navy);
 
     auto* school = new PictureBox(QStringLiteral(":/pictures/escuela.svg"), true, this);
@@ -30,27 +30,27 @@ StartScreen::StartScreen(Navigation& navigation)
     pupils->setObjectName(QStringLiteral("Image2"));
     pupils->setGeometry(Twips::rect(4080, 1200, 7560, 5355));
 
-    FormFrame* frame = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("KEVRA1"), tw(4080, 6360, 7575, 1575),
-                                Palette::Orange, Fonts::sansSerif(13.5, true));
+    FormFrame* frame = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("KEVRA1"),
+                                twipRect(4080, 6360, 7575, 1575), Palette::Orange, Fonts::sansSerif(13.5, true));
     const QFont buttonFont = Fonts::sansSerif(9.75, true);
-    FormButton* enter = addButton(frame, QStringLiteral("Command1"), QStringLiteral("&ENTRAR"), tw(360, 600, 1335, 495),
-                                  Palette::Green, buttonFont);
+    FormButton* enter = addButton(frame, QStringLiteral("Command1"), QStringLiteral("&ENTRAR"),
+                                  twipRect(360, 600, 1335, 495), Palette::Green, buttonFont);
     enter->setToolTip(QStringLiteral("ENTRAR"));
     FormButton* method = addButton(frame, QStringLiteral("Command3"), QStringLiteral("&METODOLOGIA"),
-                                   tw(3600, 600, 1815, 495), Palette::Green, buttonFont);
+                                   twipRect(3600, 600, 1815, 495), Palette::Green, buttonFont);
     method->setToolTip(QStringLiteral("METODOLOGIA"));
-    FormButton* quit = addButton(frame, QStringLiteral("Command4"), QStringLiteral("&SALIR"), tw(5640, 600, 1455, 495),
-                                 Palette::Red, buttonFont);
+    FormButton* quit = addButton(frame, QStringLiteral("Command4"), QStringLiteral("&SALIR"),
+                                 twipRect(5640, 600, 1455, 495), Palette::Red, buttonFont);
     quit->setToolTip(QStringLiteral("SALIR"));
     // FORMATO belongs to the window itself and lies over the box, in the same row.
     FormButton* format = addButton(this, QStringLiteral("Command2"), QStringLiteral("&FORMATO"),
-                                   tw(6000, 6960, 1455, 495), Palette::Green, buttonFont);
+                                   twipRect(6000, 6960, 1455, 495), Palette::Green, buttonFont);
     format->setToolTip(QStringLiteral("Formatos"));
     format->raise();
 
-    QLabel* version =
-        addLabel(this, QStringLiteral("Label3"), QStringLiteral("Versión 1.0 · © 2026 Equipo KEVRA1"),
-                 tw(360, 7920, 5895, 300), Fonts::sansSerif(12, true), Qt::AlignLeft | Qt::AlignTop, Palette::Navy);
+    QLabel* version = addLabel(this, QStringLiteral("Label3"), QStringLiteral("Versión 1.0 · © 2026 Equipo KEVRA1"),
+                               twipRect(360, 7920, 5895, 300), Fonts::sansSerif(12, true), Qt::AlignLeft | Qt::AlignTop,
+                               Palette::Navy);
     version->adjustSize();
 
     setTabOrder(enter, format);

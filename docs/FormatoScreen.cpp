@@ -14,8 +14,8 @@ FormatoScreen::FormatoScreen(Navigation& navigation)
            Fonts::sansSerif(8.25))
 {
     // No icon of its own: the window shows whatever the desktop gives the application.
-    QLabel* welcome = addLabel(this, QStringLiteral("Label1"), QStringLiteral("BIENVENIDO"), tw(840, 240, 3120, 555),
-                               Fonts::sansSerif(24, true));
+    QLabel* welcome = addLabel(this, QStringLiteral("Label1"), QStringLiteral("BIENVENIDO"),
+                               twipRect(840, 240, 3120, 555), Fonts::sansSerif(24, true));
     welcome->adjustSize();
 
     auto* document = new DocumentContainer(QStringLiteral(":/documents/formato.doc"), QStringLiteral("Formato"), this);
@@ -24,11 +24,11 @@ FormatoScreen::FormatoScreen(Navigation& navigation)
 
     QLabel* hint = addLabel(this, QStringLiteral("Label2"),
                             QStringLiteral("Dar dos clicks sobre el icono de arriba para ver el formato"),
-                            tw(600, 1800, 3615, 735), Fonts::sansSerif(12, true));
+                            twipRect(600, 1800, 3615, 735), Fonts::sansSerif(12, true));
     hint->setWordWrap(true);
 
-    FormButton* quit = addButton(this, QStringLiteral("Command1"), QStringLiteral("SALIR"), tw(1680, 2640, 1335, 375),
-                                 Palette::Red, font());
+    FormButton* quit = addButton(this, QStringLiteral("Command1"), QStringLiteral("SALIR"),
+                                 twipRect(1680, 2640, 1335, 375), Palette::Red, font());
     connect(quit, &QPushButton::clicked, this, [this, &navigation] {
         navigation.show(QStringLiteral("ENTRADA"));
         hide();

@@ -16,7 +16,7 @@ MetodologiaScreen::MetodologiaScreen(Navigation& navigation)
 {
     setWindowIcon(appIcon());
 
-    addLabel(this, QStringLiteral("Label1"), QStringLiteral("METODOLOGIA"), tw(405, 120, 3765, 555),
+    addLabel(this, QStringLiteral("Label1"), QStringLiteral("METODOLOGIA"), twipRect(405, 120, 3765, 555),
              Fonts::sansSerif(24, true), Qt::AlignHCenter | Qt::AlignTop);
 
     auto* document =
@@ -24,14 +24,15 @@ MetodologiaScreen::MetodologiaScreen(Navigation& navigation)
     document->setObjectName(QStringLiteral("OLE1"));
     document->setGeometry(Twips::rect(1440, 840, 1695, 615));
 
-    QLabel* hint = addLabel(this, QStringLiteral("Label2"),
-                            QStringLiteral("Dar dos clicks con el mouse sobre el icono documento para ver las "
-                                           "indicaciones sobre la metodologia"),
-                            tw(240, 1680, 4095, 735), Fonts::sansSerif(9.75, true), Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* hint =
+        addLabel(this, QStringLiteral("Label2"),
+                 QStringLiteral("Dar dos clicks con el mouse sobre el icono documento para ver las "
+                                "indicaciones sobre la metodologia"),
+                 twipRect(240, 1680, 4095, 735), Fonts::sansSerif(9.75, true), Qt::AlignHCenter | Qt::AlignTop);
     hint->setWordWrap(true);
 
-    FormButton* quit = addButton(this, QStringLiteral("Command1"), QStringLiteral("SALIR"), tw(1680, 2520, 1335, 495),
-                                 Palette::Red, font());
+    FormButton* quit = addButton(this, QStringLiteral("Command1"), QStringLiteral("SALIR"),
+                                 twipRect(1680, 2520, 1335, 495), Palette::Red, font());
     connect(quit, &QPushButton::clicked, this, [&navigation] { navigation.show(QStringLiteral("ENTRADA")); });
 
     placeClientAt(4980, 3105);

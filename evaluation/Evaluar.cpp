@@ -13,12 +13,6 @@ namespace {
 // The mean of the three scores is placed with the same chain as strength, on fixed thresholds.
 constexpr Umbrales UmbralesPromedio{100, 75, 50, 25, 15};
 
-// The order in which a run writes the cells; a stop after n writes empties the rest.
-constexpr std::array<QString CeldasResultado::*, 8> OrdenEscritura{
-    &CeldasResultado::label11, &CeldasResultado::label23, &CeldasResultado::label12, &CeldasResultado::label24,
-    &CeldasResultado::label13, &CeldasResultado::label19, &CeldasResultado::label25, &CeldasResultado::label26,
-};
-
 const QString MotivoNoNumero = QStringLiteral("Escriba un número");
 const QString MotivoDemasiadoGrande = QStringLiteral("Número demasiado grande");
 const QString MotivoSumaDemasiadoGrande = QStringLiteral("La suma de las tres pruebas de fuerza es demasiado grande");
@@ -48,10 +42,14 @@ QString motivoPara(NumberText::Status status)
     return status == NumberText::Status::OutOfRange ? MotivoDemasiadoGrande : MotivoNoNumero;
 }
 
-ResultadoEvaluar detenido(CeldasResultado celdas, std::size_t escritas, Entrada paro, QString motivo)
+// A run stopped before it wrote this cell: the cells it has written keep their texts, and this one and every cell
+// a run writes after it are emptied.
+ResultadoEvaluar detenido(CeldasResultado celdas, Capacidad capacidad, TipoCelda tipo, Entrada paro, QString motivo)
 {
-    for (std::size_t i = escritas; i < OrdenEscritura.size(); ++i)
-        (celdas.*OrdenEscritura[i]).clear();
+    const int escritas = celdaResultado(capacidad, tipo).escritura;
+    for (const CeldaResultado& celda : TablaCeldas)
+        if (celda.escritura >= escritas)
+            (celdas.*celda.texto).clear();
     return {std::move(celdas), paro, std::move(motivo)};
 }
 
@@ -100,8 +98,8 @@ MediaFuerza mediaFuerza(const EntradasPrueba& entradas, RangoConteo rango, const
 std::optional<qint16> promedioDe(const CeldasResultado& celdas, const QLocale& locale)
 {
     qint64 suma = 0;
-    for (const QString* celda : {&celdas.label11, &celdas.label12, &celdas.label13}) {
-        const NumberText::Conversion<qint64> puntos = NumberText::toFixed4(*celda, locale);
+    for (Capacidad capacidad : {Capacidad::Resistencia, Capacidad::Velocidad, Capacidad::Fuerza}) {
+        const NumberText::Conversion<qint64> puntos = NumberText::toFixed4(celdas.puntaje(capacidad), locale);
         if (!puntos.ok())
             return std::nullopt;
         const std::optional<qint64> parcial = NumberText::addChecked(suma, puntos.value);
@@ -126,36 +124,38 @@ ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& 
     // Endurance score and level.
     const NumberText::Conversion<double> resistencia = NumberText::toDouble(entradas.resistencia, locale);
     if (!resistencia.ok())
-        return detenido(celdas, 0, Entrada::Resistencia, motivoPara(resistencia.status));
+        return detenido(celdas, Capacidad::Resistencia, TipoCelda::Puntaje, Entrada::Resistencia,
+                        motivoPara(resistencia.status));
     const Banda& bandaResistencia = bandaTiempo(resistencia.value, norma.UmbralesResistencia);
-    celdas.label11 = bandaResistencia.porcentaje.toString();
-    celdas.label23 = bandaResistencia.nivel.toString();
+    celdas.celda(Capacidad::Resistencia, TipoCelda::Puntaje) = bandaResistencia.porcentaje.toString();
+    celdas.celda(Capacidad::Resistencia, TipoCelda::Nivel) = bandaResistencia.nivel.toString();
 
     // Speed score and level.
     const NumberText::Conversion<double> velocidad = NumberText::toDouble(entradas.velocidad, locale);
     if (!velocidad.ok())
-        return detenido(celdas, 2, Entrada::Velocidad, motivoPara(velocidad.status));
+        return detenido(celdas, Capacidad::Velocidad, TipoCelda::Puntaje, Entrada::Velocidad,
+                        motivoPara(velocidad.status));
     const Banda& bandaVelocidad = bandaTiempo(velocidad.value, norma.UmbralesVelocidad);
-    celdas.label12 = bandaVelocidad.porcentaje.toString();
-    celdas.label24 = bandaVelocidad.nivel.toString();
+    celdas.celda(Capacidad::Velocidad, TipoCelda::Puntaje) = bandaVelocidad.porcentaje.toString();
+    celdas.celda(Capacidad::Velocidad, TipoCelda::Nivel) = bandaVelocidad.nivel.toString();
 
     // Strength score. Every mean falls in a band, so the score cell never keeps the bare mean.
     const MediaFuerza fuerza = mediaFuerza(entradas, rango, locale);
     if (fuerza.paro != Entrada::Ninguna)
-        return detenido(celdas, 4, fuerza.paro, fuerza.motivo);
+        return detenido(celdas, Capacidad::Fuerza, TipoCelda::Puntaje, fuerza.paro, fuerza.motivo);
     const Banda& bandaFuerza = bandaConteo(fuerza.valor, norma.UmbralesFuerza);
-    celdas.label13 = bandaFuerza.porcentaje.toString();
+    celdas.celda(Capacidad::Fuerza, TipoCelda::Puntaje) = bandaFuerza.porcentaje.toString();
 
     // Mean of the three scores. The score cells hold this run's band texts by now, so this cannot fail; if it
     // ever did, the mean cells would be emptied rather than left showing an earlier pupil's mean.
     const std::optional<qint16> promedio = promedioDe(celdas, locale);
     if (!promedio)
-        return detenido(celdas, 5, Entrada::Ninguna, {});
-    celdas.label19 = NumberText::fromDouble(*promedio, locale);
+        return detenido(celdas, Capacidad::Promedio, TipoCelda::Puntaje, Entrada::Ninguna, {});
+    celdas.celda(Capacidad::Promedio, TipoCelda::Puntaje) = NumberText::fromDouble(*promedio, locale);
 
     // Strength level, then the level of the mean.
-    celdas.label25 = bandaFuerza.nivel.toString();
-    celdas.label26 = bandaConteo(*promedio, UmbralesPromedio).nivel.toString();
+    celdas.celda(Capacidad::Fuerza, TipoCelda::Nivel) = bandaFuerza.nivel.toString();
+    celdas.celda(Capacidad::Promedio, TipoCelda::Nivel) = bandaConteo(*promedio, UmbralesPromedio).nivel.toString();
 
     return {std::move(celdas), Entrada::Ninguna, {}};
 }

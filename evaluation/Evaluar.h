@@ -2,6 +2,7 @@
 // Scores one pupil's five test results against a grade's norm row: the texts the eight result cells show
 // afterwards or, when an entry cannot be used, which entry stopped the run and why.
 
+#include "evaluation/CeldasResultado.h"
 #include "evaluation/Normas.h"
 
 #include <QLocale>
@@ -16,14 +17,6 @@ struct EntradasPrueba
     QString lagartijas;
     QString abdominales;
     QString sentadillas;
-};
-
-// The eight result cells, named as the screen names them: scores 11, 12, 13 and the mean 19; levels 23 to 26.
-struct CeldasResultado
-{
-    QString label11, label12, label13, label19, label23, label24, label25, label26;
-
-    bool operator==(const CeldasResultado&) const = default;
 };
 
 struct ResultadoEvaluar

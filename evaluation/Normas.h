@@ -2,10 +2,9 @@
 // The boys' and girls' norm rows of grades 1 to 6, and which row and count range a grade screen evaluates with.
 
 #include "evaluation/NormaGrado.h"
+#include "evaluation/Sexo.h"
 
 #include <array>
-
-enum class Sexo { Hombre, Mujer };
 
 // The girls of grade 3 are counted in 16 bits; every other evaluation in 32.
 enum class RangoConteo { Bits32, Bits16 };

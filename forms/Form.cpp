@@ -101,12 +101,12 @@ bool Form::isPlainEnter(const QKeyEvent& key)
     return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text, QRect twipRect, const QFont& font,
+QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, const QFont& font,
                        Qt::Alignment alignment, const QColor& colour)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(Twips::rect(twipRect));
+    label->setGeometry(Twips::rect(twips));
     label->setFont(font);
     label->setAlignment(alignment);
     QPalette p = label->palette();
@@ -115,22 +115,22 @@ QLabel* Form::addLabel(QWidget* parent, const QString& name, const QString& text
     return label;
 }
 
-FormButton* Form::addButton(QWidget* parent, const QString& name, const QString& text, QRect twipRect,
-                            const QColor& face, const QFont& font)
+FormButton* Form::addButton(QWidget* parent, const QString& name, const QString& text, QRect twips, const QColor& face,
+                            const QFont& font)
 {
     auto* button = new FormButton(text, face, parent);
     button->setObjectName(name);
-    button->setGeometry(Twips::rect(twipRect));
+    button->setGeometry(Twips::rect(twips));
     button->setFont(font);
     return button;
 }
 
-FormFrame* Form::addFrame(QWidget* parent, const QString& name, const QString& caption, QRect twipRect,
+FormFrame* Form::addFrame(QWidget* parent, const QString& name, const QString& caption, QRect twips,
                           const QColor& background, const QFont& font)
 {
     auto* frame = new FormFrame(caption, background, parent);
     frame->setObjectName(name);
-    frame->setGeometry(Twips::rect(twipRect));
+    frame->setGeometry(Twips::rect(twips));
     frame->setFont(font);
     return frame;
 }

@@ -35,11 +35,11 @@ protected:
     void childEvent(QChildEvent* event) override;
 
     // Small factories for the controls the screens are made of; geometry in twips.
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twipRect, const QFont& font,
+    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, const QFont& font,
                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop, const QColor& colour = Qt::black);
-    FormButton* addButton(QWidget* parent, const QString& name, const QString& text, QRect twipRect, const QColor& face,
+    FormButton* addButton(QWidget* parent, const QString& name, const QString& text, QRect twips, const QColor& face,
                           const QFont& font);
-    FormFrame* addFrame(QWidget* parent, const QString& name, const QString& caption, QRect twipRect,
+    FormFrame* addFrame(QWidget* parent, const QString& name, const QString& caption, QRect twips,
                         const QColor& background, const QFont& font);
 
 private:
@@ -50,8 +50,8 @@ private:
     bool m_enterAsTab = false;
 };
 
-// A design rectangle in twips.
-constexpr QRect tw(int left, int top, int width, int height)
+// A design rectangle, in twips as the screens' designs give it; Twips::rect turns it into pixels.
+constexpr QRect twipRect(int left, int top, int width, int height)
 {
     return QRect(left, top, width, height);
 }

@@ -22,9 +22,9 @@ constexpr QRect rect(int left, int top, int width, int height)
 }
 
 // A design rectangle, as the screens' tables give it in twips.
-constexpr QRect rect(QRect twipRect)
+constexpr QRect rect(QRect twips)
 {
-    return rect(twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height());
+    return rect(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 constexpr QSize size(int width, int height)

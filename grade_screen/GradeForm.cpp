@@ -7,7 +7,7 @@
 #include "forms/PictureBox.h"
 #include "forms/Twips.h"
 #include "grade_screen/EntryValidator.h"
-#include "grade_screen/GradeScreenAccess.h"
+#include "grade_screen/GradeScreenAccessibility.h"
 #include "grade_screen/GradeScreenLayout.h"
 
 #include <QDate>
@@ -35,29 +35,40 @@ GradeForm::GradeForm(const GradeInstance& instance)
     buildControls();
 }
 
+template <typename Widget, typename Look> Widget* GradeForm::made(Widget* control, const Look& look)
+{
+    Q_ASSERT(control->objectName() == QLatin1String(look.name));
+    if (look.onSheet == OnSheet::Hidden)
+        m_hiddenOnSheet.push_back(control);
+    return control;
+}
+
 void GradeForm::buildControls()
 {
     const QFont bold = Fonts::sansSerif(13.5, true);
 
     // The blue panel behind the button row comes first, so every control lies in front of it.
-    addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), tw(360, 6720, 11175, 1095), Palette::Blue,
-             bold);
+    made(addFrame(this, QString::fromLatin1(OptionsFrame.name), QStringLiteral("Opciones"), OptionsFrame.geometry,
+                  Palette::Blue, bold),
+         OptionsFrame);
 
     for (const StaticLabel& l : StaticLabels) {
-        QLabel* label = addLabel(this, QString::fromLatin1(l.name), QString::fromUtf8(l.text), l.geometry,
-                                 Fonts::sansSerif(l.points, true, l.italic), l.alignment, l.colour);
+        QLabel* label = made(addLabel(this, QString::fromLatin1(l.name), QString::fromUtf8(l.text), l.geometry,
+                                      Fonts::sansSerif(l.points, true, l.italic), l.alignment, l.colour),
+                             l);
         label->setWordWrap(l.geometry.height() > 600);
     }
 
-    m_recordNumber = addLabel(this, QStringLiteral("Label9"), QString(), tw(480, 840, 1455, 495), bold,
-                              Qt::AlignHCenter | Qt::AlignVCenter);
+    m_recordNumber = made(addLabel(this, QString::fromLatin1(RecordNumberLabel.name), QString(),
+                                   RecordNumberLabel.geometry, bold, Qt::AlignHCenter | Qt::AlignVCenter),
+                          RecordNumberLabel);
     m_recordNumber->setFrameShape(QFrame::Box);
     m_recordNumber->setAccessibleName(QStringLiteral("Registro número"));
 
     // The grade title is as wide as its text and centred on the middle of the form's title area.
     const QString title = QString::fromLatin1(m_instance.label);
-    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, tw(0, 360, 0, 555), Fonts::sansSerif(24, true),
-                                  TopLeft, Palette::Navy);
+    QLabel* gradeLabel = addLabel(this, QStringLiteral("label8"), title, twipRect(0, 360, 0, 555),
+                                  Fonts::sansSerif(24, true), TopLeft, Palette::Navy);
     const int width = gradeLabel->fontMetrics().horizontalAdvance(title) + 4;
     gradeLabel->setGeometry(Twips::px(6277.5) - width / 2, Twips::px(360), width, Twips::px(555));
 
@@ -65,13 +76,14 @@ void GradeForm::buildControls()
     logo->setObjectName(QStringLiteral("Image2"));
     logo->setGeometry(Twips::rect(9240, 480, 2100, 705));
 
-    m_date =
-        addLabel(this, QStringLiteral("Label28"), QString(), tw(9960, 1080, 2295, 255), Fonts::sansSerif(12, true));
+    m_date = addLabel(this, QStringLiteral("Label28"), QString(), twipRect(9960, 1080, 2295, 255),
+                      Fonts::sansSerif(12, true));
     m_date->setAccessibleName(QStringLiteral("Fecha"));
 
     auto* picture = new PictureBox(QString::fromLatin1(m_instance.picture), false, this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(Twips::rect(3840, 2280, 2520, 4185));
+    picture->setObjectName(QString::fromLatin1(GradePicture.name));
+    picture->setGeometry(Twips::rect(GradePicture.geometry));
+    made(picture, GradePicture);
 
     for (const EntryField& f : EntryFields) {
         auto* edit = new QLineEdit(this);
@@ -82,7 +94,7 @@ void GradeForm::buildControls()
         // What the field shows is what the record can keep.
         edit->setMaxLength(RegistroAlumno::anchura(f.campo));
         edit->setValidator(new EntryValidator(f.campo, edit));
-        m_entries[std::size_t(f.campo)] = edit;
+        m_entries[std::size_t(f.campo)] = made(edit, f);
     }
 
     const QFont optionFont = Fonts::sansSerif(9.75, true);
@@ -94,7 +106,7 @@ void GradeForm::buildControls()
         // Buttons fill with their Button colour by default; these show the window's.
         option->setBackgroundRole(QPalette::Window);
         option->setAutoFillBackground(true);
-        return option;
+        return made(option, o);
     };
     m_hombre = addOption(HombreOption);
     m_mujer = addOption(MujerOption);
@@ -102,24 +114,45 @@ void GradeForm::buildControls()
     static_assert(std::tuple_size_v<decltype(m_resultCells)> == ResultCells.size());
     for (std::size_t i = 0; i < ResultCells.size(); ++i) {
         const ResultCell& c = ResultCells[i];
-        QLabel* cell = addLabel(this, QString::fromLatin1(c.name), QString(), c.geometry, bold, c.alignment, c.colour);
+        QLabel* cell =
+            made(addLabel(this, QString::fromLatin1(c.name), QString(), c.geometry, bold, c.alignment, c.colour), c);
         cell->setAccessibleName(QString::fromLatin1(c.spoken));
-        m_resultCells[i] = {&c, cell};
+        m_resultCells[i] = {&TablaCeldas[i], &c, cell};
     }
 
-    auto addRowButton = [this](const Button& b) {
-        return addButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption), b.geometry, b.face,
-                         Fonts::sansSerif(8.25, b.bold));
+    for (const Button& b : ButtonRow) {
+        FormButton* button = addButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption), b.geometry,
+                                       b.face, Fonts::sansSerif(8.25, b.bold));
+        m_rowButtons.push_back({&b, made(button, b)});
+    }
+    const auto buttonOf = [this](const Button& look) {
+        const auto found = std::find_if(m_rowButtons.begin(), m_rowButtons.end(),
+                                        [&look](const RowButton& b) { return b.look == &look; });
+        return found == m_rowButtons.end() ? nullptr : found->button;
     };
-    m_guardarRegistro = addRowButton(GuardarRegistroButton);
-    m_registroSiguiente = addRowButton(RegistroSiguienteButton);
-    m_registroAnterior = addRowButton(RegistroAnteriorButton);
-    m_returnToMenu = addRowButton(ReturnToMenuButton);
-    m_clearEntries = addRowButton(ClearEntriesButton);
-    m_evaluarHombre = addRowButton(EvaluarHombreButton);
-    m_evaluarMujer = addRowButton(EvaluarMujerButton);
-    m_printSheet = addRowButton(PrintSheetButton);
-    m_salir = addRowButton(SalirButton);
+    m_guardarRegistro = buttonOf(GuardarRegistroButton);
+    m_registroSiguiente = buttonOf(RegistroSiguienteButton);
+    m_registroAnterior = buttonOf(RegistroAnteriorButton);
+    m_returnToMenu = buttonOf(ReturnToMenuButton);
+    m_clearEntries = buttonOf(ClearEntriesButton);
+    m_evaluarHombre = buttonOf(EvaluarHombreButton);
+    m_evaluarMujer = buttonOf(EvaluarMujerButton);
+    m_printSheet = buttonOf(PrintSheetButton);
+    m_salir = buttonOf(SalirButton);
+
+    checkMadeAsLaidOut();
+}
+
+void GradeForm::checkMadeAsLaidOut() const
+{
+    const bool buttons = m_guardarRegistro && m_registroSiguiente && m_registroAnterior && m_returnToMenu &&
+                         m_clearEntries && m_evaluarHombre && m_evaluarMujer && m_printSheet && m_salir;
+    bool hidden = m_hiddenOnSheet.size() == HiddenOnSheet.size();
+    for (std::size_t i = 0; hidden && i < HiddenOnSheet.size(); ++i)
+        hidden = m_hiddenOnSheet[i]->objectName() == QLatin1String(HiddenOnSheet[i]);
+    if (!buttons || !hidden)
+        qFatal("%s: the controls made differ from GradeScreenLayout (%s)", qPrintable(objectName()),
+               buttons ? "the controls left off the printed sheet" : "the button row");
 }
 
 QLineEdit* GradeForm::entry(Entrada entrada) const
@@ -132,7 +165,7 @@ QLineEdit* GradeForm::entry(Entrada entrada) const
 
 void GradeForm::showResult(const ResultCellLabel& cell, const QString& text)
 {
-    GradeScreenAccess::showValue(*cell.label, text);
+    GradeScreenAccessibility::showValue(*cell.label, text);
     if (cell.look->growsWithText())
         cell.label->resize(std::max(cell.label->fontMetrics().horizontalAdvance(text) + 2, 1), cell.label->height());
 }

@@ -9,6 +9,7 @@
 #include "records/RegistroAlumno.h"
 
 #include <array>
+#include <vector>
 
 class FormButton;
 class QLabel;
@@ -16,8 +17,9 @@ class QLineEdit;
 class QRadioButton;
 
 namespace GradeScreenLayout {
+struct Button;
 struct ResultCell;
-}
+} // namespace GradeScreenLayout
 
 class GradeForm : public Form
 {
@@ -30,19 +32,34 @@ public:
     // Today as a sheet's date label shows it: the locale's short date.
     static QString todayText();
 
+    using Campo = RegistroAlumno::Campo;
+
+    // A button of the row, with the row of the layout it was made from.
+    struct RowButton
+    {
+        const GradeScreenLayout::Button* look;
+        FormButton* button;
+    };
+
+    QLineEdit* entry(Campo campo) const { return m_entries[std::size_t(campo)]; }
+    // Left to right: GradeScreenLayout::ButtonRow.
+    const std::vector<RowButton>& rowButtons() const { return m_rowButtons; }
+    // The controls the layout leaves off the printed sheet, in the order they were made.
+    const std::vector<QWidget*>& hiddenOnSheet() const { return m_hiddenOnSheet; }
+    // The sex options, which fill their own background with the window's colour.
+    std::array<QRadioButton*, 2> sexOptions() const { return {m_hombre, m_mujer}; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
-    using Campo = RegistroAlumno::Campo;
-
-    // A result cell on the screen, with the row of the layout it was made from.
+    // A result cell on the screen, with the cell it shows and the row of the layout it was made from.
     struct ResultCellLabel
     {
+        const CeldaResultado* celda;
         const GradeScreenLayout::ResultCell* look;
         QLabel* label;
     };
 
-    QLineEdit* entry(Campo campo) const { return m_entries[std::size_t(campo)]; }
     // The entry field that holds this test result.
     QLineEdit* entry(Entrada entrada) const;
 
@@ -73,4 +90,11 @@ protected:
 
 private:
     void buildControls();
+    // Every control is made through this, so that printing knows the ones the layout leaves off the sheet.
+    template <typename Widget, typename Look> Widget* made(Widget* control, const Look& look);
+    // A table row the screen did not make ends the program at once, before anything relies on it.
+    void checkMadeAsLaidOut() const;
+
+    std::vector<RowButton> m_rowButtons;
+    std::vector<QWidget*> m_hiddenOnSheet;
 };

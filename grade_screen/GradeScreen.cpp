@@ -1,10 +1,11 @@
 #include "grade_screen/GradeScreen.h"
 
+#include "evaluation/Normas.h"
 #include "forms/Dialogs.h"
 #include "forms/FormButton.h"
 #include "forms/Navigation.h"
 #include "grade_screen/EntryValidator.h"
-#include "grade_screen/GradeScreenAccess.h"
+#include "grade_screen/GradeScreenAccessibility.h"
 #include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/GradeSheet.h"
 #include "grade_screen/SheetPrinter.h"
@@ -62,11 +63,11 @@ GradeScreen::GradeScreen(const GradeInstance& instance, Navigation& navigation, 
 {
     connectControls();
     chainTabOrder();
-    GradeScreenAccess::attach(*this);
+    GradeScreenAccessibility::attach(*this);
     if (instance.clientAtTwips)
         placeClientAt(instance.clientAtTwips->x(), instance.clientAtTwips->y());
 
-    GradeScreenAccess::showValue(*m_date, todayText());
+    GradeScreenAccessibility::showValue(*m_date, todayText());
     entry(Campo::Nombre)->setFocus();
     setEnterAsTab(true);
 }
@@ -173,7 +174,7 @@ void GradeScreen::showRecord(int numero)
 void GradeScreen::beginStep(int numero)
 {
     entry(Campo::Nombre)->setFocus();
-    GradeScreenAccess::showValue(*m_recordNumber, QString::number(numero));
+    GradeScreenAccessibility::showValue(*m_recordNumber, QString::number(numero));
     clearResults();
     unmarkEntry();
 }
@@ -291,13 +292,13 @@ void GradeScreen::evaluar(Sexo sexo)
                                   .sentadillas = entry(Entrada::Sentadillas)->text()};
     CeldasResultado antes;
     for (const ResultCellLabel& cell : m_resultCells)
-        antes.*cell.look->celda = cell.label->text();
+        antes.*cell.celda->texto = cell.label->text();
     // QLocale() is the user's own number format (the system's, unless a test sets another).
     const ResultadoEvaluar r =
         Evaluar(entradas, antes, normaPara(sexo, m_instance.grado), rangoConteoPara(sexo, m_instance.grado), QLocale());
 
     for (const ResultCellLabel& cell : m_resultCells)
-        showResult(cell, r.celdas.*cell.look->celda);
+        showResult(cell, r.celdas.*cell.celda->texto);
 
     unmarkEntry();
     // The focus moves first: a focus change takes away a tooltip, and the mark shows one.
@@ -327,7 +328,7 @@ void GradeScreen::markEntry(QLineEdit* field, const QString& reason)
     field->setPalette(p);
     field->setToolTip(reason);
     field->setAccessibleDescription(reason);
-    GradeScreenAccess::showReason(*field, reason);
+    GradeScreenAccessibility::showReason(*field, reason);
 }
 
 void GradeScreen::unmarkEntry()
@@ -335,7 +336,7 @@ void GradeScreen::unmarkEntry()
     if (!m_marked)
         return;
     m_marked->setPalette(QPalette());
-    m_marked->setToolTip(GradeScreenAccess::hint(*m_marked));
+    m_marked->setToolTip(GradeScreenAccessibility::hint(*this, *m_marked));
     m_marked->setAccessibleDescription(QString());
     m_marked = nullptr;
 }

@@ -3,7 +3,7 @@
 // The six grades are six instances of this one screen, each set up by its GradeInstance.
 
 #include "evaluation/Evaluar.h"
-#include "evaluation/Normas.h"
+#include "evaluation/Sexo.h"
 #include "forms/UnsavedWork.h"
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"

@@ -33,7 +33,7 @@ void GradeSheet::fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, 
     m_hombre->setAutoExclusive(true);
     m_mujer->setAutoExclusive(true);
     for (const ResultCellLabel& cell : m_resultCells)
-        showResult(cell, celdas.*cell.look->celda);
+        showResult(cell, celdas.*cell.celda->texto);
     m_date->setText(date);
 }
 

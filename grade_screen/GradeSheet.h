@@ -5,7 +5,7 @@
 // filled and captured pupil after pupil.
 
 #include "evaluation/Evaluar.h"
-#include "evaluation/Normas.h"
+#include "evaluation/Sexo.h"
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/PrintingState.h"
 #include "printing/SheetDrawing.h"

@@ -1,16 +1,11 @@
 #include "grade_screen/PrintingState.h"
 
-#include "forms/Form.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeScreenLayout.h"
-#include "grade_screen/SheetPrinter.h"
 
-#include <array>
+#include <QRadioButton>
 
 namespace {
-
-// The option buttons fill their own background with the window's colour, so they turn white and back with it.
-constexpr std::array<const char*, 2> OwnBackgroundControls{GradeScreenLayout::HombreOption.name,
-                                                           GradeScreenLayout::MujerOption.name};
 
 void setWindowColour(QWidget& widget, const QColor& colour)
 {
@@ -21,7 +16,7 @@ void setWindowColour(QWidget& widget, const QColor& colour)
 
 } // namespace
 
-PrintingState::PrintingState(Form& screen) : m_screen(screen), m_ownColour(screen.background())
+PrintingState::PrintingState(GradeForm& screen) : m_screen(screen), m_ownColour(screen.background())
 {
     // A focused control would print its cursor or focus frame, and hiding it would
     // send the focus elsewhere; it gets the focus back at the end.
@@ -29,11 +24,18 @@ PrintingState::PrintingState(Form& screen) : m_screen(screen), m_ownColour(scree
     if (m_focus)
         m_focus->clearFocus();
 
-    for (const char* name : SheetPrinter::WorkingControls) {
-        QWidget* control = screen.findChild<QWidget*>(QString::fromLatin1(name));
-        if (control && !control->isHidden()) {
+    for (QWidget* control : screen.hiddenOnSheet()) {
+        if (!control->isHidden()) {
             control->hide();
             m_hidden.emplace_back(control);
+        }
+    }
+    // An empty field's placeholder names the unit to type; on paper it would read as a result.
+    for (const GradeScreenLayout::EntryField& f : GradeScreenLayout::EntryFields) {
+        QLineEdit* field = screen.entry(f.campo);
+        if (!field->placeholderText().isEmpty()) {
+            field->setPlaceholderText(QString());
+            m_withoutPlaceholder.emplace_back(field, f.placeholder);
         }
     }
     setBackgrounds(Qt::white);
@@ -42,6 +44,9 @@ PrintingState::PrintingState(Form& screen) : m_screen(screen), m_ownColour(scree
 PrintingState::~PrintingState()
 {
     setBackgrounds(m_ownColour);
+    for (const auto& [field, placeholder] : m_withoutPlaceholder)
+        if (field)
+            field->setPlaceholderText(QString::fromUtf8(placeholder));
     for (const QPointer<QWidget>& control : m_hidden)
         if (control)
             control->show();
@@ -51,8 +56,8 @@ PrintingState::~PrintingState()
 
 void PrintingState::setBackgrounds(const QColor& colour)
 {
-    for (const char* name : OwnBackgroundControls)
-        if (QWidget* control = m_screen.findChild<QWidget*>(QString::fromLatin1(name)))
-            setWindowColour(*control, colour);
+    // The option buttons fill their own background with the window's colour, so they turn white and back with it.
+    for (QRadioButton* option : m_screen.sexOptions())
+        setWindowColour(*option, colour);
     m_screen.setBackground(colour);
 }

@@ -1,12 +1,12 @@
 #include "grade_screen/SheetPrinter.h"
 
-#include "forms/Form.h"
+#include "grade_screen/GradeForm.h"
 #include "grade_screen/PrintingState.h"
 #include "printing/PrintDocument.h"
 #include "printing/PrintOrOfferPdf.h"
 #include "printing/SheetDrawing.h"
 
-SheetPrinter::SheetPrinter(Form& screen) : m_screen(screen) {}
+SheetPrinter::SheetPrinter(GradeForm& screen) : m_screen(screen) {}
 
 void SheetPrinter::print(const QString& documentName)
 {

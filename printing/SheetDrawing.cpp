@@ -2,7 +2,6 @@
 
 #include "forms/PictureBox.h"
 
-#include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
@@ -10,36 +9,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
-
-namespace {
-
-// An empty field's placeholder names the unit to type; on paper it would read as a result.
-class PlaceholdersOff
-{
-public:
-    explicit PlaceholdersOff(QWidget& screen)
-    {
-        for (QLineEdit* field : screen.findChildren<QLineEdit*>())
-            if (!field->placeholderText().isEmpty()) {
-                m_kept.emplace_back(field, field->placeholderText());
-                field->setPlaceholderText(QString());
-            }
-    }
-    ~PlaceholdersOff()
-    {
-        for (auto& [field, text] : m_kept)
-            field->setPlaceholderText(text);
-    }
-    PlaceholdersOff(const PlaceholdersOff&) = delete;
-    PlaceholdersOff& operator=(const PlaceholdersOff&) = delete;
-
-private:
-    std::vector<std::pair<QLineEdit*, QString>> m_kept;
-};
-
-} // namespace
 
 namespace SheetDrawing {
 
@@ -48,7 +17,6 @@ Sheet capture(QWidget& screen)
     // Painting a widget straight onto a printer makes Qt rasterise it. Recorded into a
     // picture first, the same painting keeps its text, lines and shapes, and the
     // printer's own engine draws them at its resolution.
-    const PlaceholdersOff placeholdersOff(screen);
     QPicture picture;
     QPainter recorder(&picture);
     screen.render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground);

@@ -4,48 +4,23 @@
 
 namespace {
 
-struct Celda
+// The result columns run capacity by capacity, in the order of Capacidad, each its score and then its level.
+constexpr const CeldaResultado* celdaDe(Columna columna)
 {
-    QString CeldasResultado::*celda;
-    bool esNivel;
-};
-
-// The result cell behind each result column.
-std::optional<Celda> celdaDe(Columna columna)
-{
-    switch (columna) {
-    case Columna::PuntajeResistencia:
-        return Celda{&CeldasResultado::label11, false};
-    case Columna::NivelResistencia:
-        return Celda{&CeldasResultado::label23, true};
-    case Columna::PuntajeVelocidad:
-        return Celda{&CeldasResultado::label12, false};
-    case Columna::NivelVelocidad:
-        return Celda{&CeldasResultado::label24, true};
-    case Columna::PuntajeFuerza:
-        return Celda{&CeldasResultado::label13, false};
-    case Columna::NivelFuerza:
-        return Celda{&CeldasResultado::label25, true};
-    case Columna::Promedio:
-        return Celda{&CeldasResultado::label19, false};
-    case Columna::NivelPromedio:
-        return Celda{&CeldasResultado::label26, true};
-    default:
-        return std::nullopt;
-    }
+    const int i = int(columna) - int(Columna::PuntajeResistencia);
+    if (i < 0 || i >= int(TablaCeldas.size()))
+        return nullptr;
+    return &celdaResultado(Capacidad(i / 2), i % 2 == 0 ? TipoCelda::Puntaje : TipoCelda::Nivel);
 }
 
-QString textoCelda(const ResultadoAlumno& alumno, const Celda& celda)
-{
-    return alumno.celdas ? *alumno.celdas.*celda.celda : QString();
-}
+static_assert(celdaDe(Columna::NivelResistencia) == &celdaResultado(Capacidad::Resistencia, TipoCelda::Nivel));
+static_assert(celdaDe(Columna::Promedio) == &celdaResultado(Capacidad::Promedio, TipoCelda::Puntaje));
+static_assert(celdaDe(Columna::NivelPromedio) == &celdaResultado(Capacidad::Promedio, TipoCelda::Nivel));
+static_assert(!celdaDe(Columna::Sentadillas) && !celdaDe(Columna::UltimaEvaluacion));
 
-// A score cell holds a band's percentage or the rounded mean: whole numbers.
-QVariant numeroEntero(const QString& texto)
+QString textoCelda(const ResultadoAlumno& alumno, const CeldaResultado& celda)
 {
-    bool ok = false;
-    const int numero = texto.toInt(&ok);
-    return ok ? QVariant(numero) : (texto.isEmpty() ? QVariant() : QVariant(texto));
+    return alumno.celdas ? *alumno.celdas.*celda.texto : QString();
 }
 
 // The number read from an entry, or its text when it is none.
@@ -126,9 +101,13 @@ QVariant valor(const ResultadoAlumno& alumno, Columna columna)
     default:
         break;
     }
-    if (const std::optional<Celda> celda = celdaDe(columna)) {
+    if (const CeldaResultado* celda = celdaDe(columna)) {
+        // A score is the number read once into the row; a score cell that holds no number gives its text.
+        if (celda->tipo == TipoCelda::Puntaje)
+            if (const std::optional<int> puntaje = alumno.puntaje(celda->capacidad))
+                return *puntaje;
         const QString texto = textoCelda(alumno, *celda);
-        return celda->esNivel ? (texto.isEmpty() ? QVariant() : QVariant(texto)) : numeroEntero(texto);
+        return texto.isEmpty() ? QVariant() : QVariant(texto);
     }
     const QString textoColumna = texto(alumno, columna);
     return textoColumna.isEmpty() ? QVariant() : QVariant(textoColumna);
@@ -169,20 +148,20 @@ QString texto(const ResultadoAlumno& alumno, Columna columna)
     default:
         break;
     }
-    const std::optional<Celda> celda = celdaDe(columna);
+    const CeldaResultado* celda = celdaDe(columna);
     return celda ? textoCelda(alumno, *celda) : QString();
 }
 
 bool esNivel(Columna columna)
 {
-    const std::optional<Celda> celda = celdaDe(columna);
-    return celda && celda->esNivel;
+    const CeldaResultado* celda = celdaDe(columna);
+    return celda && celda->tipo == TipoCelda::Nivel;
 }
 
 std::optional<QString> nivel(const ResultadoAlumno& alumno, Columna columna)
 {
-    const std::optional<Celda> celda = celdaDe(columna);
-    if (!celda || !celda->esNivel || !alumno.celdas)
+    const CeldaResultado* celda = celdaDe(columna);
+    if (!celda || celda->tipo != TipoCelda::Nivel || !alumno.celdas)
         return std::nullopt;
     const QString texto = textoCelda(alumno, *celda);
     if (texto.isEmpty())

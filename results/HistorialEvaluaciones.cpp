@@ -78,13 +78,11 @@ QString claveArchivo(const QString& archivo)
     return QFileInfo(archivo).fileName();
 }
 
-// Columns of the evaluaciones table after its key, in the order of the statements below.
+// Columns of the evaluaciones table after its key, in the order of the statements below: the entries, then the
+// result cells, which follow TablaCeldas.
 constexpr std::array<QString EntradasPrueba::*, 5> ColumnasEntradas{
     &EntradasPrueba::resistencia, &EntradasPrueba::velocidad, &EntradasPrueba::lagartijas, &EntradasPrueba::abdominales,
     &EntradasPrueba::sentadillas};
-constexpr std::array<QString CeldasResultado::*, 8> ColumnasCeldas{
-    &CeldasResultado::label11, &CeldasResultado::label12, &CeldasResultado::label13, &CeldasResultado::label19,
-    &CeldasResultado::label23, &CeldasResultado::label24, &CeldasResultado::label25, &CeldasResultado::label26};
 
 const char* const Esquema[] = {
     "CREATE TABLE evaluaciones ("
@@ -294,8 +292,8 @@ std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacio
                              textoSexo(evaluacion.sexo)};
         for (QString EntradasPrueba::*entrada : ColumnasEntradas)
             valores << evaluacion.entradas.*entrada;
-        for (QString CeldasResultado::*celda : ColumnasCeldas)
-            valores << evaluacion.celdas.*celda;
+        for (const CeldaResultado& celda : TablaCeldas)
+            valores << evaluacion.celdas.*celda.texto;
         if (auto error = ejecutar(consulta, valores))
             return error;
         QSqlQuery sexo(m_db);
@@ -345,8 +343,8 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(con
         int columna = 6;
         for (QString EntradasPrueba::*entrada : ColumnasEntradas)
             e.entradas.*entrada = consulta.value(columna++).toString();
-        for (QString CeldasResultado::*celda : ColumnasCeldas)
-            e.celdas.*celda = consulta.value(columna++).toString();
+        for (const CeldaResultado& celda : TablaCeldas)
+            e.celdas.*celda.texto = consulta.value(columna++).toString();
         lista << e;
     }
     return lista;
@@ -400,9 +398,7 @@ HistorialEvaluaciones::recuerdos(const QString& archivo) const
         if (clave != actual)
             cerrarAlumno();
         actual = clave;
-        bool ok = false;
-        const int promedio = evaluaciones.value(3).toString().toInt(&ok);
-        delAlumno.append({evaluaciones.value(2).toString(), ok ? std::optional<int>(promedio) : std::nullopt});
+        delAlumno.append({evaluaciones.value(2).toString(), numeroPuntaje(evaluaciones.value(3).toString())});
     }
     cerrarAlumno();
     return resultado;

@@ -4,7 +4,7 @@
 // grade file name, slot and name, so that a slot that now holds another pupil remembers nothing of the one before.
 
 #include "evaluation/Evaluar.h"
-#include "evaluation/Normas.h"
+#include "evaluation/Sexo.h"
 
 #include <QDateTime>
 #include <QHash>

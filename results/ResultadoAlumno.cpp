@@ -14,6 +14,20 @@ std::optional<Sexo> sexoDeTexto(QStringView texto)
     return std::nullopt;
 }
 
+void ResultadoAlumno::fijarCeldas(const CeldasResultado& nuevas)
+{
+    celdas = nuevas;
+    for (std::size_t capacidad = 0; capacidad < puntajes.size(); ++capacidad)
+        puntajes[capacidad] = numeroPuntaje(nuevas.puntaje(Capacidad(capacidad)));
+}
+
+std::optional<int> numeroPuntaje(const QString& texto)
+{
+    bool ok = false;
+    const int numero = texto.toInt(&ok);
+    return ok ? std::optional<int>(numero) : std::nullopt;
+}
+
 RegistroAlumno::Textos ResultadoAlumno::textos() const
 {
     using Campo = RegistroAlumno::Campo;

@@ -3,7 +3,7 @@
 // Evaluar gives for them, and what the history says of earlier evaluations.
 
 #include "evaluation/Evaluar.h"
-#include "evaluation/Normas.h"
+#include "evaluation/Sexo.h"
 #include "records/RegistroAlumno.h"
 
 #include <QDateTime>
@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 struct ResultadoAlumno
@@ -20,10 +22,13 @@ struct ResultadoAlumno
     EntradasPrueba entradas;               // the five entries as shown
     std::optional<Sexo> sexo;              // remembered sex, or none
     std::optional<CeldasResultado> celdas; // the eight result texts when Evaluar passed for this grade and sex
-    Entrada paro = Entrada::Ninguna;       // when Evaluar refused: which entry
-    QString motivo;                        //   and why (Spanish, the grade screen's tooltip text)
-    QDateTime ultimaEvaluacion;            // invalid when never evaluated
-    std::optional<int> cambioPromedio;     // mean now minus the mean of the latest evaluation on an earlier day
+    // The four score cells read as numbers, by Capacidad, once for every reader of the row: the sort, the
+    // spreadsheet, the summary's means and the change of the mean. None without cells. Set with fijarCeldas.
+    std::array<std::optional<int>, 4> puntajes;
+    Entrada paro = Entrada::Ninguna;   // when Evaluar refused: which entry
+    QString motivo;                    //   and why (Spanish, the grade screen's tooltip text)
+    QDateTime ultimaEvaluacion;        // invalid when never evaluated
+    std::optional<int> cambioPromedio; // mean now minus the mean of the latest evaluation on an earlier day
 
     // The age and the five entries read as numbers with the locale Evaluar used, null where the text is none, so
     // that a sort or a spreadsheet sees numbers: edad, resistencia, velocidad, lagartijas, abdominales, sentadillas.
@@ -35,9 +40,15 @@ struct ResultadoAlumno
     bool evaluado() const { return celdas.has_value(); }
     // The name, age and entries as a record's texts, for RegistroAlumno::desdeTextos.
     RegistroAlumno::Textos textos() const;
+    // The cells of a passing evaluation, and their scores as numbers.
+    void fijarCeldas(const CeldasResultado& nuevas);
+    std::optional<int> puntaje(Capacidad capacidad) const { return puntajes[std::size_t(capacidad)]; }
 };
 
 // "H" or "M": a sex as the table shows it and the history keeps it.
 QString textoSexo(Sexo sexo);
 // The sex written as "H" or "M"; none for any other text.
 std::optional<Sexo> sexoDeTexto(QStringView texto);
+// A score cell's text as a number: a band's porcentaje or the rounded mean, whole numbers both; none for any
+// other text. The class table and the history read the cells, fresh or stored, with this alone.
+std::optional<int> numeroPuntaje(const QString& texto);

@@ -1,5 +1,6 @@
 #include "results/ResultadosGrupo.h"
 
+#include "evaluation/Normas.h"
 #include "evaluation/NumberText.h"
 
 #include <cmath>
@@ -78,17 +79,14 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
             // before does not matter.
             const ResultadoEvaluar r = Evaluar(alumno.entradas, {}, normaPara(*alumno.sexo, grado),
                                                rangoConteoPara(*alumno.sexo, grado), locale);
-            if (r.paro == Entrada::Ninguna && !r.celdas.label26.isEmpty())
-                alumno.celdas = r.celdas;
+            if (r.paro == Entrada::Ninguna && !r.celdas.nivelPromedio().isEmpty())
+                alumno.fijarCeldas(r.celdas);
             alumno.paro = r.paro;
             alumno.motivo = r.motivo;
         }
-        if (alumno.celdas && promedioAnterior) {
-            bool ok = false;
-            const int promedio = alumno.celdas->label19.toInt(&ok);
-            if (ok)
-                alumno.cambioPromedio = promedio - *promedioAnterior;
-        }
+        const std::optional<int> promedio = alumno.puntaje(Capacidad::Promedio);
+        if (promedio && promedioAnterior)
+            alumno.cambioPromedio = *promedio - *promedioAnterior;
         alumnos.append(std::move(alumno));
     }
     return alumnos;

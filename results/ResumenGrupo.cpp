@@ -3,20 +3,6 @@
 #include "evaluation/Banda.h"
 #include "results/Columnas.h"
 
-#include <utility>
-
-namespace {
-
-// The score and level columns of each capacity, in the order of Capacidad.
-constexpr std::array<std::pair<Columna, Columna>, ResumenGrupo::NumeroCapacidades> ColumnasDe{{
-    {Columna::PuntajeResistencia, Columna::NivelResistencia},
-    {Columna::PuntajeVelocidad, Columna::NivelVelocidad},
-    {Columna::PuntajeFuerza, Columna::NivelFuerza},
-    {Columna::Promedio, Columna::NivelPromedio},
-}};
-
-} // namespace
-
 QString textoNivel(int nivel)
 {
     return Bandas[std::size_t(nivel)].nivel.toString();
@@ -50,22 +36,20 @@ ResumenGrupo resumir(const QList<ResultadoAlumno>& alumnos)
             std::size_t(*alumno.sexo == Sexo::Hombre ? Grupo::Hombres : Grupo::Mujeres), std::size_t(Grupo::Todos)};
         for (const std::size_t grupo : grupos)
             ++resumen.evaluados[grupo];
-        for (std::size_t capacidad = 0; capacidad < ColumnasDe.size(); ++capacidad) {
-            const auto [columnaPuntaje, columnaNivel] = ColumnasDe[capacidad];
-            const std::optional<int> nivel = indiceNivel(texto(alumno, columnaNivel));
-            bool esNumero = false;
-            const double puntaje = texto(alumno, columnaPuntaje).toDouble(&esNumero);
+        for (std::size_t capacidad = 0; capacidad < ResumenGrupo::NumeroCapacidades; ++capacidad) {
+            const std::optional<int> nivel = indiceNivel(alumno.celdas->nivel(Capacidad(capacidad)));
+            const std::optional<int> puntaje = alumno.puntaje(Capacidad(capacidad));
             for (const std::size_t grupo : grupos) {
                 if (nivel)
                     ++resumen.conteos[capacidad][grupo][std::size_t(*nivel)];
-                if (esNumero) {
-                    sumas[capacidad][grupo] += puntaje;
+                if (puntaje) {
+                    sumas[capacidad][grupo] += *puntaje;
                     ++sumados[capacidad][grupo];
                 }
             }
         }
     }
-    for (std::size_t capacidad = 0; capacidad < ColumnasDe.size(); ++capacidad) {
+    for (std::size_t capacidad = 0; capacidad < ResumenGrupo::NumeroCapacidades; ++capacidad) {
         for (std::size_t grupo = 0; grupo < ResumenGrupo::NumeroGrupos; ++grupo) {
             if (sumados[capacidad][grupo] > 0)
                 resumen.medias[capacidad][grupo] = sumas[capacidad][grupo] / sumados[capacidad][grupo];

@@ -2,6 +2,7 @@
 // The class summary: how many pupils are at each level of each capacity and of the mean, for boys, girls and all,
 // and the class means of the scores. Only evaluated pupils count.
 
+#include "evaluation/CeldasResultado.h"
 #include "results/ResultadoAlumno.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <array>
 #include <optional>
 
-enum class Capacidad { Resistencia, Velocidad, Fuerza, Promedio };
 enum class Grupo { Hombres, Mujeres, Todos };
 
 struct ResumenGrupo

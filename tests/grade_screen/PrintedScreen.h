@@ -2,7 +2,7 @@
 // A grade screen after "IMPRIMIR": printing hides the working controls and whitens the window for the page, and the
 // screen has to come back exactly as the teacher left it.
 
-#include "grade_screen/SheetPrinter.h"
+#include "grade_screen/GradeScreenLayout.h"
 #include "tests/support/Gui.h"
 
 #include <QColor>
@@ -18,7 +18,7 @@ namespace PrintedScreen {
 inline bool restored(QWidget* screen, const QColor& background)
 {
     [&] {
-        for (const char* name : SheetPrinter::WorkingControls)
+        for (const char* name : GradeScreenLayout::HiddenOnSheet)
             QVERIFY2(Gui::control<QWidget>(screen, QString::fromLatin1(name))->isVisible(), name);
         const QImage grab = screen->grab().toImage();
         QCOMPARE(grab.pixelColor(3, 3), background);

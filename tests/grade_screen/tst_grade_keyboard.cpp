@@ -3,6 +3,8 @@
 // reader hears.
 
 #include "forms/Dialogs.h"
+#include "grade_screen/GradeForm.h"
+#include "grade_screen/PrintingState.h"
 #include "printing/SheetDrawing.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
@@ -277,14 +279,20 @@ private slots:
 
         // The sheet of a screen with empty fields is the sheet of the same screen without placeholders.
         grade->setFocus();
-        const QImage withPlaceholders = played(SheetDrawing::capture(*grade));
+        auto* form = qobject_cast<GradeForm*>(grade);
+        QVERIFY(form);
+        const auto printedSheet = [form] {
+            const PrintingState printing(*form);
+            return played(SheetDrawing::capture(*form));
+        };
+        const QImage withPlaceholders = printedSheet();
         QList<QLineEdit*> fields = grade->findChildren<QLineEdit*>();
         QStringList kept;
         for (QLineEdit* field : fields) {
             kept << field->placeholderText();
             field->setPlaceholderText(QString());
         }
-        QCOMPARE(withPlaceholders, played(SheetDrawing::capture(*grade)));
+        QCOMPARE(withPlaceholders, printedSheet());
         for (int i = 0; i < fields.size(); ++i)
             fields[i]->setPlaceholderText(kept[i]);
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtvelocidad"))->placeholderText(), "seg");

@@ -18,7 +18,7 @@ ResultadoAlumno evaluatedPupil()
     pupil.entradas = {"1.50", "8.5", "20", "22", "21"};
     pupil.numeros = {9, 1.5, 8.5, 20, 22, 21};
     pupil.sexo = Sexo::Hombre;
-    pupil.celdas = CeldasResultado{"75", "75", "50", "67", "II", "II", "III", "III"};
+    pupil.fijarCeldas(CeldasResultado{"75", "75", "50", "67", "II", "II", "III", "III"});
     pupil.ultimaEvaluacion = QDateTime(QDate(2026, 6, 1), QTime(11, 30));
     pupil.cambioPromedio = 34;
     return pupil;

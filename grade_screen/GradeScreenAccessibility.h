@@ -3,19 +3,19 @@
 // hints and placeholders, the shortcuts of the button row, the values of the result cells, and the reason an
 // evaluation stopped shown at once beside its field.
 
+class GradeForm;
 class QLabel;
 class QLineEdit;
 class QString;
-class QWidget;
 
-namespace GradeScreenAccess {
+namespace GradeScreenAccessibility {
 
-// Hints and placeholders on the entry fields and shortcuts for the buttons, found by their names on the screen.
-// The buttons' captions and the tab order stay as they are; each shortcut is named in its button's tooltip.
-void attach(QWidget& screen);
+// Hints and placeholders on the entry fields and shortcuts for the buttons, as the layout's rows give them. The
+// buttons' captions and the tab order stay as they are; each shortcut is named in its button's tooltip.
+void attach(GradeForm& screen);
 
-// The hint an entry field shows on hover while it is not marked.
-QString hint(const QLineEdit& field);
+// The hint one of the screen's entry fields shows on hover while it is not marked.
+QString hint(const GradeForm& screen, const QLineEdit& field);
 
 // A label's new text, which a screen reader hears beside the label's fixed name.
 void showValue(QLabel& label, const QString& text);
@@ -23,4 +23,4 @@ void showValue(QLabel& label, const QString& text);
 // The reason an evaluation stopped at this field, shown beside it at once without the mouse.
 void showReason(QLineEdit& field, const QString& reason);
 
-} // namespace GradeScreenAccess
+} // namespace GradeScreenAccessibility
