@@ -5,10 +5,10 @@
 #include "grade_screen/PdfOffer.h"
 #include "grade_screen/PrintJob.h"
 #include "tests/grade_screen/PrintedScreen.h"
-#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SheetPage.h"
 
 #include <QApplication>
 #include <QDir>
