@@ -1,6 +1,7 @@
-// The Spanish message shown when a grade file cannot be created, opened, read, written, saved or put back as it
-// was: it names the file and gives the reason in words a teacher understands. The system's own texts (strerror,
-// Qt's error strings) are English, so every error number the system defines has its Spanish reason here.
+// The Spanish message shown when a file the program keeps or writes (a grade file, its rollback journal, an exported
+// class table) cannot be created, opened, read, written, saved or put back as it was: it names the file and gives the
+// reason in words a teacher understands. The system's own texts (strerror, Qt's error strings) are English, so every
+// error number the system defines has its Spanish reason here.
 #pragma once
 
 #include <QFileDevice>

@@ -17,15 +17,20 @@ installPackages test
 echo "== Fuzzing: each target for ${seconds} s"
 build fuzz
 fuzz=$(buildDir fuzz)
-# A grade file holds 11,550 bytes and may have more past its last record.
-declare -A maxLen=([grade_file]=16384 [number_text]=4096 [evaluar]=4096)
-for target in grade_file number_text evaluar; do
+# The targets as fuzz/CMakeLists.txt declares them, one a line: name, longest input, binary, committed corpus.
+mapfile -t targets <"$fuzz/fuzz/fuzz_targets.txt"
+if ((${#targets[@]} == 0)); then
+    echo "no fuzz target in $fuzz/fuzz/fuzz_targets.txt" >&2
+    exit 1
+fi
+for line in "${targets[@]}"; do
+    IFS=$'\t' read -r target maxLen binary corpus <<<"$line"
     run="$fuzz/runs/$target"
     rm -rf "$run"
     mkdir -p "$run/corpus"
     # What the run finds new goes to its own folder; the committed seeds are only read.
-    if ! "$fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="${maxLen[$target]}" -timeout=10 \
-        -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "$top/fuzz/corpus/$target" >"$run/log" 2>&1; then
+    if ! "$binary" -max_total_time="$seconds" -max_len="$maxLen" -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "$corpus" >"$run/log" 2>&1; then
         tail -n 60 "$run/log"
         echo "fuzz_$target found a fault; the input is in $run/ (crash-*, leak-*, timeout-*)." >&2
         echo "Mend the fault, then keep the input in fuzz/corpus/$target/ as a regression case." >&2

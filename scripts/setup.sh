@@ -5,8 +5,8 @@
 #   scripts/setup.sh test    build with warnings as errors (preset ci) and run the whole test suite, then the
 #                            reliability gates (scripts/reliability.sh)
 #   scripts/setup.sh bench   build and run the start-up benchmarks (scripts/bench.sh)
-# Each preset builds in its own folder: build (default, bench), build-ci, build-sanitize, build-fuzz. With
-# KEVRA1_BUILD_DIR set they go there instead: $KEVRA1_BUILD_DIR, $KEVRA1_BUILD_DIR-ci, $KEVRA1_BUILD_DIR-sanitize, ...
+# Each preset builds in the folder CMakePresets.json gives it (build, build-ci, ...). With KEVRA1_BUILD_DIR set they go
+# there instead, the preset's folder name with "build" replaced: $KEVRA1_BUILD_DIR, $KEVRA1_BUILD_DIR-ci, ...
 #
 # bench.sh and reliability.sh source this file for the set-up they share: installPackages, build, runTests and
 # buildDir.
@@ -46,12 +46,14 @@ installMissing() {
 
 # buildDir PRESET: the folder that PRESET builds in, as CMakePresets.json names it, moved by KEVRA1_BUILD_DIR.
 buildDir() {
-    local base
-    base=$(realpath -m "${KEVRA1_BUILD_DIR:-$top/build}")
-    case $1 in
-        default | bench) echo "$base" ;;
-        *) echo "$base-$1" ;;
-    esac
+    local dir name
+    dir=$(cmake -DPRESET="$1" -P "$top/scripts/preset-folder.cmake")
+    if [ -z "${KEVRA1_BUILD_DIR:-}" ]; then
+        echo "$dir"
+        return
+    fi
+    name=$(basename "$dir")
+    echo "$(realpath -m "$KEVRA1_BUILD_DIR")${name#build}"
 }
 
 # build PRESET [TARGET...]: configures with PRESET and builds the TARGETs, or everything.
@@ -81,8 +83,13 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             ;;
         test)
             installPackages test
-            build ci
-            runTests ci
+            if [ -n "${KEVRA1_BUILD_DIR:-}" ]; then
+                build ci
+                runTests ci
+            else
+                # Configure, build and test as the workflow preset ci says, in its own folder.
+                (cd "$top" && cmake --workflow --preset ci)
+            fi
             # Then fuzzing, and the whole suite again under the address and undefined-behaviour sanitizers.
             exec "$top/scripts/reliability.sh"
             ;;

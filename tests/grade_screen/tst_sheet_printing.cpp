@@ -4,10 +4,10 @@
 
 #include "printing/SheetDrawing.h"
 #include "tests/grade_screen/PrintedScreen.h"
-#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SheetPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,11 +3,11 @@
 
 #include "forms/Twips.h"
 #include "tests/grade_screen/PrintedScreen.h"
-#include "tests/grade_screen/PrivateCups.h"
-#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
+#include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SheetPage.h"
 
 #include <QFile>
 #include <QLabel>

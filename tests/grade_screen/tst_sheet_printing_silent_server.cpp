@@ -5,10 +5,10 @@
 #include "printing/PdfOffer.h"
 #include "printing/PrintJob.h"
 #include "tests/grade_screen/PrintedScreen.h"
-#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SheetPage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
-#include "tests/results/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 #include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ namespace {
 const QDateTime March(QDate(2026, 3, 2), QTime(10, 0));
 const QDateTime June(QDate(2026, 6, 1), QTime(11, 30, 15, 250));
 
-const QString Jose = QString::fromUtf16(Pupils[0].name);
+const QString Jose = pupils()[0].nombre;
 
 // The sex the history remembers for this slot and name, as the class table reads it.
 std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int numero,
@@ -113,13 +113,13 @@ private slots:
         const auto remembered = [&] { return rememberedSex(history, Archivo, 1, Jose); };
         QCOMPARE(remembered(), std::nullopt);
 
-        QCOMPARE(history.anotar(evaluation(Pupils[0], March, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
         QCOMPARE(remembered(), Sexo::Hombre);
         // The table's Sexo column, after an evaluation.
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer), std::nullopt);
         QCOMPARE(remembered(), Sexo::Mujer);
         // An evaluation after the column was set.
-        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
         QCOMPARE(remembered(), Sexo::Hombre);
         // Emptying the column forgets it.
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, std::nullopt), std::nullopt);
@@ -139,14 +139,13 @@ private slots:
     {
         HistorialEvaluaciones history(m_path);
         QCOMPARE(history.abrir(), std::nullopt);
-        const HistorialEvaluaciones::Evaluacion june = evaluation(Pupils[1], June, Sexo::Mujer);
-        const HistorialEvaluaciones::Evaluacion march = evaluation(Pupils[1], March, Sexo::Mujer);
+        const HistorialEvaluaciones::Evaluacion june = evaluation(pupils()[1], June, Sexo::Mujer);
+        const HistorialEvaluaciones::Evaluacion march = evaluation(pupils()[1], March, Sexo::Mujer);
         QCOMPARE(history.anotar(june), std::nullopt);
         QCOMPARE(history.anotar(march), std::nullopt);
-        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
 
-        const QList<HistorialEvaluaciones::Evaluacion> kept =
-            history.evaluaciones(Archivo, 2, QString::fromUtf16(Pupils[1].name));
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluaciones(Archivo, 2, pupils()[1].nombre);
         QCOMPARE(kept.size(), 2);
         for (const auto& [got, expected] : {std::pair(kept[0], march), std::pair(kept[1], june)}) {
             QCOMPARE(got.fecha, expected.fecha);
@@ -171,7 +170,7 @@ private slots:
         HistorialEvaluaciones second(m_path);
         QCOMPARE(first.abrir(), std::nullopt);
         QCOMPARE(second.abrir(), std::nullopt);
-        QCOMPARE(first.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(first.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
         QCOMPARE(rememberedSex(second, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(second.fijarSexo(Archivo, 2, QStringLiteral("María Pérez"), Sexo::Mujer), std::nullopt);
 
@@ -219,7 +218,7 @@ private slots:
         QCOMPARE(rows.size(), 6);
         QVERIFY(std::none_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.sexo.has_value(); }));
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), message);
-        QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), message);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), message);
         QCOMPARE(rememberedSex(history, Archivo, 1, Jose), std::nullopt);
 
         QCOMPARE(fileBytes(m_path), bytes);
@@ -247,7 +246,7 @@ private slots:
         {
             HistorialEvaluaciones history(m_path);
             QCOMPARE(history.abrir(), std::nullopt);
-            QCOMPARE(history.anotar(evaluation(Pupils[0], June, Sexo::Hombre)), std::nullopt);
+            QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
         }
         {
             // A later version's schema: one more table, and its number. Without the log, so the file alone is all.
@@ -268,7 +267,7 @@ private slots:
         QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 1);
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer), message);
-        QCOMPARE(history.anotar(evaluation(Pupils[0], June.addDays(1), Sexo::Hombre)), message);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June.addDays(1), Sexo::Hombre)), message);
         QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
 
         QCOMPARE(fileBytes(m_path), bytes);

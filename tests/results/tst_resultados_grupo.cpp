@@ -3,7 +3,7 @@
 
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
-#include "tests/results/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,8 +19,8 @@ const QDateTime JuneLate(QDate(2026, 6, 1), QTime(11, 30));
 
 const Pupil& pupilAt(int slot)
 {
-    for (const Pupil& pupil : Pupils) {
-        if (pupil.slot == slot)
+    for (const Pupil& pupil : pupils()) {
+        if (pupil.numero == slot)
             return pupil;
     }
     qFatal("no pupil at slot %d", slot);
@@ -30,7 +30,7 @@ const Pupil& pupilAt(int slot)
 Pupil joseEarlier()
 {
     Pupil earlier = pupilAt(1);
-    earlier.entries = {"2.0", "9.5", "15", "18", "16"};
+    earlier.entradas = {"2.0", "9.5", "15", "18", "16"};
     return earlier;
 }
 
@@ -63,13 +63,13 @@ private slots:
         QCOMPARE(numbers, (QList<int>{1, 2, 3, 4, 7, 150}));
         for (const ResultadoAlumno& row : rows) {
             const Pupil& pupil = pupilAt(row.numero);
-            QCOMPARE(row.nombre, QString::fromUtf16(pupil.name));
-            QCOMPARE(row.edad, QString::fromUtf16(pupil.age));
-            QCOMPARE(row.entradas.resistencia, pupil.entries.resistencia);
-            QCOMPARE(row.entradas.velocidad, pupil.entries.velocidad);
-            QCOMPARE(row.entradas.lagartijas, pupil.entries.lagartijas);
-            QCOMPARE(row.entradas.abdominales, pupil.entries.abdominales);
-            QCOMPARE(row.entradas.sentadillas, pupil.entries.sentadillas);
+            QCOMPARE(row.nombre, pupil.nombre);
+            QCOMPARE(row.edad, pupil.edad);
+            QCOMPARE(row.entradas.resistencia, pupil.entradas.resistencia);
+            QCOMPARE(row.entradas.velocidad, pupil.entradas.velocidad);
+            QCOMPARE(row.entradas.lagartijas, pupil.entradas.lagartijas);
+            QCOMPARE(row.entradas.abdominales, pupil.entradas.abdominales);
+            QCOMPARE(row.entradas.sentadillas, pupil.entradas.sentadillas);
             // Without a history no sex is known, so nothing is evaluated.
             QCOMPARE(row.sexo, std::nullopt);
             QVERIFY(!row.evaluado());
@@ -80,8 +80,8 @@ private slots:
     void resultsAreEvaluarsForTheRememberedSex_data()
     {
         QTest::addColumn<int>("slot");
-        for (const Pupil& pupil : Pupils)
-            QTest::addRow("%s", QString::fromUtf16(pupil.name).toUtf8().constData()) << pupil.slot;
+        for (const Pupil& pupil : pupils())
+            QTest::addRow("%s", pupil.nombre.toUtf8().constData()) << pupil.numero;
     }
     void resultsAreEvaluarsForTheRememberedSex()
     {
@@ -92,14 +92,14 @@ private slots:
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
         const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.numero == slot; });
         QVERIFY(row != rows.cend());
-        QCOMPARE(row->sexo, pupil.sex);
-        if (!pupil.sex) {
+        QCOMPARE(row->sexo, pupil.sexo);
+        if (!pupil.sexo) {
             QVERIFY(!row->evaluado());
             QCOMPARE(row->paro, Entrada::Ninguna);
             return;
         }
-        const ResultadoEvaluar expected =
-            Evaluar(pupil.entries, {}, normaPara(*pupil.sex, Grado), rangoConteoPara(*pupil.sex, Grado), QLocale::c());
+        const ResultadoEvaluar expected = Evaluar(pupil.entradas, {}, normaPara(*pupil.sexo, Grado),
+                                                  rangoConteoPara(*pupil.sexo, Grado), QLocale::c());
         QCOMPARE(row->paro, expected.paro);
         QCOMPARE(row->motivo, expected.motivo);
         if (expected.paro == Entrada::Ninguna) {
@@ -129,9 +129,9 @@ private slots:
     {
         TablaRegistros registros{};
         Pupil pupil = pupilAt(1);
-        pupil.entries = {"1,5", "8,5", "20", "22", "21"};
+        pupil.entradas = {"1,5", "8,5", "20", "22", "21"};
         registros[0] = record(pupil);
-        QCOMPARE(m_history->fijarSexo(Archivo, 1, QString::fromUtf16(pupil.name), Sexo::Hombre), std::nullopt);
+        QCOMPARE(m_history->fijarSexo(Archivo, 1, pupil.nombre, Sexo::Hombre), std::nullopt);
         const QLocale spain(QLocale::Spanish, QLocale::Spain);
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), spain);
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(rememberSexes(*m_history, JuneLate));
         TablaRegistros registros = records();
         Pupil other = pupilAt(1);
-        other.name = u"Pedro Sanz";
+        other.nombre = QStringLiteral("Pedro Sanz");
         registros[0] = record(other);
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c());
@@ -201,7 +201,7 @@ private slots:
     void aDropIsAChangeDown()
     {
         Pupil better = pupilAt(1);
-        better.entries = {"1.2", "7.9", "30", "31", "29"};
+        better.entradas = {"1.2", "7.9", "30", "31", "29"};
         QCOMPARE(m_history->anotar(evaluation(better, March, Sexo::Hombre)), std::nullopt);
         QCOMPARE(m_history->anotar(evaluation(pupilAt(1), JuneLate, Sexo::Hombre)), std::nullopt);
         const QList<ResultadoAlumno> rows =

@@ -1,8 +1,9 @@
 // The class summary: pupils at each level of each capacity, for boys, girls and all, and the class means, from the
 // fourth-grade fixture evaluated for the sexes the history remembers.
 
+#include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
-#include "tests/results/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>

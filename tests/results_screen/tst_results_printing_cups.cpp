@@ -2,13 +2,13 @@
 // test's own with a PDF-writing queue as the default destination, and the PDF that queue writes.
 
 #include "results_screen/ResultsScreen.h"
-#include "tests/grade_screen/PrivateCups.h"
-#include "tests/grade_screen/SheetPage.h"
-#include "tests/results_screen/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
+#include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SheetPage.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ private slots:
         for (const ClassFixture::Pupil& pupil : ClassFixture::pupils())
             if (pupil.sexo && ClassFixture::evaluated(pupil, *pupil.sexo).paro == Entrada::Ninguna)
                 evaluated << pupil;
-        QCOMPARE(evaluated.size(), 3);
+        QCOMPARE(evaluated.size(), 4);
 
         // One page for each evaluated pupil, each the sheet IMPRIMIR prints.
         const QString sheets = printed(screen, QStringLiteral("cmdImprimirHojas"), QStringLiteral("hojas.pdf"));
@@ -134,12 +134,12 @@ private slots:
         QVERIFY(m_dialogs.errors().isEmpty());
 
         const SheetPage sheetsPdf(sheets + QStringLiteral(".pdf"));
-        QCOMPARE(sheetsPdf.pages(), 3);
-        QVERIFY(sheetsPdf.text().contains(QStringLiteral("Pedro")));
+        QCOMPARE(sheetsPdf.pages(), 4);
+        QVERIFY(sheetsPdf.text().contains(QStringLiteral("Zoe")));
         // Written by the program itself, the list's pages are landscape.
         const SheetPage listPdf(list);
         QCOMPARE(listPdf.pageSizePoints(), QSizeF(792, 612));
-        QVERIFY(listPdf.text().contains(QStringLiteral("Ortiz")));
+        QVERIFY(listPdf.text().contains(QStringLiteral("Ortega")));
     }
 
     void aLongClassListTakesSeveralPages()

@@ -7,7 +7,7 @@
 #include "results/HistorialEvaluaciones.h"
 #include "results_screen/ResultsScreen.h"
 #include "results_screen/ResultsTableModel.h"
-#include "tests/results_screen/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
@@ -100,8 +100,8 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), QStringLiteral("KEVRA 1 RESULTADOS"));
         QCOMPARE(Gui::control<QTabBar>(screen, "tabGrados")->tabText(3), QStringLiteral("4º"));
-        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 5, 8}));
-        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 3 evaluados"));
+        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 4, 7, 150}));
+        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 4 evaluados"));
 
         for (const ClassFixture::Pupil& pupil : ClassFixture::pupils()) {
             QCOMPARE(cell(screen, pupil.numero, Columna::Nombre).toString(), pupil.nombre);
@@ -138,9 +138,10 @@ private slots:
         ProgramFixture program(*m_directory);
         ResultsScreen* screen = showFourthGrade(program);
         table(screen)->sortByColumn(int(Columna::Nombre), Qt::AscendingOrder);
-        QCOMPARE(shownSlots(screen), (QList<int>{2, 1, 3, 5, 8})); // Ana, José, Luis, María, Pedro
+        // Ana, José, Luis, María, Zoe, Último: in the C locale the tests run in, an accented capital sorts last.
+        QCOMPARE(shownSlots(screen), (QList<int>{3, 1, 4, 2, 7, 150}));
         table(screen)->sortByColumn(int(Columna::Numero), Qt::DescendingOrder);
-        QCOMPARE(shownSlots(screen), (QList<int>{8, 5, 3, 2, 1}));
+        QCOMPARE(shownSlots(screen), (QList<int>{150, 7, 4, 3, 2, 1}));
     }
 
     void theOpenGradeScreensUnsavedEditsAppearAndAreFollowed()
@@ -157,16 +158,17 @@ private slots:
         QTRY_COMPARE(cell(screen, 1, Columna::Nombre).toString(), QStringLiteral("José Núñez Paz"));
 
         // A slot that was blank shows as soon as the step takes it into the table.
-        static_cast<GradeScreen*>(grade)->showRecord(4);
+        static_cast<GradeScreen*>(grade)->showRecord(5);
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Rosa Díaz"));
         Gui::click(grade, QStringLiteral("cmdRegSiguiente"));
-        QTRY_COMPARE(cell(screen, 4, Columna::Nombre).toString(), QStringLiteral("Rosa Díaz"));
-        // What the grade screen's fields hold counts too, typed and not yet taken by a step.
+        QTRY_COMPARE(cell(screen, 5, Columna::Nombre).toString(), QStringLiteral("Rosa Díaz"));
+        // What the grade screen's fields hold counts too, typed and not yet taken by a step: here in the slot of
+        // spaces, which showed nothing.
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Eva Ruiz"));
         screen->reload();
-        QCOMPARE(cell(screen, 5, Columna::Nombre).toString(), QStringLiteral("Eva Ruiz"));
+        QCOMPARE(cell(screen, ClassFixture::SpacesSlot, Columna::Nombre).toString(), QStringLiteral("Eva Ruiz"));
         // José's sex was remembered for his name as it was: under the new name he is not known yet.
-        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 2 evaluados"));
+        QCOMPARE(countLine(screen), QStringLiteral("8 alumnos · 3 evaluados"));
         // Nothing was saved: the results screen never writes the grade file.
         QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")), fileBefore);
     }
@@ -178,9 +180,9 @@ private slots:
         QTest::newRow("accent-free") << "nunez" << QList<int>{1};
         QTest::newRow("lower case") << "jose" << QList<int>{1};
         QTest::newRow("capitals and accent") << "PÉREZ" << QList<int>{2};
-        QTest::newRow("in several names") << "EZ" << QList<int>{1, 2, 3};
+        QTest::newRow("in several names") << "EZ" << QList<int>{1, 2, 3, 7};
         QTest::newRow("nobody") << "zz" << QList<int>{};
-        QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 5, 8};
+        QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 4, 7, 150};
     }
 
     void searchIgnoresCaseAndAccents()
@@ -195,23 +197,23 @@ private slots:
 
     void editingTheSexEvaluatesThePupilAndIsRemembered()
     {
-        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        const ClassFixture::Pupil ana = ClassFixture::pupils()[2];
         {
             ProgramFixture program(*m_directory);
             ResultsScreen* screen = showFourthGrade(program);
             QAbstractItemModel* model = table(screen)->model();
-            const int row = int(shownSlots(screen).indexOf(luis.numero));
+            const int row = int(shownSlots(screen).indexOf(ana.numero));
             QVERIFY(model->setData(model->index(row, int(Columna::Sexo)), QStringLiteral("h")));
-            QTRY_COMPARE(cell(screen, luis.numero, Columna::Sexo).toString(), QStringLiteral("H"));
-            QCOMPARE(cell(screen, luis.numero, Columna::Promedio).toString(),
-                     ClassFixture::evaluated(luis, Sexo::Hombre).celdas.label19);
-            QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 4 evaluados"));
+            QTRY_COMPARE(cell(screen, ana.numero, Columna::Sexo).toString(), QStringLiteral("H"));
+            QCOMPARE(cell(screen, ana.numero, Columna::Promedio).toString(),
+                     ClassFixture::evaluated(ana, Sexo::Hombre).celdas.label19);
+            QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 5 evaluados"));
             // Only H, M or nothing.
             QVERIFY(!model->setData(model->index(row, int(Columna::Sexo)), QStringLiteral("x")));
         }
         ProgramFixture again(*m_directory);
         ResultsScreen* screen = showFourthGrade(again);
-        QCOMPARE(cell(screen, luis.numero, Columna::Sexo).toString(), QStringLiteral("H"));
+        QCOMPARE(cell(screen, ana.numero, Columna::Sexo).toString(), QStringLiteral("H"));
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
@@ -219,27 +221,27 @@ private slots:
     {
         ProgramFixture program(*m_directory);
         QWidget* grade = program.showActive(QStringLiteral("cuarto"));
-        static_cast<GradeScreen*>(grade)->showRecord(3); // Luis Gómez, no sex remembered
+        static_cast<GradeScreen*>(grade)->showRecord(3); // Ana Gómez, no sex remembered
         Gui::click(grade, QStringLiteral("Option1"));
         Gui::click(grade, QStringLiteral("Command3"));
-        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        const ClassFixture::Pupil ana = ClassFixture::pupils()[2];
         {
             HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
             QVERIFY(!history.abrir());
-            const auto rows = history.evaluaciones(QStringLiteral("cuarto.dat"), 3, luis.nombre);
+            const auto rows = history.evaluaciones(QStringLiteral("cuarto.dat"), 3, ana.nombre);
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0].sexo, Sexo::Hombre);
-            QCOMPARE(rows[0].edad, luis.edad);
-            QCOMPARE(rows[0].entradas.velocidad, luis.entradas.velocidad);
-            QCOMPARE(rows[0].celdas, ClassFixture::evaluated(luis, Sexo::Hombre).celdas);
-            QCOMPARE(rememberedSex(history, QStringLiteral("cuarto.dat"), 3, luis.nombre), Sexo::Hombre);
+            QCOMPARE(rows[0].edad, ana.edad);
+            QCOMPARE(rows[0].entradas.velocidad, ana.entradas.velocidad);
+            QCOMPARE(rows[0].celdas, ClassFixture::evaluated(ana, Sexo::Hombre).celdas);
+            QCOMPARE(rememberedSex(history, QStringLiteral("cuarto.dat"), 3, ana.nombre), Sexo::Hombre);
         }
         // An empty entry stops the evaluation: no row.
         Gui::control<QLineEdit>(grade, QStringLiteral("txtvelocidad"))->clear();
         Gui::click(grade, QStringLiteral("Command3"));
         HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
         QVERIFY(!history.abrir());
-        QCOMPARE(history.evaluaciones(QStringLiteral("cuarto.dat"), 3, luis.nombre).size(), 1);
+        QCOMPARE(history.evaluaciones(QStringLiteral("cuarto.dat"), 3, ana.nombre).size(), 1);
 
         // The results screen shows the date of the evaluation.
         ResultsScreen* screen = showFourthGrade(program);
@@ -257,7 +259,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(cell(screen, 3, Columna::Sexo).toString().isEmpty());
         QWidget* grade = program.showActive(QStringLiteral("cuarto"));
-        static_cast<GradeScreen*>(grade)->showRecord(3); // Luis Gómez, no sex remembered
+        static_cast<GradeScreen*>(grade)->showRecord(3); // Ana Gómez, no sex remembered
         // What the step made the results screen read is read now, before the evaluation.
         QCoreApplication::processEvents();
         QVERIFY(cell(screen, 3, Columna::Sexo).toString().isEmpty());
@@ -266,13 +268,13 @@ private slots:
         QCoreApplication::processEvents();
 
         QVERIFY(screen->isVisible());
-        const ClassFixture::Pupil luis = ClassFixture::pupils()[2];
+        const ClassFixture::Pupil ana = ClassFixture::pupils()[2];
         QCOMPARE(cell(screen, 3, Columna::Sexo).toString(), QStringLiteral("H"));
         QCOMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(cell(screen, 3, Columna::Promedio).toString(),
-                 ClassFixture::evaluated(luis, Sexo::Hombre).celdas.label19);
-        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 4 evaluados"));
+                 ClassFixture::evaluated(ana, Sexo::Hombre).celdas.label19);
+        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 5 evaluados"));
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
@@ -282,12 +284,12 @@ private slots:
         ResultsScreen* screen = showFourthGrade(program);
         QTableView* view = table(screen);
         view->setFocus();
-        view->setCurrentIndex(view->model()->index(int(shownSlots(screen).indexOf(5)), int(Columna::Nombre)));
+        view->setCurrentIndex(view->model()->index(int(shownSlots(screen).indexOf(7)), int(Columna::Nombre)));
         QTest::keyClick(view, Qt::Key_Return);
         QWidget* grade = program.screens().find(QStringLiteral("cuarto"));
         QVERIFY(grade && grade->isVisible());
-        QCOMPARE(Gui::control<QLabel>(grade, "Label9")->text(), QStringLiteral("5"));
-        QCOMPARE(Gui::control<QLineEdit>(grade, "txtNombre")->text(), QStringLiteral("María Ruiz"));
+        QCOMPARE(Gui::control<QLabel>(grade, "Label9")->text(), QStringLiteral("7"));
+        QCOMPARE(Gui::control<QLineEdit>(grade, "txtNombre")->text(), QStringLiteral("Zoe Ibáñez"));
     }
 
     void exportWritesTheFileTheSaveDialogNames_data()
@@ -329,8 +331,8 @@ private slots:
         ProgramFixture program(*m_directory);
         ResultsScreen* screen = showFourthGrade(program);
         QCOMPARE(m_dialogs.errors().size(), 1);
-        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 5, 8}));
-        QCOMPARE(countLine(screen), QStringLiteral("5 alumnos · 0 evaluados"));
+        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 4, 7, 150}));
+        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 0 evaluados"));
         // An evaluation on a grade screen goes on, with no second message.
         QWidget* grade = program.showActive(QStringLiteral("cuarto"));
         Gui::click(grade, QStringLiteral("Option1"));

@@ -2,8 +2,9 @@
 // accents, numbers as numbers, the level fills, the frozen heading row, and the same values the table shows.
 
 #include "results/Columnas.h"
+#include "results/ResultadosGrupo.h"
 #include "spreadsheet/ExportarTabla.h"
-#include "tests/results/ClassFixture.h"
+#include "tests/support/ClassFixture.h"
 #include "tests/support/GradeFileBytes.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ private slots:
         QCOMPARE(history.abrir(), std::nullopt);
         QVERIFY(rememberSexes(history, June));
         // José was evaluated a term before with worse results.
-        Pupil earlier = Pupils[0];
-        earlier.entries = {"2.0", "9.5", "15", "18", "16"};
+        Pupil earlier = pupils()[0];
+        earlier.entradas = {"2.0", "9.5", "15", "18", "16"};
         QCOMPARE(history.anotar(evaluation(earlier, March, Sexo::Hombre)), std::nullopt);
         m_rows = ResultadosGrupo::calcular(Grado, Archivo, records(), &history, QLocale::c());
         QCOMPARE(m_rows.size(), 6);

@@ -1,7 +1,7 @@
-#include "tests/grade_screen/PrivateCups.h"
+#include "tests/support/PrivateCups.h"
 
-#include "tests/grade_screen/SheetPage.h"
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/SheetPage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

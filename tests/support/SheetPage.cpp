@@ -1,4 +1,4 @@
-#include "tests/grade_screen/SheetPage.h"
+#include "tests/support/SheetPage.h"
 
 #include "printing/SheetDrawing.h"
 
