@@ -91,40 +91,7 @@ std::optional<QString> ArchivoGrado::leerTabla(TablaRegistros& registros)
 
 std::optional<QString> ArchivoGrado::abrirComo(QIODevice::OpenMode modo, bool yaExistia)
 {
-    const bool soloLectura = !(modo & QIODevice::WriteOnly);
-    // The kind of file is checked before opening, as opening a FIFO could wait for ever, and again on what was
-    // opened, in case the name changed in between.
-    struct stat estado
-    {};
-    bool existia = yaExistia;
-    errno = 0;
-    if (m_acceso.status(m_nombre, estado)) {
-        if (!S_ISREG(estado.st_mode))
-            return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
-        existia = true;
-    } else if (errno != ENOENT) {
-        return fallo(Operation::Open, errno);
-    } else if (soloLectura) {
-        return std::nullopt;
-    }
-    errno = 0;
-    if (!m_acceso.open(m_archivo, modo)) {
-        // Removed since it was looked at: there is nothing to read.
-        if (soloLectura && errno == ENOENT)
-            return std::nullopt;
-        return fallo(existia ? Operation::Open : Operation::Create, errno);
-    }
-    errno = 0;
-    if (!m_acceso.openStatus(m_archivo, estado)) {
-        const auto error = fallo(Operation::Open, errno);
-        cerrar();
-        return error;
-    }
-    if (!S_ISREG(estado.st_mode)) {
-        cerrar();
-        return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
-    }
-    return std::nullopt;
+    return m_acceso.openPlainFile(m_archivo, modo, yaExistia);
 }
 
 bool ArchivoGrado::estaVacio() const
