@@ -9,6 +9,7 @@
 #include "grade_screen/GradeScreenLayout.h"
 #include "grade_screen/GradeSheet.h"
 #include "grade_screen/SheetPrinter.h"
+#include "records/RollbackJournal.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,9 +24,8 @@ using namespace GradeScreenLayout;
 GradeScreen* GradeScreen::create(const GradeInstance& instance, Navigation& navigation, FileAccess& files)
 {
     auto* screen = new GradeScreen(instance, navigation, files);
-    if (screen->m_lock.acquire() == GradeFileLock::Outcome::HeldElsewhere) {
-        Dialogs::showError(nullptr, screen->windowTitle(),
-                           screen->m_lock.heldElsewhereMessage(QString::fromLatin1(instance.label)));
+    const GradeFileLock::Outcome locked = screen->lock();
+    if (locked != GradeFileLock::Outcome::Locked && locked != GradeFileLock::Outcome::NotCreated) {
         delete screen;
         return nullptr;
     }
@@ -34,9 +34,39 @@ GradeScreen* GradeScreen::create(const GradeInstance& instance, Navigation& navi
         delete screen;
         return nullptr;
     }
+    for (const QString& notice : screen->m_libro.tomarAvisos())
+        Dialogs::showError(nullptr, screen->windowTitle(), notice);
+    const QString gradeFile = QString::fromLatin1(instance.archivo);
+    if ((locked == GradeFileLock::Outcome::NotCreated || !RollbackJournal(gradeFile, files).canBeMade()) &&
+        !Dialogs::askYesNo(nullptr, screen->windowTitle(),
+                           QStringLiteral("KEVRA1 puede cambiar el archivo \"%1\", pero no crear junto a él los "
+                                          "archivos que protegen sus guardados: si el equipo se apaga a mitad de un "
+                                          "guardado, o si el %2 se abre a la vez en otra ventana o en otro equipo, se "
+                                          "pueden perder datos. ¿Desea abrirlo de todos modos?")
+                               .arg(gradeFile, QString::fromLatin1(instance.label)))) {
+        delete screen;
+        return nullptr;
+    }
     screen->offerRecovery();
     screen->Update_Form();
     return screen;
+}
+
+GradeFileLock::Outcome GradeScreen::lock()
+{
+    const QString grade = QString::fromLatin1(m_instance.label);
+    GradeFileLock::Outcome locked = m_lock.acquire();
+    if (locked == GradeFileLock::Outcome::HeldElsewhere && m_lock.heldByAnotherComputer()) {
+        // Only the teacher knows whether the grade is still open on that computer.
+        if (!Dialogs::askYesNo(nullptr, windowTitle(), m_lock.takeOverQuestion(grade)))
+            return locked;
+        locked = m_lock.takeOver();
+    }
+    if (locked == GradeFileLock::Outcome::HeldElsewhere)
+        Dialogs::showError(nullptr, windowTitle(), m_lock.heldElsewhereMessage(grade));
+    else if (locked == GradeFileLock::Outcome::NotAPlainFile)
+        Dialogs::showError(nullptr, windowTitle(), m_lock.notAPlainFileMessage());
+    return locked;
 }
 
 void GradeScreen::offerRecovery()

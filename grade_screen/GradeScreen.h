@@ -20,7 +20,9 @@ public:
     // Builds the screen and runs its creation sequence: the date, the grade file locked and loaded
     // into the table, record 1 shown. When the file cannot be read the failure is shown,
     // the program ends, and there is no screen. When another grade screen, in this program or
-    // another, holds the file, that is said and there is no screen, but the program goes on.
+    // another, holds the file, that is said and there is no screen, but the program goes on; a lock
+    // left by another computer may be taken over. Where no lock or journal can be made beside the
+    // file, the teacher is asked whether to go on without that protection.
     static GradeScreen* create(const GradeInstance& instance, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
@@ -67,6 +69,9 @@ private:
     // What either record step does before the record book moves, even one it refuses: the number it leads to, the
     // focus back on the name, the result cells emptied and the mark taken away.
     void beginStep(int numero);
+    // The grade file's lock, taken over from another computer when the teacher says so; a lock that is refused is
+    // told of. The grade opens only when Locked, or NotCreated where no lock can be made.
+    GradeFileLock::Outcome lock();
     // A grade file that cannot be used ends the program after saying why.
     void fail(const QString& message);
     // Changes a copy of the program left unsaved when it ended abnormally: offered back, or dropped.

@@ -1,5 +1,7 @@
 #include "records/ArchivoGrado.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -41,19 +43,37 @@ ArchivoGrado::ArchivoGrado(QString nombre, FileAccess& acceso)
 
 std::optional<QString> ArchivoGrado::abrir(bool yaExistia)
 {
+    m_aviso.reset();
     // Unbuffered: every write reaches the system at once, so a failure is seen with its own error number.
     if (auto error = abrirComo(QIODevice::ReadWrite | QIODevice::Unbuffered, yaExistia))
         return error;
 
     RollbackJournal diario(m_nombre, m_acceso);
+    RollbackJournal::Found hallado = RollbackJournal::Found::Nothing;
     std::optional<RollbackJournal::Entry> anterior;
-    if (auto error = diario.readComplete(anterior))
+    if (auto error = diario.readComplete(hallado, anterior))
         return error;
-    if (anterior) {
+    if (hallado == RollbackJournal::Found::Nothing)
+        return std::nullopt;
+    if (anterior && esDeEsteArchivo(*anterior)) {
+        // The region's bytes as the file holds them now; what lies before or past the region is never read.
+        const qint64 tamano = m_archivo.size();
+        const qint64 desde = std::min(anterior->offset, tamano);
+        QByteArray tramo(std::clamp<qint64>(anterior->offset + anterior->newBytes.size(), desde, tamano) - desde, '\0');
         errno = 0;
-        if (!devolver(*anterior) || !diario.remove())
-            return fallo(Operation::Restore, errno);
+        if (!tramo.isEmpty() &&
+            (!m_acceso.seek(m_archivo, desde) || m_acceso.read(m_archivo, tramo.data(), tramo.size()) != tramo.size()))
+            return fallo(Operation::Read, errno);
+        if (anterior->isCutShort(tamano, tramo)) {
+            errno = 0;
+            if (!devolver(*anterior) || !diario.remove())
+                return fallo(Operation::Restore, errno);
+            return std::nullopt;
+        }
     }
+    // Never this file's save cut short: a journal of another grade or of an earlier copy of this one, or a forged
+    // one. Putting its bytes back would destroy the file as it is now.
+    m_aviso = diario.setAside();
     return std::nullopt;
 }
 
@@ -74,16 +94,20 @@ std::optional<QString> ArchivoGrado::leerTabla(TablaRegistros& registros)
         return error;
     }
     bytes.truncate(leidos);
+    // A file cut short ends where the read did; a longer one is measured, as its size decides which write it was.
+    const qint64 tamano = leidos < TamanoCompleto ? leidos : m_archivo.size();
     cerrar();
     // The journal is read after the file, so that bytes a save is writing at this moment are put back too.
+    RollbackJournal::Found hallado = RollbackJournal::Found::Nothing;
     std::optional<RollbackJournal::Entry> anterior;
-    if (auto error = RollbackJournal(m_nombre, m_acceso).peekComplete(anterior))
+    if (auto error = RollbackJournal(m_nombre, m_acceso).peekComplete(hallado, anterior))
         return error;
-    if (anterior) {
-        // Old bytes past record 150 are left out: they are never read here.
-        anterior->oldBytes.truncate(
-            std::clamp<qint64>(TamanoCompleto - anterior->offset, 0, anterior->oldBytes.size()));
-        bytes = anterior->appliedTo(std::move(bytes));
+    if (anterior && esDeEsteArchivo(*anterior)) {
+        // The region lies within the 150 records, and so within what was read.
+        const qint64 desde = std::min<qint64>(anterior->offset, bytes.size());
+        const qint64 hasta = std::min<qint64>(anterior->offset + anterior->newBytes.size(), bytes.size());
+        if (anterior->isCutShort(tamano, QByteArrayView(bytes).sliced(desde, std::max<qint64>(hasta - desde, 0))))
+            bytes = anterior->appliedTo(std::move(bytes));
     }
     registros = tablaDe(bytes);
     return std::nullopt;
@@ -91,40 +115,20 @@ std::optional<QString> ArchivoGrado::leerTabla(TablaRegistros& registros)
 
 std::optional<QString> ArchivoGrado::abrirComo(QIODevice::OpenMode modo, bool yaExistia)
 {
-    const bool soloLectura = !(modo & QIODevice::WriteOnly);
-    // The kind of file is checked before opening, as opening a FIFO could wait for ever, and again on what was
-    // opened, in case the name changed in between.
     struct stat estado
     {};
-    bool existia = yaExistia;
-    errno = 0;
-    if (m_acceso.status(m_nombre, estado)) {
-        if (!S_ISREG(estado.st_mode))
-            return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
-        existia = true;
-    } else if (errno != ENOENT) {
-        return fallo(Operation::Open, errno);
-    } else if (soloLectura) {
-        return std::nullopt;
-    }
-    errno = 0;
-    if (!m_acceso.open(m_archivo, modo)) {
-        // Removed since it was looked at: there is nothing to read.
-        if (soloLectura && errno == ENOENT)
-            return std::nullopt;
-        return fallo(existia ? Operation::Open : Operation::Create, errno);
-    }
-    errno = 0;
-    if (!m_acceso.openStatus(m_archivo, estado)) {
-        const auto error = fallo(Operation::Open, errno);
-        cerrar();
+    if (auto error = m_acceso.openPlainFile(m_archivo, modo, yaExistia, &estado))
         return error;
-    }
-    if (!S_ISREG(estado.st_mode)) {
-        cerrar();
-        return FileFailureMessage::notAPlainFile(m_nombre, estado.st_mode);
-    }
+    m_dispositivo = quint64(estado.st_dev);
+    m_inodo = quint64(estado.st_ino);
     return std::nullopt;
+}
+
+bool ArchivoGrado::esDeEsteArchivo(const RollbackJournal::Entry& anterior) const
+{
+    // The record book writes within the 150 records only: a region past them is no write of its own.
+    return anterior.fileName == QFileInfo(m_nombre).fileName() && anterior.device == m_dispositivo &&
+           anterior.inode == m_inodo && anterior.offset + anterior.newBytes.size() <= TamanoCompleto;
 }
 
 bool ArchivoGrado::estaVacio() const
@@ -170,8 +174,14 @@ std::optional<QString> ArchivoGrado::escribirEnSitio(qint64 desde, const QByteAr
 {
     // Only the region about to be written is read, never what lies past it.
     const qint64 tamano = m_archivo.size();
-    RollbackJournal::Entry anterior{tamano, desde,
-                                    QByteArray(std::clamp<qint64>(tamano - desde, 0, bytes.size()), '\0')};
+    RollbackJournal::Entry anterior;
+    anterior.fileName = QFileInfo(m_nombre).fileName();
+    anterior.device = m_dispositivo;
+    anterior.inode = m_inodo;
+    anterior.oldSize = tamano;
+    anterior.offset = desde;
+    anterior.oldBytes = QByteArray(std::clamp<qint64>(tamano - desde, 0, bytes.size()), '\0');
+    anterior.newBytes = bytes;
     const qint64 dentro = anterior.oldBytes.size();
     if (dentro > 0) {
         errno = 0;

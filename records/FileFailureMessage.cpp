@@ -229,6 +229,12 @@ QString FileFailureMessage::message(Operation operation, const QString& fileName
 
 QString FileFailureMessage::notAPlainFile(const QString& fileName, mode_t mode)
 {
+    return QStringLiteral("No se pudo abrir el archivo \"%1\": %2.")
+        .arg(QFileInfo(fileName).fileName(), notAPlainFileReason(mode));
+}
+
+QString FileFailureMessage::notAPlainFileReason(mode_t mode)
+{
     const char* what = "no es un archivo de datos";
     if (S_ISDIR(mode))
         what = "es un directorio";
@@ -238,6 +244,5 @@ QString FileFailureMessage::notAPlainFile(const QString& fileName, mode_t mode)
         what = "es una tubería (FIFO), no un archivo de datos";
     else if (S_ISSOCK(mode))
         what = "es una conexión (socket), no un archivo de datos";
-    return QStringLiteral("No se pudo abrir el archivo \"%1\": %2.")
-        .arg(QFileInfo(fileName).fileName(), QString::fromUtf8(what));
+    return QString::fromUtf8(what);
 }

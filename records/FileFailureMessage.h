@@ -21,4 +21,6 @@ public:
     static bool hasReason(int systemError);
     // The refusal of a name that is not a plain file (a folder, a device, a FIFO, a socket), mode as stat gives it.
     static QString notAPlainFile(const QString& fileName, mode_t mode);
+    // What such a name holds, as that refusal says it: "es un directorio", "es una tubería (FIFO), ...".
+    static QString notAPlainFileReason(mode_t mode);
 };

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QString>
 
+#include <sys/types.h>
+
 class GradeFileLock
 {
 public:
@@ -15,6 +17,9 @@ public:
         HeldElsewhere,
         // No lock can be made here (a read-only folder): the grade opens without one, as it always has.
         NotCreated,
+        // Something that is no plain file stands at the lock's name (a FIFO, a folder): it is never opened, as
+        // reading a FIFO would wait for ever, and the grade must not open.
+        NotAPlainFile,
     };
 
     explicit GradeFileLock(const QString& gradeFileName);
@@ -27,9 +32,27 @@ public:
 
     // After HeldElsewhere: the Spanish message that names the grade and, when the lock says so, where it is open.
     QString heldElsewhereMessage(const QString& gradeName) const;
+    // After NotAPlainFile: the Spanish message that names the lock file and what stands there.
+    QString notAPlainFileMessage() const;
+
+    // After HeldElsewhere: whether the lock was left by another computer, where this one cannot tell whether the
+    // grade is still open or the computer went off without closing it.
+    bool heldByAnotherComputer() const;
+    // The question to take such a lock over, naming the computer and how long ago the lock was made.
+    QString takeOverQuestion(const QString& gradeName) const;
+    // Takes over another computer's lock once the teacher has said so; HeldElsewhere when it is not that lock any
+    // more, or still cannot be taken.
+    Outcome takeOver();
 
 private:
     static QString pathFor(const QString& gradeFileName);
+    // Looks at the lock's name before QLockFile opens anything there: a link goes, and anything else that is no
+    // plain file is refused. False when the name holds such a thing.
+    bool plainOrNothing();
+    // The owner QLockFile wrote, read only when a plain file stands at the name.
+    bool ownerInfo(qint64* pid, QString* hostName) const;
 
     QLockFile m_lock;
+    // What stood at the lock's name when it was refused, as stat gives it.
+    mode_t m_refusedMode = 0;
 };

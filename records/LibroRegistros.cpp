@@ -140,9 +140,16 @@ void LibroRegistros::descartarCambios()
     m_registros = m_enArchivo;
 }
 
+QStringList LibroRegistros::tomarAvisos()
+{
+    return std::exchange(m_avisos, {});
+}
+
 std::optional<QString> LibroRegistros::abrir(ArchivoGrado& archivo)
 {
     auto error = archivo.abrir(m_archivoVisto);
     m_archivoVisto = m_archivoVisto || !error;
+    if (archivo.aviso())
+        m_avisos += *archivo.aviso();
     return error;
 }

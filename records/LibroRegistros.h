@@ -9,6 +9,7 @@
 #include "records/TablaRegistros.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -63,6 +64,9 @@ public:
     void recuperar(const TablaRegistros& tabla);
     // The table back to what the grade file holds; the current record stays.
     void descartarCambios();
+    // What the openings of the grade file since the last call had to tell the teacher though they went well (a
+    // journal set aside), each once.
+    QStringList tomarAvisos();
 
 private:
     // Opens the grade file for one operation, remembering once it existed.
@@ -76,4 +80,5 @@ private:
     int m_registroActual = 1;
     Textos m_mostrados;
     bool m_archivoVisto = false;
+    QStringList m_avisos;
 };

@@ -6,15 +6,19 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 
-// The layout, sealed: the old size, the offset and the number of old bytes (64-bit little-endian), then the old
-// bytes.
-constexpr char Magic[8] = {'K', 'V', 'R', '1', 'J', 'R', 'N', 'L'};
+// The layout, sealed: the grade file's device and inode, the length of its name and the name (UTF-8), the old size,
+// the offset, the number of old bytes and the old bytes, the number of new bytes and the new bytes; each number
+// 64-bit little-endian.
+constexpr char Magic[8] = {'K', 'V', 'R', '1', 'J', 'R', 'N', '2'};
 constexpr QByteArrayView MagicBytes(Magic, sizeof Magic);
-constexpr qsizetype HeaderSize = 3 * sizeof(qint64);
+// The journals written before files were named in them: the old size, the offset and the old bytes.
+constexpr char FirstMagic[8] = {'K', 'V', 'R', '1', 'J', 'R', 'N', 'L'};
+constexpr QByteArrayView FirstMagicBytes(FirstMagic, sizeof FirstMagic);
 // Far more than any region the record book writes: a bigger file is not one of its journals.
 constexpr qint64 LargestJournal = 1 << 20;
 
@@ -25,32 +29,100 @@ void appendNumber(QByteArray& bytes, qint64 number)
     bytes.append(little, sizeof little);
 }
 
-qint64 numberAt(QByteArrayView bytes, qsizetype at)
+void appendBytes(QByteArray& bytes, QByteArrayView more)
 {
-    return qFromLittleEndian<qint64>(bytes.constData() + at);
+    appendNumber(bytes, more.size());
+    bytes.append(more);
 }
 
-std::optional<RollbackJournal::Entry> parse(const QByteArray& bytes)
+// Reads the body front to back; once anything is missing, every later read fails too.
+class Reader
 {
-    const std::optional<QByteArrayView> body = SealedBytes::unseal(MagicBytes, bytes);
-    if (!body || body->size() < HeaderSize)
-        return std::nullopt;
+public:
+    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool number(qint64& value)
+    {
+        if (m_failed || m_bytes.size() - m_at < qsizetype(sizeof(qint64)))
+            return m_failed = true, false;
+        value = qFromLittleEndian<qint64>(m_bytes.constData() + m_at);
+        m_at += sizeof(qint64);
+        return true;
+    }
+    bool bytes(QByteArray& value)
+    {
+        qint64 count = 0;
+        if (!number(count) || count < 0 || count > m_bytes.size() - m_at)
+            return m_failed = true, false;
+        value = m_bytes.sliced(m_at, count).toByteArray();
+        m_at += count;
+        return true;
+    }
+    bool atEnd() const { return !m_failed && m_at == m_bytes.size(); }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+    bool m_failed = false;
+};
+
+std::optional<RollbackJournal::Entry> parse(QByteArrayView body)
+{
     RollbackJournal::Entry entry;
-    entry.oldSize = numberAt(*body, 0);
-    entry.offset = numberAt(*body, sizeof(qint64));
-    const qint64 count = numberAt(*body, 2 * sizeof(qint64));
-    if (entry.oldSize < 0 || entry.offset < 0 || count != body->size() - HeaderSize ||
-        entry.offset + count > entry.oldSize)
+    qint64 device = 0;
+    qint64 inode = 0;
+    QByteArray name;
+    Reader reader(body);
+    if (!reader.number(device) || !reader.number(inode) || !reader.bytes(name) || !reader.number(entry.oldSize) ||
+        !reader.number(entry.offset) || !reader.bytes(entry.oldBytes) || !reader.bytes(entry.newBytes) ||
+        !reader.atEnd())
         return std::nullopt;
-    entry.oldBytes = body->sliced(HeaderSize).toByteArray();
+    entry.device = quint64(device);
+    entry.inode = quint64(inode);
+    entry.fileName = QString::fromUtf8(name);
+    // What a write makes, and nothing else: the region starts within the old file and the old bytes are the part
+    // of it the old file held.
+    if (entry.oldSize < 0 || entry.offset < 0 || entry.offset > entry.oldSize ||
+        entry.oldBytes.size() != std::min<qint64>(entry.oldSize - entry.offset, entry.newBytes.size()))
+        return std::nullopt;
     return entry;
 }
 
 } // namespace
 
+qint64 RollbackJournal::Entry::newSize() const
+{
+    return std::max(oldSize, offset + newBytes.size());
+}
+
+bool RollbackJournal::Entry::isCutShort(qint64 size, QByteArrayView region) const
+{
+    if (size < oldSize || size > newSize() || region.size() != std::min(size, offset + newBytes.size()) - offset)
+        return false;
+    for (qsizetype i = 0; i < region.size(); ++i) {
+        const char now = region[i];
+        if (now == newBytes[i] || (i < oldBytes.size() ? now == oldBytes[i] : now == '\0'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QByteArray RollbackJournal::Entry::appliedTo(QByteArray bytes) const
+{
+    if (!oldBytes.isEmpty()) {
+        if (bytes.size() < offset + oldBytes.size())
+            bytes.resize(offset + oldBytes.size(), '\0');
+        bytes.replace(offset, oldBytes.size(), oldBytes);
+    }
+    if (bytes.size() > oldSize)
+        bytes.truncate(oldSize);
+    return bytes;
+}
+
 RollbackJournal::RollbackJournal(const QString& gradeFileName, FileAccess& access)
-    : m_path(pathFor(gradeFileName)), m_folder(QFileInfo(gradeFileName).absolutePath()), m_access(access),
-      m_file(m_path)
+    : m_gradeFileName(gradeFileName), m_path(pathFor(gradeFileName)), m_folder(QFileInfo(gradeFileName).absolutePath()),
+      m_access(access), m_file(m_path)
 {}
 
 QString RollbackJournal::pathFor(const QString& gradeFileName)
@@ -58,12 +130,17 @@ QString RollbackJournal::pathFor(const QString& gradeFileName)
     return gradeFileName + QStringLiteral("-journal");
 }
 
-std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry)
+QString RollbackJournal::setAsidePathFor(const QString& gradeFileName)
 {
-    bool present = false;
-    if (auto error = read(entry, present))
+    return pathFor(gradeFileName) + QStringLiteral(".descartado");
+}
+
+std::optional<QString> RollbackJournal::readComplete(Found& found, std::optional<Entry>& entry)
+{
+    bool damaged = false;
+    if (auto error = read(found, entry, damaged))
         return error;
-    if (present && !entry) {
+    if (damaged) {
         // Removing it is tidiness only: a damaged journal is never used, whether it stays or goes.
         m_access.remove(m_path);
         m_access.syncFolder(m_folder);
@@ -71,26 +148,34 @@ std::optional<QString> RollbackJournal::readComplete(std::optional<Entry>& entry
     return std::nullopt;
 }
 
-std::optional<QString> RollbackJournal::peekComplete(std::optional<Entry>& entry) const
+std::optional<QString> RollbackJournal::peekComplete(Found& found, std::optional<Entry>& entry) const
 {
-    bool present = false;
-    return read(entry, present);
+    bool damaged = false;
+    return read(found, entry, damaged);
 }
 
-std::optional<QString> RollbackJournal::read(std::optional<Entry>& entry, bool& present) const
+std::optional<QString> RollbackJournal::read(Found& found, std::optional<Entry>& entry, bool& damaged) const
 {
+    found = Found::Nothing;
     entry.reset();
-    present = false;
+    damaged = false;
+    m_foundMode = 0;
     struct stat info
     {};
-    // Only a plain file can be a journal; anything else by that name is not ours, and opening a FIFO would block.
-    if (!m_access.status(m_path, info) || !S_ISREG(info.st_mode))
+    if (!m_access.status(m_path, info))
         return std::nullopt;
-    present = true;
+    m_foundMode = info.st_mode;
+    // Only a plain file can be a journal, and what else stands by its name is never opened: a FIFO would block.
+    if (!S_ISREG(info.st_mode)) {
+        found = Found::Unusable;
+        return std::nullopt;
+    }
     QFile journal(m_path);
-    errno = 0;
-    if (!m_access.open(journal, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return FileFailureMessage::message(FileFailureMessage::Operation::Open, m_path, errno, journal.error());
+    if (auto error = m_access.openPlainFile(journal, QIODevice::ReadOnly | QIODevice::Unbuffered, true))
+        return error;
+    // Removed since it was looked at: a save just finished.
+    if (!journal.isOpen())
+        return std::nullopt;
     QByteArray bytes;
     const qint64 size = journal.size();
     if (size <= LargestJournal) {
@@ -100,17 +185,52 @@ std::optional<QString> RollbackJournal::read(std::optional<Entry>& entry, bool& 
             return FileFailureMessage::message(FileFailureMessage::Operation::Read, m_path, errno, journal.error());
     }
     journal.close();
-    entry = parse(bytes);
+    // A journal sealed whole was finished: what it says is kept aside even when it makes no sense.
+    if (const std::optional<QByteArrayView> body = SealedBytes::unseal(MagicBytes, bytes)) {
+        entry = parse(*body);
+        found = entry ? Found::Journal : Found::Unusable;
+    } else if (SealedBytes::unseal(FirstMagicBytes, bytes)) {
+        found = Found::Unusable;
+    } else {
+        damaged = true;
+    }
     return std::nullopt;
+}
+
+QString RollbackJournal::setAside()
+{
+    const QString why =
+        m_foundMode != 0 && !S_ISREG(m_foundMode)
+            ? FileFailureMessage::notAPlainFileReason(m_foundMode)
+            : QStringLiteral("no es de un guardado interrumpido de \"%1\"").arg(QFileInfo(m_gradeFileName).fileName());
+    const QString told =
+        QStringLiteral("El archivo \"%1\" %2, así que no se usó: los datos del grado quedan como estaban")
+            .arg(QFileInfo(m_path).fileName(), why);
+    const QString aside = setAsidePathFor(m_gradeFileName);
+    if (!m_access.rename(m_path, aside))
+        return told + QLatin1Char('.');
+    m_access.syncFolder(m_folder);
+    return told + QStringLiteral(" y ese archivo se apartó con el nombre \"%1\".").arg(QFileInfo(aside).fileName());
+}
+
+bool RollbackJournal::canBeMade() const
+{
+    struct stat info
+    {};
+    // A link by that name is removed before a journal is made, whatever it leads to.
+    return ::lstat(QFile::encodeName(m_path).constData(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
 RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
 {
     QByteArray body;
+    appendNumber(body, qint64(entry.device));
+    appendNumber(body, qint64(entry.inode));
+    appendBytes(body, entry.fileName.toUtf8());
     appendNumber(body, entry.oldSize);
     appendNumber(body, entry.offset);
-    appendNumber(body, entry.oldBytes.size());
-    body += entry.oldBytes;
+    appendBytes(body, entry.oldBytes);
+    appendBytes(body, entry.newBytes);
     const QByteArray bytes = SealedBytes::seal(MagicBytes, body);
 
     // The journal is always a file of its own, made afresh: whatever stands by its name (a journal emptied before, or
@@ -125,18 +245,6 @@ RollbackJournal::Outcome RollbackJournal::write(const Entry& entry)
         m_access.syncFolder(m_folder))
         return Outcome::Written;
     return remove() ? Outcome::NotCreated : Outcome::Stuck;
-}
-
-QByteArray RollbackJournal::Entry::appliedTo(QByteArray bytes) const
-{
-    if (!oldBytes.isEmpty()) {
-        if (bytes.size() < offset + oldBytes.size())
-            bytes.resize(offset + oldBytes.size(), '\0');
-        bytes.replace(offset, oldBytes.size(), oldBytes);
-    }
-    if (bytes.size() > oldSize)
-        bytes.truncate(oldSize);
-    return bytes;
 }
 
 bool RollbackJournal::remove()

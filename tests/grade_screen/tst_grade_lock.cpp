@@ -1,7 +1,7 @@
 // One editor per grade file: while a grade screen is open, a second copy of the program (a real second process, as
 // when the teacher opens the program twice) cannot open the same grade, and its other grades still work. A lock left
 // by a copy that died, or a link left at the lock's name, does not keep the grade shut; a lock from another computer
-// does, however old.
+// does, however old, until the teacher chooses to take it over.
 //
 // Run with --hold-grade, this executable is that second copy: it opens third grade in the working directory, saves
 // record 1 as "Ana" with "Guardar Registro", says "saved", and on a line from its input leaves with "Salir".
@@ -141,23 +141,50 @@ private slots:
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
     }
 
-    void lockFromAnotherComputerHoldsHoweverOld()
+    void lockFromAnotherComputerIsTakenOverOnlyWhenAsked_data()
     {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("the teacher leaves it") << false;
+        QTest::newRow("the teacher takes it over") << true;
+    }
+
+    // This computer cannot tell whether the grade is still open on the other one, however old the lock: the teacher
+    // is asked, with the computer's name and the lock's age.
+    void lockFromAnotherComputerIsTakenOverOnlyWhenAsked()
+    {
+        QFETCH(bool, takeOver);
+
         WorkingDirectory directory;
         QVERIFY(directory.isValid());
         QFile lock(LockFile);
         QVERIFY(lock.open(QIODevice::WriteOnly));
         QVERIFY(lock.write("4242\nkevra1\naula-3\n0123456789abcdef\nfedcba9876543210\n") > 0);
+        // Written out first, so that closing the file does not make it new again.
+        QVERIFY(lock.flush());
         QVERIFY(lock.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30), QFileDevice::FileModificationTime));
         lock.close();
+        m_dialogs.answerQuestions(takeOver);
 
         ProgramFixture program(directory);
-        QCOMPARE(program.show(QStringLiteral("tercero")), nullptr);
+        QWidget* grade = program.show(QStringLiteral("tercero"));
+        QCOMPARE(
+            m_dialogs.questions(),
+            QStringList{QStringLiteral("El TERCER GRADO está abierto en el equipo «aula-3» desde hace 30 días, o "
+                                       "ese equipo se apagó sin cerrarlo. ¿Desea abrirlo aquí de todos modos? Si "
+                                       "sigue abierto allí, los cambios de un equipo pueden borrar los del otro.")});
+        QCOMPARE(m_dialogs.errors(), QStringList());
         QVERIFY(!program.ended());
-        QCOMPARE(m_dialogs.errors().size(), 1);
-        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("«aula-3»")), qPrintable(m_dialogs.errors()[0]));
-        QVERIFY(!QFileInfo::exists(GradeFile));
-        QVERIFY(fileBytes(LockFile).startsWith("4242\n"));
+        if (!takeOver) {
+            QCOMPARE(grade, nullptr);
+            QVERIFY(!QFileInfo::exists(GradeFile));
+            QVERIFY(fileBytes(LockFile).startsWith("4242\n"));
+            return;
+        }
+        QVERIFY(grade);
+        QVERIFY(fileBytes(LockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        grade->close();
+        QTRY_COMPARE(Gui::windowCount(QStringLiteral("tercero")), 0);
+        QVERIFY(!QFileInfo::exists(LockFile));
     }
 
     void linkAtTheLockNameIsNeitherFollowedNorKept()

@@ -3,6 +3,7 @@
 
 #include "tests/support/GradeFileBytes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -77,8 +78,14 @@ private slots:
     void readTableAsASaveCutShortWillBeUndone();
     void readTableFailure_data();
     void readTableFailure();
+    void cutShortIsToldByteByByte_data();
+    void cutShortIsToldByteByByte();
+    void journalNotOfThisFileIsSetAside_data();
+    void journalNotOfThisFileIsSetAside();
 
 private:
+    // Saves the table over the grade file as a save cut short after writing it leaves it: the journal still there.
+    bool cutSave(const TablaRegistros& tabla, const QString& path = {});
     QString filePath() const { return m_dir->filePath(QStringLiteral("TERCERO.dat")); }
     QString journalPath() const { return filePath() + QStringLiteral("-journal"); }
     RegistroAlumno anaRecord() const;
@@ -234,8 +241,8 @@ void ArchivoGradoTest::journalFoundAtOpening_data()
     QTest::newRow("complete journal of an empty file") << QByteArray() << 2 << -1 << -1 << true;
     QTest::newRow("journal cut short") << full << 3 << 60 << -1 << false;
     QTest::newRow("empty journal") << full << 3 << 0 << -1 << false;
-    QTest::newRow("journal with a changed old byte") << full << 3 << -1 << 50 << false;
-    QTest::newRow("journal with a changed size") << full << 3 << -1 << 9 << false;
+    QTest::newRow("journal with a changed byte of its sizes") << full << 3 << -1 << 50 << false;
+    QTest::newRow("journal with a changed byte of the file's identity") << full << 3 << -1 << 9 << false;
 }
 
 void ArchivoGradoTest::journalFoundAtOpening()
@@ -358,11 +365,9 @@ void ArchivoGradoTest::readTableAsASaveCutShortWillBeUndone()
     QFETCH(QByteArray, expected);
 
     // The journal a save of the whole table writes first, then the file as the cut left it.
-    QVERIFY(writeFile(filePath(), after));
-    {
-        RollbackJournal journal(filePath(), FileAccess::local());
-        QCOMPARE(journal.write({before.size(), 0, before}), RollbackJournal::Outcome::Written);
-    }
+    QVERIFY(writeFile(filePath(), before));
+    QVERIFY(cutSave(ArchivoGrado::tablaDe(after)));
+    QCOMPARE(fileBytes(filePath()), after);
     if (!journalComplete)
         QVERIFY(writeFile(journalPath(), fileBytes(journalPath()).chopped(1)));
     const QByteArray journalBytes = fileBytes(journalPath());
@@ -407,8 +412,13 @@ void ArchivoGradoTest::readTableFailure()
         QVERIFY(writeFile(filePath(), onDisk));
     // A save cut short, whose journal must stay for the grade screen to undo it.
     {
+        RollbackJournal::Entry entry;
+        entry.fileName = QStringLiteral("TERCERO.dat");
+        entry.oldSize = RegistroAlumno::Longitud;
+        entry.oldBytes = QByteArray(RegistroAlumno::Longitud, 'j');
+        entry.newBytes = QByteArray(RegistroAlumno::Longitud, 'n');
         RollbackJournal journal(filePath(), FileAccess::local());
-        QCOMPARE(journal.write({77, 0, QByteArray(77, 'j')}), RollbackJournal::Outcome::Written);
+        QCOMPARE(journal.write(entry), RollbackJournal::Outcome::Written);
     }
     const QByteArray journalBytes = fileBytes(journalPath());
     const QStringList before = listing(m_dir->path());
@@ -437,6 +447,136 @@ void ArchivoGradoTest::readTableFailure()
         QVERIFY(QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(fileBytes(filePath()), onDisk);
     }
+}
+
+bool ArchivoGradoTest::cutSave(const TablaRegistros& tabla, const QString& path)
+{
+    const QString file = path.isEmpty() ? filePath() : path;
+    CountingAccess access;
+    ArchivoGrado archivo(file, access);
+    if (archivo.abrir() || archivo.escribirTodos(tabla))
+        return false;
+    archivo.cerrar();
+    return writeFile(file + QStringLiteral("-journal"), access.m_journal);
+}
+
+void ArchivoGradoTest::cutShortIsToldByteByByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("region"); // the file's bytes from the region's start, as far as they reach
+    QTest::addColumn<bool>("cutShort");
+
+    // The write of "XYZW" at offset 2 of the file "abcde", which it makes 6 bytes long.
+    QTest::newRow("not yet written") << qint64(5) << QByteArray("cde") << true;
+    QTest::newRow("all written") << qint64(6) << QByteArray("XYZW") << true;
+    QTest::newRow("old and new bytes mixed") << qint64(5) << QByteArray("XdZ") << true;
+    QTest::newRow("grown, its last byte not yet written") << qint64(6) << QByteArray("XYZ\0", 4) << true;
+    QTest::newRow("a byte neither old nor new") << qint64(5) << QByteArray("cQe") << false;
+    QTest::newRow("grown by a byte never written") << qint64(6) << QByteArray("XYZq") << false;
+    QTest::newRow("shorter than before") << qint64(4) << QByteArray("cd") << false;
+    QTest::newRow("longer than the write makes it") << qint64(7) << QByteArray("XYZW") << false;
+}
+
+void ArchivoGradoTest::cutShortIsToldByteByByte()
+{
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, region);
+    QFETCH(bool, cutShort);
+
+    RollbackJournal::Entry entry;
+    entry.oldSize = 5;
+    entry.offset = 2;
+    entry.oldBytes = "cde";
+    entry.newBytes = "XYZW";
+    QCOMPARE(entry.newSize(), 6);
+    QCOMPARE(entry.isCutShort(size, region), cutShort);
+}
+
+void ArchivoGradoTest::journalNotOfThisFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("found"); // what stands by the journal's name
+    QTest::addColumn<QString>("why");   // what the notice says of it
+
+    const QString notOurs = QStringLiteral("no es de un guardado interrumpido de \"TERCERO.dat\"");
+    QTest::newRow("forged journal of the earlier format, old size 0") << "forged" << notOurs;
+    QTest::newRow("another grade's journal copied beside the file") << "other grade" << notOurs;
+    QTest::newRow("backup copied over the file after a cut save") << "restored in place" << notOurs;
+    QTest::newRow("backup put in place as a new file with the same bytes") << "restored as new file" << notOurs;
+    QTest::newRow("FIFO") << "fifo" << QStringLiteral("es una tubería (FIFO), no un archivo de datos");
+    QTest::newRow("folder") << "folder" << QStringLiteral("es un directorio");
+}
+
+// The file stays as it is, for the class table and for the grade screen alike; the screen's opening moves what
+// stood by the journal's name aside and says so, the class table moves nothing.
+void ArchivoGradoTest::journalNotOfThisFileIsSetAside()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, why);
+
+    TablaRegistros pupils;
+    for (std::size_t i = 0; i < pupils.size(); ++i)
+        pupils[i].llenarCampo(Campo::Nombre, QStringLiteral("Alumno %1").arg(i + 1));
+    const QByteArray whole = ArchivoGrado::bytesDe(pupils);
+    // Third grade's 30 pupils.
+    const QByteArray thirty = whole.first(30 * RegistroAlumno::Longitud);
+    QVERIFY(writeFile(filePath(), thirty));
+    const QString journal = journalPath();
+    if (found == u"forged") {
+        QByteArray forged("KVR1JRNL");
+        forged += QByteArray(3 * 8, '\0');
+        forged += QCryptographicHash::hash(forged, QCryptographicHash::Sha256);
+        QCOMPARE(forged.size(), 64);
+        QVERIFY(writeFile(journal, forged));
+    } else if (found == u"other grade") {
+        // First grade's save of its 150 pupils, cut short after writing them.
+        const QString first = m_dir->filePath(QStringLiteral("PRIMERO.dat"));
+        QVERIFY(writeFile(first, thirty));
+        QVERIFY(cutSave(pupils, first));
+        QVERIFY(QFile::copy(first + QStringLiteral("-journal"), journal));
+    } else if (found.startsWith(u"restored")) {
+        // Saved last week, then a save of the whole grade cut short, then last week's copy put back.
+        const QByteArray lastWeek = QByteArray(thirty).replace(0, RegistroAlumno::Longitud, anaRecord().aBytes());
+        QVERIFY(cutSave(pupils));
+        const QByteArray cut = fileBytes(filePath());
+        if (found == u"restored in place") {
+            QVERIFY(writeFile(filePath(), lastWeek));
+        } else {
+            // Bytes the journal would take for its own save's: only the file's identity tells them apart.
+            const QString copy = m_dir->filePath(QStringLiteral("copia"));
+            QVERIFY(writeFile(copy, cut));
+            QVERIFY(QFile::remove(filePath()));
+            QVERIFY(QFile::rename(copy, filePath()));
+        }
+    } else if (found == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0644), 0);
+    } else {
+        QVERIFY(QDir().mkdir(journal));
+    }
+    const QByteArray onDisk = fileBytes(filePath());
+    const QStringList listed = listing(m_dir->path());
+
+    TablaRegistros registros = tableOfAnas();
+    QCOMPARE(ArchivoGrado(filePath()).leerTabla(registros), std::nullopt);
+    QCOMPARE(ArchivoGrado::bytesDe(registros), onDisk.leftJustified(ArchivoGrado::TamanoCompleto, '\0'));
+    QCOMPARE(listing(m_dir->path()), listed);
+
+    ArchivoGrado archivo(filePath());
+    QCOMPARE(archivo.abrir(), std::nullopt);
+    archivo.cerrar();
+    QCOMPARE(fileBytes(filePath()), onDisk);
+    QVERIFY(!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink());
+    const QString aside = journal + QStringLiteral(".descartado");
+    QVERIFY(QFileInfo(aside).exists());
+    QCOMPARE(archivo.aviso(),
+             std::optional(QStringLiteral("El archivo \"TERCERO.dat-journal\" %1, así que no se usó: los datos del "
+                                          "grado quedan como estaban y ese archivo se apartó con el nombre "
+                                          "\"TERCERO.dat-journal.descartado\".")
+                               .arg(why)));
+
+    // Set aside, it is heard of once: the next opening finds nothing.
+    QCOMPARE(archivo.abrir(), std::nullopt);
+    archivo.cerrar();
+    QCOMPARE(archivo.aviso(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(ArchivoGradoTest)

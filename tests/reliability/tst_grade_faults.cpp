@@ -301,6 +301,8 @@ void GradeFaultsTest::faultEndsTheProgram()
     if (!unprivilegedWhereNeeded())
         QSKIP("running as root without the right to change the effective user: permissions are not checked");
 
+    // As "nobody" the folder never lets a lock or journal be made: the teacher goes on without them when asked.
+    m_dialogs.answerQuestions(true);
     ProgramFixture program(work);
     FileAccess& files = smallDisk ? FileAccess::local() : limitedDisk;
     std::unique_ptr<GradeScreen> screen(GradeScreen::create(ThirdGrade, program.screens(), files));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QTest>
 
 #include <csignal>
@@ -68,8 +69,13 @@ private slots:
     void cleanup();
     void killedDuringASave_data();
     void killedDuringASave();
+    void backupRestoredAfterACutSaveIsKept_data();
+    void backupRestoredAfterACutSaveIsKept();
 
 private:
+    // Runs the two saves in a child killed at killPoint during the one of action.
+    void killChild(Action action, KillPoint killPoint);
+
     std::unique_ptr<WorkingDirectory> m_work;
 };
 
@@ -176,6 +182,64 @@ void InterruptedSaveTest::killedDuringASave()
     QFETCH(KillPoint, killPoint);
     QFETCH(QByteArray, after);
 
+    killChild(action, killPoint);
+    if (QTest::currentTestFailed())
+        return;
+    // The kill struck where it was meant to: the journal is there until the save removes it, and a grade file cut
+    // short in the middle holds a mix until it is opened.
+    QCOMPARE(QFileInfo::exists(JournalName), killPoint != KillPoint::JournalRemoved);
+    if (killPoint == KillPoint::GradeFileHalfWritten)
+        QVERIFY(fileBytes(GradeFileName) != after);
+
+    LibroRegistros again(GradeFileName);
+    QCOMPARE(again.cargar(), std::nullopt);
+    QCOMPARE(again.tomarAvisos(), QStringList());
+    QCOMPARE(fileBytes(GradeFileName), after);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{GradeFileName});
+}
+
+void InterruptedSaveTest::backupRestoredAfterACutSaveIsKept_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<KillPoint>("killPoint");
+    QTest::addColumn<QByteArray>("backup");
+
+    // Last week's copy: fewer pupils, and one of them written differently.
+    const QByteArray lastWeek =
+        withRecord(previousFile().first(40 * RegistroAlumno::Longitud), 5, pupilTexts(QStringLiteral("Semana pasada")));
+    for (const KillPoint point :
+         {KillPoint::JournalWritten, KillPoint::GradeFileHalfWritten, KillPoint::GradeFileWritten})
+        for (const Action action : {Action::GuardarRegistro, Action::Salir})
+            QTest::addRow("%s, %s", QMetaEnum::fromType<Action>().valueToKey(int(action)),
+                          QMetaEnum::fromType<KillPoint>().valueToKey(int(point)))
+                << action << point << lastWeek;
+}
+
+// The teacher copies last week's backup back over the grade file, as the README says, after a save was cut short:
+// the journal of that save is no longer the file's, and the restored copy stays whole.
+void InterruptedSaveTest::backupRestoredAfterACutSaveIsKept()
+{
+    QFETCH(Action, action);
+    QFETCH(KillPoint, killPoint);
+    QFETCH(QByteArray, backup);
+
+    killChild(action, killPoint);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFileInfo::exists(JournalName));
+    // cp writes over the file in place, as writeFile does: the file keeps its identity, only its bytes tell.
+    QVERIFY(writeFile(GradeFileName, backup));
+
+    LibroRegistros again(GradeFileName);
+    QCOMPARE(again.cargar(), std::nullopt);
+    QCOMPARE(fileBytes(GradeFileName), backup);
+    QCOMPARE(again.tomarAvisos().size(), 1);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{GradeFileName, JournalName + QStringLiteral(".descartado")}));
+}
+
+void InterruptedSaveTest::killChild(Action action, KillPoint killPoint)
+{
     QVERIFY(writeFile(GradeFileName, previousFile()));
     // The program runs in a child, so that the kill ends it and not the test.
     const pid_t child = ::fork();
@@ -204,16 +268,6 @@ void InterruptedSaveTest::killedDuringASave()
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
              qPrintable(QStringLiteral("the child ended with status %1 instead of being killed").arg(status)));
-    // The kill struck where it was meant to: the journal is there until the save removes it, and a grade file cut
-    // short in the middle holds a mix until it is opened.
-    QCOMPARE(QFileInfo::exists(JournalName), killPoint != KillPoint::JournalRemoved);
-    if (killPoint == KillPoint::GradeFileHalfWritten)
-        QVERIFY(fileBytes(GradeFileName) != after);
-
-    LibroRegistros again(GradeFileName);
-    QCOMPARE(again.cargar(), std::nullopt);
-    QCOMPARE(fileBytes(GradeFileName), after);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{GradeFileName});
 }
 
 QTEST_GUILESS_MAIN(InterruptedSaveTest)
