@@ -36,6 +36,11 @@ QWidget* ScreenSet::show(const QString& name)
         screen = (*factory)(*this);
         if (!screen)
             return nullptr;
+        // The program was told to end while the screen was being made (a question of its creation was up).
+        if (m_ended) {
+            delete screen;
+            return nullptr;
+        }
         m_screens.insert(name, screen);
     }
     screen->show();

@@ -33,7 +33,7 @@ public:
     // the ending so that their process survives it.
     void endProgram() override;
     void setEndProgram(std::function<void()> ending);
-    bool hasEnded() const { return m_ended; }
+    bool hasEnded() const override { return m_ended; }
 
     // Asks each open screen with unsaved work, in turn, then ends; a cancelled question keeps the program going.
     void quit() override;

@@ -90,6 +90,12 @@ void registerScreens(ScreenSet& screens)
                                                          .celdas = celdas});
                                  shared->gradeChanged(grado);
                              });
+            QObject::connect(screen, &GradeScreen::evaluationsDropped, shared,
+                             [screen, shared, grado = instance.grado,
+                              archivo = QString::fromLatin1(instance.archivo)](const QMap<int, QDateTime>& since) {
+                                 shared->olvidar(screen, archivo, since);
+                                 shared->gradeChanged(grado);
+                             });
             QObject::connect(screen, &GradeScreen::tableChanged, shared,
                              [shared, grado = instance.grado] { shared->gradeChanged(grado); });
             return screen;

@@ -30,6 +30,13 @@ void SharedState::anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacio
             tellOnce(asking, *failure);
 }
 
+void SharedState::olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde)
+{
+    if (HistorialEvaluaciones* h = history(asking))
+        if (const auto failure = h->olvidarEvaluaciones(archivo, desde))
+            tellOnce(asking, *failure);
+}
+
 void SharedState::follow(GradeScreen* screen, int grado)
 {
     screen->installEventFilter(this);

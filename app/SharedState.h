@@ -24,6 +24,8 @@ public:
     // The history, or nullptr when it cannot be used; the first failure is told once, on the screen that asked.
     HistorialEvaluaciones* history(QWidget* asking);
     void anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacion& evaluacion);
+    // The evaluations of records dropped unsaved leave the history: each record's number, from the time given on.
+    void olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde);
 
     // From now on, activating this grade screen makes its grade the one used last.
     void follow(GradeScreen* screen, int grado);

@@ -68,6 +68,30 @@ void setUnsavedChangesHook(UnsavedChangesHook hook)
     installed<UnsavedChangesHook>() = std::move(hook);
 }
 
+Choice askChoice(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                 const QString& second)
+{
+    if (installed<ChoiceHook>())
+        return installed<ChoiceHook>()(title, text, first, second);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* secondButton = box.addButton(second, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == firstButton)
+        return Choice::First;
+    if (box.clickedButton() == secondButton)
+        return Choice::Second;
+    return Choice::Cancel;
+}
+
+void setChoiceHook(ChoiceHook hook)
+{
+    installed<ChoiceHook>() = std::move(hook);
+}
+
 QString saveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                      QString* selectedFilter)
 {

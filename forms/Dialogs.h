@@ -29,6 +29,15 @@ UnsavedChoice askUnsavedChanges(QWidget* parent, const QString& title, const QSt
 using UnsavedChangesHook = std::function<UnsavedChoice(const QString& title, const QString& text)>;
 void setUnsavedChangesHook(UnsavedChangesHook hook);
 
+// A choice between two things the buttons name, or neither: the buttons first, second and "Cancelar". Escape and the
+// close box cancel.
+enum class Choice { First, Second, Cancel };
+Choice askChoice(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                 const QString& second);
+using ChoiceHook =
+    std::function<Choice(const QString& title, const QString& text, const QString& first, const QString& second)>;
+void setChoiceHook(ChoiceHook hook);
+
 // Asks for the name of a file to write, starting from a suggested path; empty when cancelled. filter may offer
 // several kinds of file (";;" between them); selectedFilter, when given, gets the one the user chose, and is left
 // as it is when a test answers.

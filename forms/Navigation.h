@@ -16,6 +16,8 @@ public:
     virtual QWidget* find(const QString& name) const = 0;
     // Ends the program at once: no screen is asked, nothing more is saved.
     virtual void endProgram() = 0;
+    // Whether the program has been told to end: a question a system ending interrupted is no answer.
+    virtual bool hasEnded() const = 0;
     // Ends the program once every open screen has settled its unsaved work (UnsavedWork); when one is cancelled,
     // the program goes on.
     virtual void quit() = 0;

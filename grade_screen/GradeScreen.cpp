@@ -12,14 +12,23 @@
 #include "records/RollbackJournal.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 
 using namespace GradeScreenLayout;
+
+namespace {
+
+// Long enough that a name typed at the usual pace is written once, short enough that little is lost to a power cut.
+constexpr int KeepTypedAfterMs = 1500;
+
+} // namespace
 
 GradeScreen* GradeScreen::create(const GradeInstance& instance, Navigation& navigation, FileAccess& files)
 {
@@ -30,7 +39,8 @@ GradeScreen* GradeScreen::create(const GradeInstance& instance, Navigation& navi
         return nullptr;
     }
     if (const auto failure = screen->m_libro.cargar()) {
-        screen->fail(*failure);
+        // Only this grade is lost; a recovery file of its changes stays for an opening that works.
+        Dialogs::showError(nullptr, screen->windowTitle(), *failure);
         delete screen;
         return nullptr;
     }
@@ -73,24 +83,72 @@ void GradeScreen::offerRecovery()
 {
     if (!m_recovery.exists())
         return;
-    const std::optional<TablaRegistros> kept = m_recovery.read();
-    if (kept && !LibroRegistros::mismosDatos(*kept, m_libro.tabla())) {
-        const QString question =
-            QStringLiteral("KEVRA1 se cerró sin guardar los cambios del %1.\n¿Desea recuperarlos? Si responde "
-                           "que no, se descartan.")
-                .arg(QString::fromLatin1(m_instance.label));
-        if (Dialogs::askYesNo(nullptr, windowTitle(), question)) {
-            m_libro.recuperar(*kept);
-            return;
-        }
+    const std::optional<RecoveryFile::Kept> kept = m_recovery.read();
+    if (!kept || LibroRegistros::mismosDatos(kept->table, m_libro.tabla())) {
+        m_recovery.remove();
+        return;
     }
+    const QString gradeFileName = QFileInfo(QString::fromLatin1(m_instance.archivo)).fileName();
+    if (kept->formatKnowsItsGrade() && (kept->grade != m_instance.grado || kept->gradeFileName != gradeFileName)) {
+        const QString aside = RecoveryFile::setAside(kept->path);
+        QString message =
+            QStringLiteral("El archivo \"%1\" guarda cambios de otro grado (\"%2\"), que no se ofrecen "
+                           "en el %3.")
+                .arg(QFileInfo(kept->path).fileName(), kept->gradeFileName, QString::fromLatin1(m_instance.label));
+        if (!aside.isEmpty())
+            message += QStringLiteral(" Quedó aparte, sin cambios, como \"%1\".").arg(aside);
+        Dialogs::showError(nullptr, windowTitle(), message);
+        return;
+    }
+
+    QString question =
+        QStringLiteral("KEVRA1 se cerró sin guardar los cambios del %1.").arg(QString::fromLatin1(m_instance.label));
+    if (!kept->formatKnowsItsGrade())
+        question += QStringLiteral("\nLos guardó una versión anterior de KEVRA1, que no anotaba de qué grado eran ni "
+                                   "cómo estaba entonces el archivo del grado: pueden no estar al día.");
+    else if (kept->baseDigest != RecoveryFile::digestOf(m_libro.tablaEnArchivo()))
+        question += QStringLiteral("\nEl archivo \"%1\" cambió después de esos cambios (por ejemplo, se copió otra "
+                                   "vez desde una copia de seguridad): si los recupera, reemplazan lo que tiene ahora.")
+                        .arg(gradeFileName);
+    question += QStringLiteral("\n¿Desea recuperarlos? Si responde que no, se descartan.");
+    const bool recover = Dialogs::askYesNo(nullptr, windowTitle(), question);
+    // Ended while the question was up (SIGTERM, SIGHUP, logout): no answer, and the file stays for the next start.
+    if (m_navigation.hasEnded())
+        return;
+    if (recover) {
+        m_libro.recuperar(kept->table);
+        m_unsavedEvaluations = kept->evaluations;
+        return;
+    }
+    const QMap<int, QDateTime> dropped = evaluationsLostWith(kept->table, kept->evaluations);
     m_recovery.remove();
+    // Told once the program has tied this screen to the history, which it does after the screen is made.
+    if (!dropped.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, dropped] { emit evaluationsDropped(dropped); }, Qt::QueuedConnection);
+}
+
+QMap<int, QDateTime> GradeScreen::evaluationsLostWith(const TablaRegistros& table,
+                                                      const QMap<int, QDateTime>& evaluations) const
+{
+    QMap<int, QDateTime> lost;
+    for (auto e = evaluations.cbegin(); e != evaluations.cend(); ++e) {
+        const std::size_t slot = std::size_t(e.key() - 1);
+        if (e.key() >= 1 && e.key() <= LibroRegistros::NumeroRegistros &&
+            !LibroRegistros::mismoRegistro(table[slot], m_libro.tablaEnArchivo()[slot]))
+            lost.insert(e.key(), e.value());
+    }
+    return lost;
 }
 
 GradeScreen::GradeScreen(const GradeInstance& instance, Navigation& navigation, FileAccess& files)
     : GradeForm(instance), m_navigation(navigation), m_lock(QString::fromLatin1(instance.archivo)),
-      m_libro(QString::fromLatin1(instance.archivo), files), m_recovery(QString::fromLatin1(instance.archivo))
+      m_libro(QString::fromLatin1(instance.archivo), files),
+      m_recovery(QString::fromLatin1(instance.archivo), instance.grado), m_keepTyped(new QTimer(this))
 {
+    m_keepTyped->setSingleShot(true);
+    m_keepTyped->setInterval(KeepTypedAfterMs);
+    connect(m_keepTyped, &QTimer::timeout, this, [this] { keepChanges(); });
     connectControls();
     chainTabOrder();
     GradeScreenAccessibility::attach(*this);
@@ -109,6 +167,9 @@ void GradeScreen::connectControls()
             if (edit == m_marked)
                 unmarkEntry();
         });
+    // Only the teacher's own edits, not the texts a record step shows; each one starts the wait afresh.
+    for (QLineEdit* edit : m_entries)
+        connect(edit, &QLineEdit::textEdited, m_keepTyped, qOverload<>(&QTimer::start));
     connect(m_hombre, &QRadioButton::clicked, this, [this] { chooseSexo(Sexo::Hombre); });
     connect(m_mujer, &QRadioButton::clicked, this, [this] { chooseSexo(Sexo::Mujer); });
 
@@ -168,9 +229,12 @@ void GradeScreen::guardarRegistro()
 {
     m_libro.tomarDatos(Obtener_Datos());
     const auto failure = m_libro.guardarRegistro();
+    if (failure) {
+        saveFailed(*failure, SaveMode::Staying);
+        return;
+    }
+    m_unsavedEvaluations.remove(m_libro.registroActual());
     afterTableChange();
-    if (failure)
-        fail(*failure);
 }
 
 void GradeScreen::registroAnterior()
@@ -211,26 +275,126 @@ void GradeScreen::beginStep(int numero)
 
 void GradeScreen::salir()
 {
+    if (!confirmEmptiedRecord())
+        return;
     // The fields are in the table even when the save fails, and the recovery file keeps them then.
     const auto failure = m_libro.salir(Obtener_Datos());
-    afterTableChange();
     if (failure) {
-        fail(*failure);
-        return;
+        if (!saveFailed(*failure, SaveMode::Leaving) || m_closingKept)
+            return;
+        m_leaving = true;
+    } else {
+        m_unsavedEvaluations.clear();
+        afterTableChange();
     }
     // The other grade screens may hold work of their own, and are asked about it.
     m_navigation.quit();
+    m_leaving = false;
+}
+
+bool GradeScreen::confirmEmptiedRecord()
+{
+    if (!m_libro.vaciariaRegistro(Obtener_Datos()))
+        return true;
+    const int numero = m_libro.registroActual();
+    const QString name = m_libro.tablaEnArchivo()[std::size_t(numero - 1)].textoVisible(Campo::Nombre).trimmed();
+    const QString question =
+        QStringLiteral("Los campos del registro %1 están vacíos, pero en el archivo ese registro es de %2.\n¿Desea "
+                       "borrar los datos de %2 del archivo, o conservar el registro como está en el archivo?")
+            .arg(numero)
+            .arg(name);
+    switch (Dialogs::askChoice(isVisible() ? this : nullptr, windowTitle(), question,
+                               QStringLiteral("Borrar los datos"), QStringLiteral("Conservar el registro"))) {
+    case Dialogs::Choice::First:
+        return true;
+    case Dialogs::Choice::Second:
+        m_libro.conservarRegistro();
+        Update_Form();
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool GradeScreen::saveFailed(const QString& failure, SaveMode mode)
+{
+    emit tableChanged();
+    const std::optional<RecoveryFile::Place> kept = keepChanges();
+    const QString label = QString::fromLatin1(m_instance.label);
+    const QString keptPath = kept ? m_recovery.pathOf(*kept) : QString();
+    QWidget* parent = isVisible() ? this : nullptr;
+    if (!keptPath.isEmpty() && gradeFileUnusable()) {
+        Dialogs::showError(parent, windowTitle(),
+                           failure + QStringLiteral("\nLa pantalla del %1 se cierra. Sus cambios quedan en \"%2\" y "
+                                                    "KEVRA1 los ofrecerá cuando el grado se pueda abrir otra vez.")
+                                         .arg(label, keptPath));
+        if (mode != SaveMode::Settling) {
+            m_closingKept = true;
+            close();
+        }
+        return true;
+    }
+    QString message = failure;
+    if (kept == RecoveryFile::Place::Beside)
+        message += QStringLiteral("\nLos cambios no se perdieron: siguen en la pantalla y en \"%1\".").arg(keptPath);
+    else if (kept == RecoveryFile::Place::StateFolder)
+        message += QStringLiteral("\nLos cambios no se perdieron: siguen en la pantalla y, como la carpeta del grado "
+                                  "no admite más archivos, en \"%1\".")
+                       .arg(keptPath);
+    else if (kept)
+        message += QStringLiteral("\nLos cambios siguen en la pantalla, pero no se pudieron copiar a ningún archivo.");
+    if (kept)
+        message += QStringLiteral(" Libere espacio en el disco o revise la carpeta, y vuelva a guardar.");
+    Dialogs::showError(parent, windowTitle(), message);
+    if (mode == SaveMode::Staying)
+        return false;
+    if (!kept)
+        return true;
+    const QString question =
+        keptPath.isEmpty()
+            ? QStringLiteral("¿Desea salir de todos modos? Los cambios del %1 se perderán.").arg(label)
+            : QStringLiteral("¿Desea salir de todos modos? Los cambios del %1 quedan en \"%2\" y KEVRA1 los ofrecerá "
+                             "la próxima vez que abra el grado.")
+                  .arg(label, keptPath);
+    return Dialogs::askYesNo(parent, windowTitle(), question);
+}
+
+std::optional<RecoveryFile::Place> GradeScreen::keepChanges()
+{
+    m_keepTyped->stop();
+    const LibroRegistros::Textos shown = Obtener_Datos();
+    if (!m_libro.hayCambios(shown)) {
+        m_recovery.remove();
+        return std::nullopt;
+    }
+    return m_recovery.write(m_libro.tablaParaGuardar(shown), RecoveryFile::digestOf(m_libro.tablaEnArchivo()),
+                            m_unsavedEvaluations);
+}
+
+bool GradeScreen::gradeFileUnusable() const
+{
+    const QFileInfo info(QString::fromLatin1(m_instance.archivo));
+    return info.exists() && !info.isFile();
 }
 
 bool GradeScreen::settleUnsavedWork()
 {
-    if (!m_libro.hayCambios(Obtener_Datos()))
+    if (m_leaving || !m_libro.hayCambios(Obtener_Datos()))
         return true;
     const QString question = QStringLiteral("¿Desea guardar los cambios del %1?\nSi no los guarda, se perderán.")
                                  .arg(QString::fromLatin1(m_instance.label));
     switch (Dialogs::askUnsavedChanges(isVisible() ? this : nullptr, windowTitle(), question)) {
-    case Dialogs::UnsavedChoice::Save:
-        return saveUnsavedWork();
+    case Dialogs::UnsavedChoice::Save: {
+        if (!confirmEmptiedRecord())
+            return false;
+        const auto failure = m_libro.salir(Obtener_Datos());
+        if (failure)
+            return saveFailed(*failure, SaveMode::Settling);
+        m_unsavedEvaluations.clear();
+        afterTableChange();
+        return true;
+    }
     case Dialogs::UnsavedChoice::Drop:
         dropChanges();
         return true;
@@ -245,17 +409,15 @@ bool GradeScreen::saveUnsavedWork()
     const auto failure = m_libro.salir(Obtener_Datos());
     if (failure)
         Dialogs::showError(isVisible() ? this : nullptr, windowTitle(), *failure);
+    else
+        m_unsavedEvaluations.clear();
     afterTableChange();
     return !failure;
 }
 
 void GradeScreen::keepUnsavedWork()
 {
-    const LibroRegistros::Textos shown = Obtener_Datos();
-    if (m_libro.hayCambios(shown))
-        m_recovery.write(m_libro.tablaParaGuardar(shown));
-    else
-        m_recovery.remove();
+    keepChanges();
 }
 
 void GradeScreen::afterTableChange()
@@ -266,25 +428,23 @@ void GradeScreen::afterTableChange()
 
 void GradeScreen::dropChanges()
 {
+    const QMap<int, QDateTime> dropped = evaluationsLostWith(tableAsShown(), m_unsavedEvaluations);
+    m_unsavedEvaluations.clear();
     m_libro.descartarCambios();
     Update_Form();
     clearResults();
     unmarkEntry();
     afterTableChange();
+    if (!dropped.isEmpty())
+        emit evaluationsDropped(dropped);
 }
 
 void GradeScreen::closeEvent(QCloseEvent* event)
 {
-    if (settleUnsavedWork())
+    if (m_closingKept || settleUnsavedWork())
         event->accept();
     else
         event->ignore();
-}
-
-void GradeScreen::fail(const QString& message)
-{
-    Dialogs::showError(isVisible() ? this : nullptr, windowTitle(), message);
-    m_navigation.endProgram();
 }
 
 void GradeScreen::returnToMenu()
@@ -339,6 +499,8 @@ void GradeScreen::evaluar(Sexo sexo)
     if (r.paro == Entrada::Ninguna) {
         // Name and age as the record would keep them, so the history meets the record in the table.
         const RegistroAlumno asKept = RegistroAlumno::desdeTextos(Obtener_Datos());
+        m_unsavedEvaluations.insert(m_libro.registroActual(),
+                                    m_unsavedEvaluations.value(m_libro.registroActual(), QDateTime::currentDateTime()));
         emit evaluated(m_libro.registroActual(), asKept.textoVisible(Campo::Nombre), asKept.textoVisible(Campo::Edad),
                        sexo, entradas, r.celdas);
     }

@@ -11,18 +11,23 @@
 #include "records/LibroRegistros.h"
 #include "records/RecoveryFile.h"
 
+#include <QDateTime>
+#include <QMap>
+
+#include <optional>
+
 class Navigation;
+class QTimer;
 
 class GradeScreen : public GradeForm, public UnsavedWork
 {
     Q_OBJECT
 public:
     // Builds the screen and runs its creation sequence: the date, the grade file locked and loaded
-    // into the table, record 1 shown. When the file cannot be read the failure is shown,
-    // the program ends, and there is no screen. When another grade screen, in this program or
-    // another, holds the file, that is said and there is no screen, but the program goes on; a lock
-    // left by another computer may be taken over. Where no lock or journal can be made beside the
-    // file, the teacher is asked whether to go on without that protection.
+    // into the table, changes a killed copy left offered back, record 1 shown. When the file cannot be read, or
+    // another grade screen, in this program or another, holds it, that is said and there is no screen, but the
+    // program and the other grades go on; a lock left by another computer may be taken over. Where no lock or
+    // journal can be made beside the file, the teacher is asked whether to go on without that protection.
     static GradeScreen* create(const GradeInstance& instance, Navigation& navigation,
                                FileAccess& files = FileAccess::local());
 
@@ -33,7 +38,8 @@ public:
     void showRecord(int numero);
 
     // Work not yet saved: the table, with the entry fields as "Salir" would take them, differs from the grade file.
-    // Settling it asks to save it as "Salir" writes it, to drop it, or to cancel; keeping it writes the recovery file.
+    // Settling it asks to save it as "Salir" writes it, to drop it, or to cancel; a save that fails asks whether to
+    // leave all the same, the changes kept in the recovery file. Keeping it writes the recovery file.
     bool settleUnsavedWork() override;
     bool saveUnsavedWork() override;
     void keepUnsavedWork() override;
@@ -46,6 +52,9 @@ signals:
     // record keeps them, the sex it was scored for, the five entries and the eight results.
     void evaluated(int numero, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
                    const CeldasResultado& celdas);
+    // Records whose evaluations since their last save were dropped with the record ("No guardar", changes a killed
+    // copy left refused): each record's number with the time of the first such evaluation. The history forgets them.
+    void evaluationsDropped(const QMap<int, QDateTime>& since);
 
 protected:
     // The close box asks about unsaved work first, and the window stays when the question is cancelled.
@@ -72,9 +81,25 @@ private:
     // The grade file's lock, taken over from another computer when the teacher says so; a lock that is refused is
     // told of. The grade opens only when Locked, or NotCreated where no lock can be made.
     GradeFileLock::Outcome lock();
-    // A grade file that cannot be used ends the program after saying why.
-    void fail(const QString& message);
-    // Changes a copy of the program left unsaved when it ended abnormally: offered back, or dropped.
+    // What the teacher was doing when a save failed.
+    enum class SaveMode { Staying, Leaving, Settling };
+    // After a save that failed, nothing is lost: the changes stay on the screen and in the recovery file, and the
+    // message says what failed and where they are. A grade file that is no file any more closes this screen alone,
+    // its changes kept. Leaving asks whether to go all the same. True when the teacher may go (or the screen went).
+    bool saveFailed(const QString& failure, SaveMode mode);
+    // The recovery file follows the table with the entry fields as "Salir" would take them; nothing when there is
+    // nothing to keep (and then no recovery file).
+    std::optional<RecoveryFile::Place> keepChanges();
+    // Whether the grade file's name holds something that is no file (a folder), which no save can mend.
+    bool gradeFileUnusable() const;
+    // "Salir" never empties a pupil's record in the grade file without asking (as after "Borrar"): the pupil's data
+    // deleted, the record kept as the file holds it, or neither (false).
+    bool confirmEmptiedRecord();
+    // The evaluations of records that differ from the grade file in this table, which dropping it loses.
+    QMap<int, QDateTime> evaluationsLostWith(const TablaRegistros& table,
+                                             const QMap<int, QDateTime>& evaluations) const;
+    // Changes a copy of the program left unsaved when it ended abnormally: offered back, or dropped. Another grade's
+    // are set aside and never offered; a question a system ending interrupted keeps them for the next start.
     void offerRecovery();
     // After every change of the table: the recovery file follows it, and whoever watches the table hears of it.
     void afterTableChange();
@@ -98,6 +123,13 @@ private:
     GradeFileLock m_lock;
     LibroRegistros m_libro;
     RecoveryFile m_recovery;
+    // Typed work reaches the recovery file a moment after the typing stops, never at every key.
+    QTimer* m_keepTyped = nullptr;
+    // Records evaluated since their last save, with the time of the first such evaluation.
+    QMap<int, QDateTime> m_unsavedEvaluations;
+    // The teacher chose to leave with changes the disk did not take: they are in the recovery file, asked no more.
+    bool m_leaving = false;
+    bool m_closingKept = false;
 
     QLineEdit* m_marked = nullptr;
 };

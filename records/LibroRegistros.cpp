@@ -120,14 +120,38 @@ bool LibroRegistros::hayCambios(const Textos& enPantalla) const
 
 bool LibroRegistros::mismosDatos(const TablaRegistros& una, const TablaRegistros& otra)
 {
-    for (std::size_t r = 0; r < una.size(); ++r) {
-        if (una[r] == otra[r])
-            continue;
-        for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
-            if (una[r].textoVisible(Campo(i)) != otra[r].textoVisible(Campo(i)))
-                return false;
-    }
+    for (std::size_t r = 0; r < una.size(); ++r)
+        if (!mismoRegistro(una[r], otra[r]))
+            return false;
     return true;
+}
+
+bool LibroRegistros::mismoRegistro(const RegistroAlumno& uno, const RegistroAlumno& otro)
+{
+    if (uno == otro)
+        return true;
+    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
+        if (uno.textoVisible(Campo(i)) != otro.textoVisible(Campo(i)))
+            return false;
+    return true;
+}
+
+bool LibroRegistros::vaciariaRegistro(const Textos& enPantalla) const
+{
+    const std::size_t actual = std::size_t(m_registroActual - 1);
+    if (m_enArchivo[actual].textoVisible(Campo::Nombre).trimmed().isEmpty())
+        return false;
+    const RegistroAlumno aGuardar = tablaParaGuardar(enPantalla)[actual];
+    for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)
+        if (!aGuardar.textoVisible(Campo(i)).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void LibroRegistros::conservarRegistro()
+{
+    const std::size_t actual = std::size_t(m_registroActual - 1);
+    m_registros[actual] = m_enArchivo[actual];
 }
 
 void LibroRegistros::recuperar(const TablaRegistros& tabla)

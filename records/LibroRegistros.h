@@ -27,6 +27,8 @@ public:
     // Slot numero (1 to 150) of Registros.
     const RegistroAlumno& registro(int numero) const;
     const TablaRegistros& tabla() const { return m_registros; }
+    // What the grade file holds, as far as this book has read or written it.
+    const TablaRegistros& tablaEnArchivo() const { return m_enArchivo; }
 
     // Operations that touch the file return the message to show when the file system fails, or nothing.
 
@@ -58,8 +60,14 @@ public:
     // has read or written it. Only what a field can show counts: a blank record a step filled with spaces is no
     // change.
     bool hayCambios(const Textos& enPantalla) const;
-    // Whether two tables show the same texts in every field of every record.
+    // Whether two tables show the same texts in every field of every record; two records in every field.
     static bool mismosDatos(const TablaRegistros& una, const TablaRegistros& otra);
+    static bool mismoRegistro(const RegistroAlumno& uno, const RegistroAlumno& otro);
+    // Whether "Salir" with these texts on the screen would leave the current record empty where the grade file
+    // keeps a pupil's name in it (as after "Borrar"): the teacher is asked before a pupil goes.
+    bool vaciariaRegistro(const Textos& enPantalla) const;
+    // The current record back to what the grade file holds; mostrarActual then gives its texts.
+    void conservarRegistro();
     // Changes kept from an earlier session take the table's place; the file is untouched, so they count as changes.
     void recuperar(const TablaRegistros& tabla);
     // The table back to what the grade file holds; the current record stays.

@@ -3,15 +3,25 @@
 #include "records/ArchivoGrado.h"
 #include "records/SealedBytes.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
-constexpr char Magic[8] = {'K', 'V', 'R', '1', 'R', 'C', 'V', 'R'};
+// The first format: the table alone, at a fixed size.
+constexpr char FirstMagic[8] = {'K', 'V', 'R', '1', 'R', 'C', 'V', 'R'};
+constexpr QByteArrayView FirstMagicBytes(FirstMagic, sizeof FirstMagic);
+constexpr qsizetype FirstFileSize = FirstMagicBytes.size() + ArchivoGrado::TamanoCompleto + SealedBytes::ChecksumSize;
+// The table, then its grade, its base and the records evaluated since their save.
+constexpr char Magic[8] = {'K', 'V', 'R', '1', 'R', 'C', 'V', '2'};
 constexpr QByteArrayView MagicBytes(Magic, sizeof Magic);
-constexpr qsizetype FileSize = MagicBytes.size() + ArchivoGrado::TamanoCompleto + SealedBytes::ChecksumSize;
+// Far more than a grade file's name and 150 evaluations take; anything longer is not one of these.
+constexpr qsizetype MaxFileSize = FirstFileSize + 16 * 1024;
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
 // A link at the name is never followed: what is written or read here is this program's own plain file.
 bool isPlainFile(const QString& path)
@@ -20,22 +30,11 @@ bool isPlainFile(const QString& path)
     return info.isFile() && !info.isSymLink();
 }
 
-} // namespace
-
-RecoveryFile::RecoveryFile(const QString& gradeFileName) : m_path(pathFor(gradeFileName)) {}
-
-QString RecoveryFile::pathFor(const QString& gradeFileName)
+bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    return gradeFileName + QStringLiteral(".recovery");
-}
-
-bool RecoveryFile::write(const TablaRegistros& table)
-{
-    const QByteArray bytes = SealedBytes::seal(MagicBytes, ArchivoGrado::bytesDe(table));
-
-    if (QFileInfo(m_path).isSymLink() && !QFile::remove(m_path))
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return false;
-    QSaveFile file(m_path);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -45,28 +44,150 @@ bool RecoveryFile::write(const TablaRegistros& table)
     return file.commit();
 }
 
-std::optional<TablaRegistros> RecoveryFile::read() const
+std::optional<RecoveryFile::Kept> readOne(const QString& path)
 {
-    if (!isPlainFile(m_path))
+    if (!isPlainFile(path))
         return std::nullopt;
-    QFile file(m_path);
-    if (file.size() != FileSize || !file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(FileSize + 1);
-    if (bytes.size() != FileSize)
-        return std::nullopt;
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    RecoveryFile::Kept kept;
+    kept.path = path;
+    if (bytes.size() == FirstFileSize) {
+        const std::optional<QByteArrayView> body = SealedBytes::unseal(FirstMagicBytes, bytes);
+        if (!body)
+            return std::nullopt;
+        kept.table = ArchivoGrado::tablaDe(*body);
+        return kept;
+    }
     const std::optional<QByteArrayView> body = SealedBytes::unseal(MagicBytes, bytes);
-    if (!body)
+    if (!body || body->size() < ArchivoGrado::TamanoCompleto)
         return std::nullopt;
-    return ArchivoGrado::tablaDe(*body);
+    kept.table = ArchivoGrado::tablaDe(body->first(ArchivoGrado::TamanoCompleto));
+    const QByteArray rest = body->sliced(ArchivoGrado::TamanoCompleto).toByteArray();
+    QDataStream in(rest);
+    in.setVersion(StreamVersion);
+    quint8 grade = 0;
+    QByteArray name;
+    quint16 count = 0;
+    in >> grade >> name >> kept.baseDigest >> count;
+    for (quint16 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        quint8 numero = 0;
+        qint64 msecs = 0;
+        in >> numero >> msecs;
+        kept.evaluations.insert(numero, QDateTime::fromMSecsSinceEpoch(msecs));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd() || grade == 0)
+        return std::nullopt;
+    kept.grade = grade;
+    kept.gradeFileName = QString::fromUtf8(name);
+    return kept;
+}
+
+} // namespace
+
+RecoveryFile::RecoveryFile(const QString& gradeFileName, int grade)
+    : m_path(pathFor(gradeFileName)), m_gradeFileName(QFileInfo(gradeFileName).fileName()), m_grade(grade)
+{
+    // One folder may be used for many classes' grade files: the full path keeps their copies apart.
+    const QByteArray where =
+        QCryptographicHash::hash(QFileInfo(gradeFileName).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    m_statePath = QStringLiteral("%1/%2-%3.recovery")
+                      .arg(stateFolder(), QString::fromLatin1(where.toHex().left(16)), m_gradeFileName);
+}
+
+QString RecoveryFile::pathFor(const QString& gradeFileName)
+{
+    return gradeFileName + QStringLiteral(".recovery");
+}
+
+QString RecoveryFile::stateFolder()
+{
+    // The base directory specification ignores a relative XDG_STATE_HOME.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/kevra1");
+}
+
+QString RecoveryFile::pathOf(Place place) const
+{
+    switch (place) {
+    case Place::Beside:
+        return m_path;
+    case Place::StateFolder:
+        return m_statePath;
+    case Place::Nowhere:
+        break;
+    }
+    return {};
+}
+
+QByteArray RecoveryFile::digestOf(const TablaRegistros& table)
+{
+    return QCryptographicHash::hash(ArchivoGrado::bytesDe(table), QCryptographicHash::Sha256);
+}
+
+RecoveryFile::Place RecoveryFile::write(const TablaRegistros& table, const QByteArray& baseDigest,
+                                        const QMap<int, QDateTime>& evaluations)
+{
+    QByteArray body = ArchivoGrado::bytesDe(table);
+    {
+        QDataStream out(&body, QIODevice::WriteOnly | QIODevice::Append);
+        out.setVersion(StreamVersion);
+        out << quint8(m_grade) << m_gradeFileName.toUtf8() << baseDigest << quint16(evaluations.size());
+        for (auto e = evaluations.cbegin(); e != evaluations.cend(); ++e)
+            out << quint8(e.key()) << qint64(e.value().toMSecsSinceEpoch());
+    }
+    const QByteArray bytes = SealedBytes::seal(MagicBytes, body);
+
+    if (writeWhole(m_path, bytes)) {
+        QFile::remove(m_statePath);
+        return Place::Beside;
+    }
+    const QString folder = stateFolder();
+    if (QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (writeWhole(m_statePath, bytes)) {
+            // Removing takes no room, so an older copy beside the grade file goes even from a full disk.
+            QFile::remove(m_path);
+            return Place::StateFolder;
+        }
+    }
+    return Place::Nowhere;
+}
+
+std::optional<RecoveryFile::Kept> RecoveryFile::read() const
+{
+    const bool beside = isPlainFile(m_path);
+    const bool inState = isPlainFile(m_statePath);
+    if (beside && inState) {
+        const bool stateIsNewer = QFileInfo(m_statePath).lastModified() > QFileInfo(m_path).lastModified();
+        return readOne(stateIsNewer ? m_statePath : m_path);
+    }
+    return readOne(inState ? m_statePath : m_path);
 }
 
 bool RecoveryFile::exists() const
 {
-    return QFileInfo(m_path).isSymLink() || QFileInfo::exists(m_path);
+    const auto there = [](const QString& path) { return QFileInfo(path).isSymLink() || QFileInfo::exists(path); };
+    return there(m_path) || there(m_statePath);
 }
 
 void RecoveryFile::remove()
 {
     QFile::remove(m_path);
+    QFile::remove(m_statePath);
+}
+
+QString RecoveryFile::setAside(const QString& path)
+{
+    // An earlier one set aside stays: a number keeps the names apart.
+    for (int n = 1; n <= 100; ++n) {
+        const QString aside = path + (n == 1 ? QStringLiteral("-otro-grado") : QStringLiteral("-otro-grado-%1").arg(n));
+        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
+            return QFile::rename(path, aside) ? aside : QString();
+    }
+    return {};
 }

@@ -315,6 +315,21 @@ std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, 
     });
 }
 
+std::optional<QString> HistorialEvaluaciones::olvidarEvaluaciones(const QString& archivo,
+                                                                  const QMap<int, QDateTime>& desde)
+{
+    return escribir([&]() -> std::optional<QSqlError> {
+        for (auto d = desde.cbegin(); d != desde.cend(); ++d) {
+            QSqlQuery consulta(m_db);
+            consulta.prepare(
+                QStringLiteral("DELETE FROM evaluaciones WHERE archivo = ? AND registro = ? AND fecha >= ?"));
+            if (auto error = ejecutar(consulta, {claveArchivo(archivo), d.key(), textoFecha(d.value())}))
+                return error;
+        }
+        return std::nullopt;
+    });
+}
+
 QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int numero,
                                                                              const QString& nombre) const
 {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -59,6 +60,9 @@ public:
     // The table's editable sex; none forgets it.
     std::optional<QString> fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                      std::optional<Sexo> sexo);
+    // Forgets the evaluations of a grade file's records from a time on, one time for each record's number: those of
+    // records the teacher dropped unsaved.
+    std::optional<QString> olvidarEvaluaciones(const QString& archivo, const QMap<int, QDateTime>& desde);
     // Oldest first.
     QList<Evaluacion> evaluaciones(const QString& archivo, int numero, const QString& nombre) const;
 

@@ -111,9 +111,11 @@ void BM_StepWithUnsavedChanges(benchmark::State& state)
         state.SkipWithError("the grade file could not be loaded");
     LibroRegistros::Textos texts = libro.mostrarActual();
     texts[0] = QStringLiteral("Cambiado");
-    RecoveryFile recovery(path);
+    RecoveryFile recovery(path, 3);
     for (auto _ : state) {
-        if (!libro.hayCambios(texts) || !recovery.write(libro.tablaParaGuardar(texts)))
+        if (!libro.hayCambios(texts) ||
+            recovery.write(libro.tablaParaGuardar(texts), RecoveryFile::digestOf(libro.tablaEnArchivo())) ==
+                RecoveryFile::Place::Nowhere)
             state.SkipWithError("no change, or the recovery file could not be written");
     }
 }

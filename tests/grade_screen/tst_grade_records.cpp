@@ -17,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTest>
 
@@ -310,7 +311,7 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("TERCERO.dat")), padded("Ana\x81s", 40) + QByteArray(37, ' '));
     }
 
-    void fileFailuresSayWhyAndEnd()
+    void fileFailuresSayWhyAndOpenNoScreen()
     {
         // The grade file's name is taken by a directory.
         WorkingDirectory directory;
@@ -318,13 +319,87 @@ private slots:
         QVERIFY(QDir().mkdir(QStringLiteral("TERCERO.dat")));
         ProgramFixture program(directory);
         QCOMPARE(program.screens().show(QStringLiteral("tercero")), nullptr);
-        QVERIFY(program.ended());
+        // Only that grade is lost: the program and the other grades go on.
+        QVERIFY(!program.ended());
+        QVERIFY(program.show(QStringLiteral("cuarto")));
         QCOMPARE(m_dialogs.errors().size(), 1);
         QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("TERCERO.dat")), qPrintable(m_dialogs.errors()[0]));
         QCOMPARE(Gui::windowCount(QStringLiteral("tercero")), 0);
     }
 
-    void failingWriteKeepsWhatWasWritten()
+    // A grade file that becomes a folder while its screen is open: "Guardar Registro" says why and closes that screen
+    // alone, its changes kept for a later opening; another grade's screen keeps working.
+    void gradeFileTurnedIntoAFolderClosesOnlyItsScreen()
+    {
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        ProgramFixture program(directory);
+        QPointer<QWidget> third = program.showActive(QStringLiteral("tercero"));
+        QPointer<QWidget> fourth = program.show(QStringLiteral("cuarto"));
+        QVERIFY(third && fourth);
+        Gui::type(fourth, QStringLiteral("txtNombre"), QStringLiteral("Luz"));
+        Gui::type(third, QStringLiteral("txtNombre"), QStringLiteral("Ana"));
+        QVERIFY(QFile::remove(QStringLiteral("TERCERO.dat")));
+        QVERIFY(QDir().mkdir(QStringLiteral("TERCERO.dat")));
+        Gui::click(third, "cmdGuardarReg");
+
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("TERCERO.dat.recovery")),
+                 qPrintable(m_dialogs.errors()[0]));
+        QTRY_VERIFY(!third);
+        QVERIFY(!program.ended());
+        QVERIFY(fileBytes(RecoveryFile::pathFor(QStringLiteral("TERCERO.dat"))).contains("Ana"));
+        QVERIFY(fourth->isVisible());
+        Gui::click(fourth, "cmdGuardarReg");
+        QCOMPARE(fileBytes(QStringLiteral("cuarto.dat")).left(3), QByteArray("Luz"));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY(!program.ended());
+    }
+
+    // "Salir" over a record "Borrar" emptied asks first, and each answer does what it says.
+    void salirNeverEmptiesAPupilSilently_data()
+    {
+        QTest::addColumn<Dialogs::Choice>("choice");
+        QTest::addColumn<QByteArray>("record1"); // as the file keeps it after the answer
+        QTest::addColumn<bool>("ended");
+        const QByteArray ana = padded("Ana", 40) + padded("8", 5) + QByteArray(32, ' ');
+        QTest::newRow("delete the pupil's data") << Dialogs::Choice::First << QByteArray(77, ' ') << true;
+        QTest::newRow("keep the record") << Dialogs::Choice::Second << ana << true;
+        QTest::newRow("cancel") << Dialogs::Choice::Cancel << ana << false;
+    }
+
+    void salirNeverEmptiesAPupilSilently()
+    {
+        QFETCH(Dialogs::Choice, choice);
+        QFETCH(QByteArray, record1);
+        QFETCH(bool, ended);
+        const QByteArray ana = padded("Ana", 40) + padded("8", 5) + QByteArray(32, ' ');
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(writeFile(QStringLiteral("TERCERO.dat"), ana + padded("Beto", 77)));
+        ProgramFixture program(directory);
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
+        Gui::click(grade, "Command1");
+        m_dialogs.answerChoices(choice);
+        Gui::click(grade, "cmdSalir");
+
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("Ana")), qPrintable(m_dialogs.questions()[0]));
+        QCOMPARE(m_dialogs.choiceButtons(), QStringList{QStringLiteral("Borrar los datos|Conservar el registro")});
+        QCOMPARE(program.ended(), ended);
+        const QByteArray bytes = fileBytes(QStringLiteral("TERCERO.dat"));
+        QCOMPARE(record(bytes, 1), record1);
+        QCOMPARE(record(bytes, 2), padded("Beto", 77));
+        if (!ended)
+            QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QString());
+        else if (choice == Dialogs::Choice::Second)
+            QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Ana"));
+    }
+
+    // A failed save ends nothing and drops nothing: the screen stays with its change, which is also kept in the
+    // recovery file, and leaving without it is asked first.
+    void failingWriteKeepsTheScreenAndTheChange()
     {
         QByteArray before = QByteArray(77, 'a') + QByteArray(77, 'b');
         WorkingDirectory directory;
@@ -338,20 +413,29 @@ private slots:
         grade->show();
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
         Gui::click(grade, "cmdGuardarReg");
-        QVERIFY(program.ended());
+        QVERIFY(!program.ended());
+        QVERIFY(grade->isVisible());
+        QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Nuevo"));
         QCOMPARE(m_dialogs.errors().size(), 1);
-        QVERIFY(m_dialogs.errors()[0].contains(QStringLiteral("PRIMERO.dat")));
-        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("espacio")), qPrintable(m_dialogs.errors()[0]));
+        QVERIFY(m_dialogs.errors()[0].startsWith(
+            QStringLiteral("No se pudo escribir el archivo \"PRIMERO.dat\": no queda espacio en el disco.")));
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("\"PRIMERO.dat.recovery\"")),
+                 qPrintable(m_dialogs.errors()[0]));
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
-        delete grade;
+        QVERIFY(fileBytes(RecoveryFile::pathFor(QStringLiteral("PRIMERO.dat"))).contains("Nuevo"));
 
-        m_dialogs.clear();
-        ProgramFixture again(directory);
-        grade = GradeScreen::create(GradeInstances[0], again.screens(), disk);
-        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Nuevo"));
+        // "Salir" fails too, and asks whether to leave all the same: "No" keeps the screen.
         Gui::click(grade, "cmdSalir");
-        QVERIFY(again.ended());
-        QCOMPARE(m_dialogs.errors().size(), 1);
+        QCOMPARE(m_dialogs.errors().size(), 2);
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("salir de todos modos")),
+                 qPrintable(m_dialogs.questions()[0]));
+        QVERIFY(!program.ended());
+        QVERIFY(grade->isVisible());
+        m_dialogs.answerQuestions(true);
+        Gui::click(grade, "cmdSalir");
+        QVERIFY(program.ended());
+        QCOMPARE(m_dialogs.questions().size(), 2);
         QCOMPARE(fileBytes(QStringLiteral("PRIMERO.dat")), before);
         // The open screen's lock and, for the next start, the change the disk did not take; no journal.
         QCOMPARE(QDir().entryList(QDir::Files),

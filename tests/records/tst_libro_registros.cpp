@@ -158,6 +158,7 @@ private slots:
     void salirAfterGuardarRegistroTakesTheScreen();
     void unsavedChangesFollowTheFile();
     void recoveryFileIsOnlyEverItsOwn();
+    void emptiedRecordIsNoticedAndKept();
     void saveAllKeepsEveryByte_data();
     void saveAllKeepsEveryByte();
     void roundTripThroughTheScreen();
@@ -480,32 +481,56 @@ void LibroRegistrosTest::unsavedChangesFollowTheFile()
     QVERIFY(libro.registro(5).esBlanco());
 }
 
+void LibroRegistrosTest::emptiedRecordIsNoticedAndKept()
+{
+    QVERIFY(writeFile(GradeFileName, recordBytes(screenTexts(u"Ana"_s, u"8"_s))));
+    LibroRegistros libro(GradeFileName);
+    QCOMPARE(libro.cargar(), std::nullopt);
+    const Textos shown = libro.mostrarActual();
+    QVERIFY(!libro.vaciariaRegistro(shown));
+    QVERIFY(!libro.vaciariaRegistro(screenTexts(u"Ana"_s)));
+    // Emptied on the screen, or taken empty into the table by a step and back: either way the name would go.
+    QVERIFY(libro.vaciariaRegistro(Textos()));
+    QVERIFY(libro.registroSiguiente(Textos()));
+    QVERIFY(libro.registroAnterior(libro.mostrarActual()));
+    QVERIFY(libro.vaciariaRegistro(libro.mostrarActual()));
+    libro.conservarRegistro();
+    QCOMPARE(libro.mostrarActual(), shown);
+    QVERIFY(!libro.hayCambios(shown));
+    // A record the file keeps no name in is emptied without a question.
+    QVERIFY(libro.registroSiguiente(shown));
+    QVERIFY(!libro.vaciariaRegistro(Textos()));
+}
+
 void LibroRegistrosTest::recoveryFileIsOnlyEverItsOwn()
 {
-    RecoveryFile recovery(GradeFileName);
+    // The state folder is the test's own: it must never be used here, and never reach the user's.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(inFolder(u"state"_s)));
+    RecoveryFile recovery(GradeFileName, 3);
     QCOMPARE(recovery.path(), u"TERCERO.dat.recovery"_s);
     QVERIFY(!recovery.exists());
-    QCOMPARE(recovery.read(), std::nullopt);
+    QVERIFY(!recovery.read());
 
     TablaRegistros table;
     table[149].llenarCampo(Campo::Nombre, u"Núñez");
     // A link at the name is replaced, never written through.
     QVERIFY(writeFile(u"elsewhere"_s, "untouched"));
     QVERIFY(QFile::link(u"elsewhere"_s, recovery.path()));
-    QVERIFY(recovery.write(table));
+    QCOMPARE(recovery.write(table, RecoveryFile::digestOf({})), RecoveryFile::Place::Beside);
     QCOMPARE(fileBytes(u"elsewhere"_s), QByteArray("untouched"));
     QVERIFY(!QFileInfo(recovery.path()).isSymLink());
     QCOMPARE(QFileInfo(recovery.path()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(recovery.read(), table);
+    QCOMPARE(recovery.read()->table, table);
+    QVERIFY(!QFileInfo::exists(inFolder(u"state"_s)));
 
     // One byte changed anywhere and it is not offered.
     QByteArray bytes = fileBytes(recovery.path());
     bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
     QVERIFY(writeFile(recovery.path(), bytes));
-    QCOMPARE(recovery.read(), std::nullopt);
+    QVERIFY(!recovery.read());
     QVERIFY(writeFile(recovery.path(), bytes.first(100)));
-    QCOMPARE(recovery.read(), std::nullopt);
+    QVERIFY(!recovery.read());
 
     recovery.remove();
     QVERIFY(!recovery.exists());

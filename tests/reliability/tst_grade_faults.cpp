@@ -1,8 +1,9 @@
 // A grade screen over a file system that fails: a read-only working folder, a grade file that cannot be read or
 // written, a disk that fills. Where the grade file can still be written in place (a read-only folder, a full disk
 // under a file that already has all its records) the save goes through without a journal. Otherwise the teacher
-// gets one Spanish message naming the grade file, the program ends, and the grade file holds its old bytes, with
-// every record saved before, never part of a new write.
+// gets one Spanish message naming the grade file, the grade file holds its old bytes, with every record saved before,
+// never part of a new write, and nothing ends: the screen stays with every change, kept in a recovery file too (in the
+// user's state folder when the grade's folder is full), and the same button writes them once the fault is mended.
 //
 // The full disk is a real tmpfs of a few pages, mounted in a mount namespace of this process's own when the system
 // lets it; otherwise a disk limit injected through FileAccess, which fails writes the same way.
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,8 @@ public:
             ::umount2(m_folder.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    // Room again, as when the teacher deletes something.
+    bool free() { return QFile::remove(QString::fromLocal8Bit(m_folder + "/filling")); }
 
     // Fills the disk with a file beside the working folder, leaving exactly this many bytes (whole pages) free.
     bool fill(qint64 freeBytes)
@@ -152,8 +156,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void faultEndsTheProgram_data();
-    void faultEndsTheProgram();
+    void faultKeepsEveryChange_data();
+    void faultKeepsEveryChange();
 
 private:
     // Steps with "Registro Siguiente" up to this record.
@@ -195,7 +199,7 @@ void GradeFaultsTest::goToRecord(QWidget* screen, int number)
     }
 }
 
-void GradeFaultsTest::faultEndsTheProgram_data()
+void GradeFaultsTest::faultKeepsEveryChange_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QByteArray>("before");
@@ -237,7 +241,7 @@ void GradeFaultsTest::faultEndsTheProgram_data()
         << message("escribir", "no queda espacio en el disco") << withRecord(shortFile, 5, saved);
 }
 
-void GradeFaultsTest::faultEndsTheProgram()
+void GradeFaultsTest::faultKeepsEveryChange()
 {
     QFETCH(Fault, fault);
     QFETCH(QByteArray, before);
@@ -306,6 +310,9 @@ void GradeFaultsTest::faultEndsTheProgram()
     ProgramFixture program(work);
     FileAccess& files = smallDisk ? FileAccess::local() : limitedDisk;
     std::unique_ptr<GradeScreen> screen(GradeScreen::create(ThirdGrade, program.screens(), files));
+    // From here on the only question is whether to leave after a failed "Salir", and the answer is "No".
+    const qsizetype askedOnOpening = m_dialogs.questions().size();
+    m_dialogs.answerQuestions(false);
     if (action == Action::Open) {
         QCOMPARE(screen.get(), nullptr);
     } else {
@@ -328,8 +335,25 @@ void GradeFaultsTest::faultEndsTheProgram()
     }
     unprivileged.reset();
 
-    QCOMPARE(m_dialogs.errors(), message.isEmpty() ? QStringList() : QStringList{message});
-    QVERIFY(program.ended());
+    const bool failed = !message.isEmpty();
+    QCOMPARE(m_dialogs.errors().size(), failed ? 1 : 0);
+    if (failed)
+        QVERIFY2(m_dialogs.errors()[0].startsWith(message), qPrintable(m_dialogs.errors()[0]));
+    // Only a "Salir" that went through ends the program; a failed one asks whether to leave all the same ("No").
+    QCOMPARE(program.ended(), action == Action::Salir && !failed);
+    QCOMPARE(m_dialogs.questions().size() - askedOnOpening, action == Action::Salir && failed ? 1 : 0);
+    const RecoveryFile recovery(GradeFile, ThirdGrade.grado);
+    if (failed && action != Action::Open) {
+        QVERIFY(screen->isVisible());
+        QCOMPARE(Gui::control<QLineEdit>(screen.get(), QStringLiteral("txtNombre"))->text(),
+                 QStringLiteral("Tecleado al final"));
+        // A full grade folder takes no recovery file: the user's state folder does, and the message says so.
+        if (smallDisk) {
+            QVERIFY(!QFileInfo::exists(recovery.path()));
+            QVERIFY(fileBytes(recovery.statePath()).contains("Tecleado al final"));
+            QVERIFY2(m_dialogs.errors()[0].contains(recovery.statePath()), qPrintable(m_dialogs.errors()[0]));
+        }
+    }
     QVERIFY(QFile::setPermissions(m_workFolder, openToAll | QFile::WriteOwner));
     if (before.isEmpty()) {
         QVERIFY(!QFileInfo::exists(GradeFile));
@@ -344,6 +368,25 @@ void GradeFaultsTest::faultEndsTheProgram()
     if (left.removeAll(RecoveryFile::pathFor(GradeFile)) > 0)
         QVERIFY(fileBytes(RecoveryFile::pathFor(GradeFile)).contains("Tecleado al final"));
     QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{GradeFile});
+    if (!failed || action == Action::Open)
+        return;
+
+    // The fault mended (space freed, the file writable again), the same button writes every change.
+    if (fault == Fault::FullDisk)
+        QVERIFY(smallDisk ? smallDisk->free() : (limitedDisk.fill(std::numeric_limits<qint64>::max()), true));
+    else
+        QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
+    m_dialogs.clear();
+    Gui::click(screen.get(), action == Action::Salir ? QStringLiteral("cmdSalir") : QStringLiteral("cmdGuardarReg"));
+    QCOMPARE(m_dialogs.errors(), QStringList());
+    QCOMPARE(program.ended(), action == Action::Salir);
+    const QByteArray saved = fileBytes(GradeFile);
+    const auto nameAt = [&saved](int number) {
+        return saved.mid((number - 1) * RegistroAlumno::Longitud, 40).trimmed();
+    };
+    QCOMPARE(nameAt(5), QByteArray("Guardado antes"));
+    QCOMPARE(nameAt(record), QByteArray("Tecleado al final"));
+    QVERIFY(!recovery.exists());
 }
 
 QTEST_MAIN(GradeFaultsTest)

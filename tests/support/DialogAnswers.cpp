@@ -16,6 +16,11 @@ DialogAnswers::DialogAnswers()
         m_questions << text;
         return m_unsavedChoice;
     });
+    Dialogs::setChoiceHook([this](const QString&, const QString& text, const QString& first, const QString& second) {
+        m_questions << text;
+        m_choiceButtons << first + QLatin1Char('|') + second;
+        return m_choice;
+    });
     Dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
         m_suggestedFileNames << suggested;
         return m_saveFileName;
@@ -27,6 +32,7 @@ DialogAnswers::~DialogAnswers()
     Dialogs::setErrorHook({});
     Dialogs::setQuestionHook({});
     Dialogs::setUnsavedChangesHook({});
+    Dialogs::setChoiceHook({});
     Dialogs::setSaveFileHook({});
 }
 
@@ -45,6 +51,11 @@ void DialogAnswers::answerUnsavedChanges(Dialogs::UnsavedChoice choice)
     m_unsavedChoice = choice;
 }
 
+void DialogAnswers::answerChoices(Dialogs::Choice choice)
+{
+    m_choice = choice;
+}
+
 void DialogAnswers::answerSaveFile(const QString& fileName)
 {
     m_saveFileName = fileName;
@@ -55,6 +66,8 @@ void DialogAnswers::clear()
     m_errors.clear();
     m_questions.clear();
     m_suggestedFileNames.clear();
+    m_choiceButtons.clear();
+    m_choice = Dialogs::Choice::Cancel;
     answerQuestions(false);
     m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     m_saveFileName.clear();

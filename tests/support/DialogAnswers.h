@@ -27,6 +27,9 @@ public:
     // The answer to every question about unsaved changes from now on; "No guardar" until told otherwise, as the
     // close box dropped them before there was a question. Those questions are kept among questions().
     void answerUnsavedChanges(Dialogs::UnsavedChoice choice);
+    // The answer to every choice between two named buttons from now on; "Cancelar" until told otherwise. Those
+    // questions are kept among questions(), their buttons' names in choiceButtons().
+    void answerChoices(Dialogs::Choice choice);
     // The name every save-file dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerSaveFile(const QString& fileName);
 
@@ -35,6 +38,8 @@ public:
 
     const QStringList& errors() const { return m_errors; }
     const QStringList& questions() const { return m_questions; }
+    // The two buttons' names of each choice, "first|second".
+    const QStringList& choiceButtons() const { return m_choiceButtons; }
     // The name each save-file dialog suggested, one for each dialog.
     const QStringList& suggestedFileNames() const { return m_suggestedFileNames; }
 
@@ -42,7 +47,9 @@ private:
     QStringList m_errors;
     QStringList m_questions;
     QStringList m_suggestedFileNames;
+    QStringList m_choiceButtons;
     std::function<bool()> m_answer;
     Dialogs::UnsavedChoice m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
+    Dialogs::Choice m_choice = Dialogs::Choice::Cancel;
     QString m_saveFileName;
 };

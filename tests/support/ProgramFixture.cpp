@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,6 +57,9 @@ QWidget* ProgramFixture::showActive(const QString& name)
 
 void preparePrograms()
 {
+    // Changes a grade's folder does not take go to the user's state folder: a test's never reaches the real one.
+    static QTemporaryDir stateHome;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -35,5 +35,6 @@ private:
     std::unique_ptr<ScreenSet> m_screens;
 };
 
-// Done once per test executable: the application set up as the program sets itself up, style and fonts included.
+// Done once per test executable: the application set up as the program sets itself up, style and fonts included, and a
+// state folder of the test's own.
 void preparePrograms();
