@@ -57,7 +57,7 @@ void SharedState::afterWrite(QWidget* asking, const std::optional<QString>& fail
     if (asking)
         m_lastAsking = asking;
     if (failure)
-        tellOnce(asking, *failure);
+        tellOnce(m_lastAsking, *failure);
     if (m_history->hayPendientes()) {
         if (!m_retry->isActive())
             m_retry->start();
@@ -122,6 +122,9 @@ bool SharedState::eventFilter(QObject* watched, QEvent* event)
         for (const GradeInstance& instance : GradeInstances)
             if (watched->objectName() == QLatin1String(instance.screen))
                 m_lastGrado = instance.grado;
+    // "Salir" on a grade screen: what its evaluations left waiting gets another chance.
+    if (event->type() == QEvent::Hide)
+        writePending(nullptr);
     return QObject::eventFilter(watched, event);
 }
 

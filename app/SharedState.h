@@ -2,8 +2,8 @@
 // What the screens share: the history of evaluations, opened where the program runs when it is first needed (so a
 // program that only looks at its screens leaves no database behind), the grade whose screen was used last, and the
 // results screen, which hears through it when a grade changed. Owned by the screen set and gone after its screens.
-// An evaluation the history cannot take now stays in memory and is written at the next one, on a short timer and
-// at the end; the results screen shows how many wait.
+// An evaluation the history cannot take now stays in memory and is written at the next one, when a grade screen
+// closes, on a short timer and at the end; the results screen shows how many wait.
 
 #include "results/HistorialEvaluaciones.h"
 
