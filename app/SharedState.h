@@ -2,17 +2,21 @@
 // What the screens share: the history of evaluations, opened where the program runs when it is first needed (so a
 // program that only looks at its screens leaves no database behind), the grade whose screen was used last, and the
 // results screen, which hears through it when a grade changed. Owned by the screen set and gone after its screens.
+// An evaluation the history cannot take now stays in memory and is written at the next one, when a grade screen
+// closes, on a short timer and at the end; the results screen shows how many wait.
 
 #include "results/HistorialEvaluaciones.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
 class GradeScreen;
 class QWidget;
+class QTimer;
 class ResultsScreen;
 
 class SharedState : public QObject
@@ -26,6 +30,11 @@ public:
     void anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacion& evaluacion);
     // The evaluations of records dropped unsaved leave the history: each record's number, from the time given on.
     void olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde);
+    // Tries the writes kept for later again, telling asking of a cause not told yet.
+    void writePending(QWidget* asking);
+
+    // How often the kept writes are tried again while there are some.
+    static constexpr int RetryInterval = 3000; // milliseconds
 
     // From now on, activating this grade screen makes its grade the one used last.
     void follow(GradeScreen* screen, int grado);
@@ -41,11 +50,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The teacher hears of a database that does not work once, not at every evaluation.
+    HistorialEvaluaciones& historyObject(QWidget* asking);
+    // After a write: tells a new cause, shows what waits on the results screen, and keeps the timer going while
+    // anything waits.
+    void afterWrite(QWidget* asking, const std::optional<QString>& failure);
+    // The teacher hears of a database that does not work once for each cause, not at every evaluation.
     void tellOnce(QWidget* asking, const QString& message);
+    void showPending();
+    // The last chance, as the program ends: what still cannot be written is told.
+    void writeAtEnd();
 
     std::unique_ptr<HistorialEvaluaciones> m_history;
     QPointer<ResultsScreen> m_results;
+    QPointer<QWidget> m_lastAsking;
+    QTimer* m_retry = nullptr;
     int m_lastGrado = 0;
-    bool m_told = false;
+    QSet<HistorialEvaluaciones::Causa> m_told;
 };

@@ -2,11 +2,16 @@
 
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
+#include "records/FileFailureMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <langinfo.h>
@@ -32,8 +37,11 @@ PdfOffer::PdfOffer(Form& screen) : m_screen(screen) {}
 void PdfOffer::make(const PrintJob::Failure& failure, const PrintDocument& document)
 {
     const QString title = m_screen.windowTitle();
-    const QString question = document.plural ? QStringLiteral("\n\n¿Desea guardarlas como archivo PDF?")
-                                             : QStringLiteral("\n\n¿Desea guardarla como archivo PDF?");
+    // A job that may still print is offered as a PDF as well, not instead.
+    const QString as =
+        failure.mayStillPrint ? QStringLiteral("también como archivo PDF") : QStringLiteral("como archivo PDF");
+    const QString question = document.plural ? QStringLiteral("\n\n¿Desea guardarlas %1?").arg(as)
+                                             : QStringLiteral("\n\n¿Desea guardarla %1?").arg(as);
     if (!Dialogs::askYesNo(&m_screen, title, failure.message + question))
         return;
     QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar %1 como PDF").arg(document.what),
@@ -44,18 +52,49 @@ void PdfOffer::make(const PrintJob::Failure& failure, const PrintDocument& docum
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
 
-    QPdfWriter pdf(fileName);
-    pdf.setTitle(document.name);
-    if (failure.layout.isValid()) {
-        pdf.setPageLayout(failure.layout);
-    } else {
-        pdf.setPageSize(localePageSize());
-        pdf.setPageOrientation(document.orientation);
+    if (const std::optional<QString> failed = save(fileName, failure.layout, document))
+        Dialogs::showError(&m_screen, title, *failed);
+}
+
+std::optional<QString> PdfOffer::save(const QString& fileName, const QPageLayout& layout, const PrintDocument& document)
+{
+    const auto failed = [&](int systemError, QFileDevice::FileError kind) {
+        return QStringLiteral("No se pudo guardar %1 en «%2»: %3.")
+            .arg(document.what, QDir::toNativeSeparators(fileName), FileFailureMessage::reason(systemError, kind));
+    };
+    // Written beside the file and given its name only once whole and on the disk, so that a full disk or a failing
+    // one leaves an earlier file of that name as it was.
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(errno, file.error());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(document.name);
+        if (layout.isValid()) {
+            pdf.setPageLayout(layout);
+        } else {
+            pdf.setPageSize(localePageSize());
+            pdf.setPageOrientation(document.orientation);
+        }
+        errno = 0;
+        if (!SheetDrawing::printPages(document.pages, pdf)) {
+            file.cancelWriting();
+            return failed(errno, file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError);
+        }
     }
-    if (!SheetDrawing::printPages(document.pages, pdf))
-        Dialogs::showError(
-            &m_screen, title,
-            QStringLiteral("No se pudo guardar %1 en «%2».").arg(document.what, QDir::toNativeSeparators(fileName)));
+    // commit() would let a failure of its own last flush and of the disk's sync pass (a full disk then leaves an
+    // empty or cut file); both are asked here.
+    errno = 0;
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        const int error = errno;
+        file.cancelWriting();
+        return failed(error, QFileDevice::WriteError);
+    }
+    errno = 0;
+    if (!file.commit())
+        return failed(errno, file.error());
+    return std::nullopt;
 }
 
 QPageSize PdfOffer::localePageSize()

@@ -10,6 +10,8 @@
 #include <QPageSize>
 #include <QString>
 
+#include <optional>
+
 class Form;
 
 class PdfOffer
@@ -20,6 +22,11 @@ public:
     // failure says why the printer did not print and the page it would have printed; document holds the pages as
     // they were captured for the printer.
     void make(const PrintJob::Failure& failure, const PrintDocument& document);
+
+    // Writes the pages to fileName on layout's paper (the locale's when it is invalid), replacing an earlier file
+    // only with a whole new one. Returns the Spanish message to show on failure.
+    static std::optional<QString> save(const QString& fileName, const QPageLayout& layout,
+                                       const PrintDocument& document);
 
     // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
     static QPageSize localePageSize();

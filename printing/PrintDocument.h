@@ -23,4 +23,10 @@ struct PrintDocument
     {
         return plural ? QStringLiteral("no se imprimieron") : QStringLiteral("no se imprimió");
     }
+    // For a job the print system may still have taken: "puede que todavía se imprima" or "...impriman".
+    QString mayStillPrint() const
+    {
+        return plural ? QStringLiteral("puede que todavía se impriman")
+                      : QStringLiteral("puede que todavía se imprima");
+    }
 };

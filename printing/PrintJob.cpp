@@ -21,6 +21,8 @@ struct Shared
 {
     QMutex mutex;
     bool abandoned = false;
+    // Past the last point where the thread gives up: from here the document may reach the print system.
+    bool handingOver = false;
     bool finished = false;
     QPageLayout layout;
     std::optional<PrintJob::Failure> failure;
@@ -40,7 +42,7 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
     if (info.isNull())
         return finish(PrintJob::Failure{
             QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
-            QPageLayout()});
+            QPageLayout(), false});
 
     QPrinter printer(info, QPrinter::HighResolution);
     // Qt starts from its own default paper, not the one the printer is set up with.
@@ -55,6 +57,7 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
         // The teacher has been told the sheet was not printed; it must not come out of the printer later.
         if (shared.abandoned)
             return;
+        shared.handingOver = true;
     }
 
     // Qt hands the document to the print system when the painter ends, but keeps the
@@ -67,7 +70,7 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
     QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(info.printerName(), document.what);
     if (status && !status->accepted() && !status->reason.isEmpty())
         message += QStringLiteral("\n(%1)").arg(status->reason);
-    finish(PrintJob::Failure{message, layout});
+    finish(PrintJob::Failure{message, layout, false});
 }
 
 // The wait cursor for as long as the window waits, whichever way the wait ends.
@@ -107,7 +110,12 @@ std::optional<PrintJob::Failure> PrintJob::run() const
     if (shared->finished)
         return shared->failure;
     shared->abandoned = true;
+    // The job cannot be called back once it is on its way; the teacher must not print it twice believing it lost.
+    if (shared->handingOver)
+        return Failure{QStringLiteral("El sistema de impresión no respondió a tiempo mientras recibía %1: %2.")
+                           .arg(m_document.what, m_document.mayStillPrint()),
+                       shared->layout, true};
     return Failure{QStringLiteral("El sistema de impresión no respondió a tiempo: %1 %2.")
                        .arg(m_document.what, m_document.notPrinted()),
-                   shared->layout};
+                   shared->layout, false};
 }

@@ -21,6 +21,8 @@ public:
     {
         QString message;
         QPageLayout layout; // the page the printer would have printed; invalid when it is not known
+        // The wait ran out while the document was being handed over: it may still come out of the printer.
+        bool mayStillPrint = false;
     };
 
     explicit PrintJob(PrintDocument document);

@@ -1,13 +1,19 @@
 #include "results/HistorialEvaluaciones.h"
 
+#include "records/FileFailureMessage.h"
+#include "records/FileSystemType.h"
 #include "results/ResultadoAlumno.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QLibrary>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -15,29 +21,20 @@ namespace {
 QAtomicInt conexionesCreadas;
 
 // SQLite's primary result codes that a teacher can do something about.
-enum CodigoSqlite { Busy = 5, ReadOnly = 8, IoErr = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADb = 26 };
+enum CodigoSqlite {
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoErr = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26
+};
 
 int codigoDe(const QSqlError& error)
 {
     return error.nativeErrorCode().toInt() & 0xFF;
-}
-
-QString motivoDe(const QSqlError& error)
-{
-    switch (codigoDe(error)) {
-    case Busy:
-        return QStringLiteral("otra copia de KEVRA1 lo está usando");
-    case ReadOnly:
-        return QStringLiteral("no se permite escribir en él");
-    case IoErr:
-        return QStringLiteral("el disco no respondió bien");
-    case Full:
-        return QStringLiteral("el disco está lleno");
-    case CantOpen:
-        return QStringLiteral("no se puede abrir: falta el permiso o la carpeta no lo deja crear");
-    default:
-        return QStringLiteral("error %1 de SQLite").arg(error.nativeErrorCode());
-    }
 }
 
 bool danado(const QSqlError& error)
@@ -130,14 +127,78 @@ QString HistorialEvaluaciones::nombreVisible() const
     return QFileInfo(m_ruta).fileName();
 }
 
+QString HistorialEvaluaciones::motivo(const QSqlError& error, int errorSistema)
+{
+    switch (codigoDe(error)) {
+    case Busy:
+    case Locked:
+        return QStringLiteral("otro programa lo tiene bloqueado en este momento");
+    case Full:
+        return FileFailureMessage::reason(ENOSPC, QFileDevice::WriteError);
+    case ReadOnly:
+        if (errorSistema == 0)
+            return QStringLiteral("no se permite escribir en él");
+        break;
+    case CantOpen:
+        if (errorSistema == 0)
+            return QStringLiteral("no se puede abrir: falta el permiso o la carpeta no lo deja crear");
+        break;
+    default:
+        break;
+    }
+    if (errorSistema != 0)
+        return FileFailureMessage::reason(errorSistema, QFileDevice::UnspecifiedError);
+    // SQLite's own words, in English, are still more than nothing.
+    const QString texto = !error.databaseText().isEmpty() ? error.databaseText() : error.driverText();
+    if (texto.isEmpty())
+        return FileFailureMessage::reason(0, QFileDevice::UnspecifiedError);
+    return error.nativeErrorCode().isEmpty()
+               ? QStringLiteral("SQLite respondió «%1»").arg(texto)
+               : QStringLiteral("SQLite respondió «%1» (código %2)").arg(texto, error.nativeErrorCode());
+}
+
+HistorialEvaluaciones::Causa HistorialEvaluaciones::causaDe(const QSqlError& error, int errorSistema)
+{
+    if (codigoDe(error) == Busy || codigoDe(error) == Locked)
+        return Causa::Bloqueo;
+    if (codigoDe(error) == Full || errorSistema == ENOSPC || errorSistema == EDQUOT)
+        return Causa::DiscoLleno;
+    if (danado(error))
+        return Causa::Danado;
+    return Causa::Otra;
+}
+
+int HistorialEvaluaciones::errorSistema() const
+{
+    // Qt's driver gives SQLite's code and text but not the system's error behind them; SQLite keeps it. The
+    // library is the one Qt's driver loaded already.
+    using SystemErrno = int (*)(void*);
+    static const auto systemErrno =
+        reinterpret_cast<SystemErrno>(QLibrary::resolve(QStringLiteral("sqlite3"), 0, "sqlite3_system_errno"));
+    if (!systemErrno || !m_db.isValid() || !m_db.driver())
+        return 0;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    void* conexion = *static_cast<void* const*>(handle.data());
+    return conexion ? systemErrno(conexion) : 0;
+}
+
+QString HistorialEvaluaciones::modoDiario() const
+{
+    return FileSystemType::isNetwork(QFileInfo(m_ruta).absolutePath()) ? QStringLiteral("delete")
+                                                                       : QStringLiteral("wal");
+}
+
 bool HistorialEvaluaciones::conectar(Modo modo)
 {
     desconectar();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexion);
     m_db.setDatabaseName(m_ruta);
-    // Another copy of the program may be writing for a moment; it is waited for rather than reported.
-    m_db.setConnectOptions(modo == Modo::Lectura ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000")
-                                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // Another copy of the program may be writing for a moment; it is waited for a moment. A lock held longer is
+    // another program's, and the write is kept for later rather than the window held up.
+    const QString espera = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo);
+    m_db.setConnectOptions(modo == Modo::Lectura ? QStringLiteral("QSQLITE_OPEN_READONLY;") + espera : espera);
     return m_db.isValid() && m_db.open();
 }
 
@@ -154,20 +215,24 @@ std::optional<QString> HistorialEvaluaciones::abrir()
 {
     m_disponible = false;
     m_soloLectura = false;
+    m_abrirIntentado = true;
     m_mensajeApertura.clear();
+    m_causa = Causa::Otra;
     const auto fallo = [this](const QString& mensaje) {
         desconectar();
         m_mensajeApertura = mensaje + QLatin1Char(' ') + SinHistorial;
         return m_mensajeApertura;
     };
     const auto danadoONoAbre = [&](const QSqlError& error) {
+        const int sistema = errorSistema();
+        m_causa = causaDe(error, sistema);
         if (danado(error))
             return fallo(QStringLiteral("El historial de evaluaciones \"%1\" está dañado o no es un archivo de KEVRA1. "
                                         "Para empezar un historial nuevo, cierre KEVRA1 y cámbiele el nombre a ese "
                                         "archivo.")
                              .arg(nombreVisible()));
         return fallo(QStringLiteral("No se pudo abrir el historial de evaluaciones \"%1\": %2.")
-                         .arg(nombreVisible(), motivoDe(error)));
+                         .arg(nombreVisible(), motivo(error, sistema)));
     };
 
     const QFileInfo info(m_ruta);
@@ -193,6 +258,7 @@ std::optional<QString> HistorialEvaluaciones::abrir()
         const int tablas = consulta.value(0).toInt();
         consulta.finish();
         if (version > VersionEsquema) {
+            m_causa = Causa::VersionNueva;
             m_disponible = true;
             m_soloLectura = true;
             m_mensajeApertura =
@@ -211,18 +277,23 @@ std::optional<QString> HistorialEvaluaciones::abrir()
     if (auto error = prepararEscritura())
         return fallo(*error);
     m_disponible = true;
+    m_causa = Causa::Ninguna;
     return std::nullopt;
 }
 
 std::optional<QString> HistorialEvaluaciones::prepararEscritura()
 {
     const auto mensaje = [this](const QSqlError& error) {
+        const int sistema = errorSistema();
+        m_causa = causaDe(error, sistema);
         return QStringLiteral("No se pudo preparar el historial de evaluaciones \"%1\": %2.")
-            .arg(nombreVisible(), motivoDe(error));
+            .arg(nombreVisible(), motivo(error, sistema));
     };
     QSqlQuery consulta(m_db);
-    // Readers never wait for the writer, and a write is one append to the log.
-    if (!consulta.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+    // Locally, readers never wait for the writer, and a write is one append to the log. The log needs memory
+    // shared by every program that opens the database, which a network folder does not give between computers:
+    // there the rollback journal, which needs only the file system's locks.
+    if (!consulta.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(modoDiario().toUpper())))
         return mensaje(consulta.lastError());
     if (!m_db.transaction())
         return mensaje(m_db.lastError());
@@ -254,80 +325,121 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
 
 std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::optional<QSqlError>()>& cambios)
 {
+    if (!m_disponible && m_abrirIntentado && m_causa != Causa::VersionNueva)
+        abrir();
     if (soloLectura())
         return m_mensajeApertura.isEmpty()
                    ? QStringLiteral("El historial de evaluaciones \"%1\" no está abierto.").arg(nombreVisible())
                    : m_mensajeApertura;
     const auto mensaje = [this](const QSqlError& error) {
+        const int sistema = errorSistema();
+        m_causa = causaDe(error, sistema);
         return QStringLiteral("No se pudo guardar en el historial de evaluaciones \"%1\": %2.")
-            .arg(nombreVisible(), motivoDe(error));
+            .arg(nombreVisible(), motivo(error, sistema));
     };
     if (!m_db.transaction())
         return mensaje(m_db.lastError());
     if (const std::optional<QSqlError> error = cambios()) {
+        const std::optional<QString> texto = mensaje(*error);
         m_db.rollback();
-        return mensaje(*error);
+        return texto;
     }
     if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
+        const std::optional<QString> texto = mensaje(m_db.lastError());
         m_db.rollback();
-        return mensaje(error);
+        return texto;
     }
+    m_causa = Causa::Ninguna;
     return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::guardar(Cambio cambio)
+{
+    m_pendientes.append(std::move(cambio));
+    return escribirPendientes();
+}
+
+std::optional<QString> HistorialEvaluaciones::escribirPendientes()
+{
+    if (m_pendientes.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> fallo = escribir([this]() -> std::optional<QSqlError> {
+        for (const Cambio& cambio : std::as_const(m_pendientes))
+            if (std::optional<QSqlError> error = aplicar(cambio))
+                return error;
+        return std::nullopt;
+    });
+    if (!fallo)
+        m_pendientes.clear();
+    return fallo;
+}
+
+int HistorialEvaluaciones::evaluacionesPendientes() const
+{
+    return int(std::count_if(m_pendientes.cbegin(), m_pendientes.cend(),
+                             [](const Cambio& cambio) { return std::holds_alternative<Evaluacion>(cambio); }));
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
+{
+    if (const auto* olvido = std::get_if<Olvido>(&cambio)) {
+        for (auto d = olvido->desde.cbegin(); d != olvido->desde.cend(); ++d) {
+            QSqlQuery consulta(m_db);
+            consulta.prepare(
+                QStringLiteral("DELETE FROM evaluaciones WHERE archivo = ? AND registro = ? AND fecha >= ?"));
+            if (auto error = ejecutar(consulta, {claveArchivo(olvido->archivo), d.key(), textoFecha(d.value())}))
+                return error;
+        }
+        return std::nullopt;
+    }
+    if (const auto* fijado = std::get_if<SexoFijado>(&cambio)) {
+        QSqlQuery consulta(m_db);
+        consulta.prepare(QString::fromLatin1(GuardarSexo));
+        return ejecutar(consulta,
+                        {claveArchivo(fijado->archivo), fijado->numero, fijado->nombre,
+                         fijado->sexo ? QVariant(textoSexo(*fijado->sexo)) : QVariant(QMetaType(QMetaType::QString)),
+                         textoFecha(fijado->fecha)});
+    }
+    const Evaluacion& evaluacion = std::get<Evaluacion>(cambio);
+    QSqlQuery consulta(m_db);
+    consulta.prepare(QStringLiteral(
+        "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, "
+        "lagartijas, abdominales, sentadillas, label11, label12, label13, label19, label23, label24, label25, "
+        "label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QVariantList valores{textoFecha(evaluacion.fecha),
+                         claveArchivo(evaluacion.archivo),
+                         evaluacion.numero,
+                         evaluacion.nombre,
+                         evaluacion.edad,
+                         textoSexo(evaluacion.sexo)};
+    for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+        valores << evaluacion.entradas.*entrada;
+    for (const CeldaResultado& celda : TablaCeldas)
+        valores << evaluacion.celdas.*celda.texto;
+    if (auto error = ejecutar(consulta, valores))
+        return error;
+    QSqlQuery sexo(m_db);
+    sexo.prepare(QString::fromLatin1(GuardarSexo));
+    return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.numero, evaluacion.nombre,
+                           textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha)});
 }
 
 std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacion)
 {
-    return escribir([&]() -> std::optional<QSqlError> {
-        QSqlQuery consulta(m_db);
-        consulta.prepare(QStringLiteral(
-            "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, "
-            "lagartijas, abdominales, sentadillas, label11, label12, label13, label19, label23, label24, label25, "
-            "label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QVariantList valores{textoFecha(evaluacion.fecha),
-                             claveArchivo(evaluacion.archivo),
-                             evaluacion.numero,
-                             evaluacion.nombre,
-                             evaluacion.edad,
-                             textoSexo(evaluacion.sexo)};
-        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
-            valores << evaluacion.entradas.*entrada;
-        for (const CeldaResultado& celda : TablaCeldas)
-            valores << evaluacion.celdas.*celda.texto;
-        if (auto error = ejecutar(consulta, valores))
-            return error;
-        QSqlQuery sexo(m_db);
-        sexo.prepare(QString::fromLatin1(GuardarSexo));
-        return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.numero, evaluacion.nombre,
-                               textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha)});
-    });
+    return guardar(evaluacion);
 }
 
 std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                                         std::optional<Sexo> sexo)
 {
-    return escribir([&]() -> std::optional<QSqlError> {
-        QSqlQuery consulta(m_db);
-        consulta.prepare(QString::fromLatin1(GuardarSexo));
-        return ejecutar(consulta, {claveArchivo(archivo), numero, nombre,
-                                   sexo ? QVariant(textoSexo(*sexo)) : QVariant(QMetaType(QMetaType::QString)),
-                                   textoFecha(QDateTime::currentDateTime())});
-    });
+    return guardar(SexoFijado{archivo, numero, nombre, sexo, QDateTime::currentDateTime()});
 }
 
 std::optional<QString> HistorialEvaluaciones::olvidarEvaluaciones(const QString& archivo,
                                                                   const QMap<int, QDateTime>& desde)
 {
-    return escribir([&]() -> std::optional<QSqlError> {
-        for (auto d = desde.cbegin(); d != desde.cend(); ++d) {
-            QSqlQuery consulta(m_db);
-            consulta.prepare(
-                QStringLiteral("DELETE FROM evaluaciones WHERE archivo = ? AND registro = ? AND fecha >= ?"));
-            if (auto error = ejecutar(consulta, {claveArchivo(archivo), d.key(), textoFecha(d.value())}))
-                return error;
-        }
-        return std::nullopt;
-    });
+    // Queued like any write, so that an evaluation still kept for later is written before it is forgotten.
+    return guardar(Olvido{archivo, desde});
 }
 
 QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int numero,

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 class HistorialEvaluaciones
 {
@@ -52,8 +53,11 @@ public:
         CeldasResultado celdas;
     };
 
-    // Each write is one transaction and returns the Spanish message to show when it fails. When abrir gave a
-    // message, every write returns that same message and changes nothing.
+    // Each write is one transaction and returns the Spanish message to show when it fails. A write that fails is
+    // not lost: it is kept, in order, and written with the next one or by escribirPendientes, in the same
+    // transaction as the writes kept before it. Another program holding the database's lock is waited for only
+    // EsperaBloqueo, so the window never stalls. When abrir gave a message, every write returns that same message
+    // and is kept; a later write tries to open the database again.
 
     // A passing evaluation; the pupil's sex is remembered with it.
     std::optional<QString> anotar(const Evaluacion& evaluacion);
@@ -63,6 +67,25 @@ public:
     // Forgets the evaluations of a grade file's records from a time on, one time for each record's number: those of
     // records the teacher dropped unsaved.
     std::optional<QString> olvidarEvaluaciones(const QString& archivo, const QMap<int, QDateTime>& desde);
+    // Tries the kept writes again; the message when they still fail.
+    std::optional<QString> escribirPendientes();
+    // The evaluations kept, not yet in the database.
+    int evaluacionesPendientes() const;
+    // Whether any write (an evaluation or a sex) is kept.
+    bool hayPendientes() const { return !m_pendientes.isEmpty(); }
+
+    static constexpr int EsperaBloqueo = 100; // milliseconds
+
+    // Why the last write or opening failed, so that the teacher can be told once for each cause.
+    enum class Causa { Ninguna, Bloqueo, DiscoLleno, Danado, VersionNueva, Otra };
+    Causa causa() const { return m_causa; }
+    // The reason to show for an error of SQLite, in plain Spanish: the system's error where SQLite got one
+    // (errorSistema, errno), SQLite's own text where it did not.
+    static QString motivo(const QSqlError& error, int errorSistema);
+    static Causa causaDe(const QSqlError& error, int errorSistema);
+    // The journal this database keeps: its write-ahead log ("wal"), or, in a network folder, whose file system
+    // gives no memory shared between computers, its rollback journal ("delete").
+    QString modoDiario() const;
     // Oldest first.
     QList<Evaluacion> evaluaciones(const QString& archivo, int numero, const QString& nombre) const;
 
@@ -78,12 +101,32 @@ public:
     QHash<Clave, Recuerdo> recuerdos(const QString& archivo) const;
 
 private:
+    struct SexoFijado
+    {
+        QString archivo;
+        int numero = 0;
+        QString nombre;
+        std::optional<Sexo> sexo;
+        QDateTime fecha;
+    };
+    // The evaluations of a grade file's records from a time on, one time for each record's number.
+    struct Olvido
+    {
+        QString archivo;
+        QMap<int, QDateTime> desde;
+    };
+    using Cambio = std::variant<Evaluacion, SexoFijado, Olvido>;
+
     enum class Modo { Lectura, Escritura };
     bool conectar(Modo modo);
     void desconectar();
     std::optional<QString> prepararEscritura();
     // Runs the changes in one transaction; they return the error that stopped them, or none.
     std::optional<QString> escribir(const std::function<std::optional<QSqlError>()>& cambios);
+    std::optional<QString> guardar(Cambio cambio);
+    std::optional<QSqlError> aplicar(const Cambio& cambio);
+    // errno of the last failing call SQLite made for this connection, 0 when it made none.
+    int errorSistema() const;
     QString nombreVisible() const;
 
     QString m_ruta;
@@ -93,4 +136,7 @@ private:
     bool m_soloLectura = false;
     // What abrir said, repeated by every write it keeps from happening.
     QString m_mensajeApertura;
+    bool m_abrirIntentado = false;
+    Causa m_causa = Causa::Ninguna;
+    QList<Cambio> m_pendientes;
 };

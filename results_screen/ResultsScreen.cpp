@@ -103,6 +103,11 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
                        Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_count);
     layout->addLayout(top);
+    m_pending = addLabel(this, QStringLiteral("lblPendientes"), QString(), QRect(), Fonts::sansSerif(9.75, true),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    m_pending->setToolTip(QStringLiteral("KEVRA1 las guarda en cuanto el historial lo permita"));
+    m_pending->hide();
+    layout->addWidget(m_pending);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabGrados"));
@@ -258,6 +263,13 @@ void ResultsScreen::gradeChanged(int grado)
 {
     if (grado == this->grado())
         reload();
+}
+
+void ResultsScreen::setPendingEvaluations(int count)
+{
+    m_pending->setText(count == 1 ? QStringLiteral("1 evaluación sin guardar en el historial")
+                                  : QStringLiteral("%1 evaluaciones sin guardar en el historial").arg(count));
+    m_pending->setVisible(count > 0);
 }
 
 void ResultsScreen::updateCount()

@@ -73,6 +73,9 @@ public:
 
     const QList<ResultadoAlumno>& alumnos() const;
 
+    // How many evaluations wait to be written to the history; a mark says so while there are some.
+    void setPendingEvaluations(int count);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -98,6 +101,7 @@ private:
 
     QTabBar* m_tabs = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_pending = nullptr;
     QLineEdit* m_search = nullptr;
     QTableView* m_table = nullptr;
     ResultsTableModel* m_model = nullptr;

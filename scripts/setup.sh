@@ -21,7 +21,7 @@ buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libi
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format
-               desktop-file-utils appstream dpkg-dev file python3-openpyxl)
+               desktop-file-utils appstream dpkg-dev file python3-openpyxl sqlite3)
 
 # installPackages run|test|bench: installs what that mode needs and is missing.
 installPackages() {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace ExportarTabla {
 
@@ -157,6 +158,24 @@ QString mensajeXlsx(lxw_error error, const QString& ruta, int errorSistema)
     }
 }
 
+// Whether the workbook at ruta is whole and on the disk. The library's zip writer may lose a failed write in its
+// buffers, so the archive's last record, which comes last, is looked for; then the bytes are forced to the disk,
+// where a full disk or a failing one shows too.
+bool completoEnDisco(const QString& ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    // The end of a zip archive without a comment: its signature 22 bytes before the end.
+    constexpr qint64 FinZip = 22;
+    if (archivo.size() < FinZip || !archivo.seek(archivo.size() - FinZip) ||
+        !archivo.read(4).startsWith("PK\x05\x06")) {
+        errno = errno ? errno : EIO;
+        return false;
+    }
+    return ::fsync(archivo.handle()) == 0;
+}
+
 } // namespace
 
 std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QList<ResultadoAlumno>& alumnos)
@@ -222,6 +241,9 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
     if (error != LXW_NO_ERROR)
         return mensajeXlsx(error, ruta, errorSistema);
 
+    errno = 0;
+    if (!completoEnDisco(provisional.fileName()))
+        return FileFailureMessage::message(Operation::Write, ruta, errno, QFileDevice::WriteError);
     errno = 0;
     if (std::rename(QFile::encodeName(provisional.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
         return FileFailureMessage::message(Operation::Save, ruta, errno, QFileDevice::RenameError);
@@ -293,6 +315,14 @@ std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& al
     errno = 0;
     if (archivo.write(bytes) != bytes.size())
         return FileFailureMessage::message(Operation::Write, ruta, errno, archivo.error());
+    // commit() would let a failure of its own last flush and of the disk's sync pass (a full disk then leaves an
+    // empty file); both are asked here.
+    errno = 0;
+    if (!archivo.flush() || ::fsync(archivo.handle()) != 0) {
+        const int error = errno;
+        archivo.cancelWriting();
+        return FileFailureMessage::message(Operation::Write, ruta, error, QFileDevice::WriteError);
+    }
     errno = 0;
     if (!archivo.commit())
         return FileFailureMessage::message(Operation::Save, ruta, errno, archivo.error());

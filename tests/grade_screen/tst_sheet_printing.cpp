@@ -5,9 +5,11 @@
 #include "printing/SheetDrawing.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/support/DialogAnswers.h"
+#include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SheetPage.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -200,6 +202,40 @@ private slots:
             QVERIFY2(m_dialogs.errors()[0].contains(QDir::toNativeSeparators(saveAs)),
                      qPrintable(m_dialogs.errors()[0]));
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
+    }
+
+    void aFullDiskKeepsTheEarlierPdfByteForByte()
+    {
+        if (!SmallDisk::possible())
+            QSKIP(SmallDisk::skipReason());
+        QTemporaryDir where;
+        QVERIFY(where.isValid());
+        SmallDisk disk(where.path());
+        QVERIFY(disk.mounted());
+        const QString saveAs = where.filePath(QStringLiteral("hoja.pdf"));
+        const QByteArray earlier = "%PDF-1.4 an earlier sheet, kept whole\n%%EOF\n";
+        QVERIFY(writeFile(saveAs, earlier));
+        QVERIFY(disk.fill(0));
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("segundo"));
+        m_dialogs.answerQuestions(true);
+        m_dialogs.answerSaveFile(saveAs);
+
+        Gui::click(grade, QStringLiteral("Command2"));
+
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("no queda espacio en el disco")),
+                 qPrintable(m_dialogs.errors()[0]));
+        QVERIFY2(m_dialogs.errors()[0].contains(QDir::toNativeSeparators(saveAs)), qPrintable(m_dialogs.errors()[0]));
+        QCOMPARE(fileBytes(saveAs), earlier);
+        QCOMPARE(listing(where.path()), (QStringList{QStringLiteral("filling"), QStringLiteral("hoja.pdf")}));
+
+        // With room again the sheet replaces it.
+        QVERIFY(disk.empty());
+        Gui::click(grade, QStringLiteral("Command2"));
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY(fileBytes(saveAs).startsWith("%PDF"));
+        QVERIFY(fileBytes(saveAs) != earlier);
     }
 
     void sheetFitsTheAreaCentred_data()

@@ -1,5 +1,6 @@
 // "IMPRIMIR" through the real print path: Qt's CUPS support, a CUPS scheduler of the test's
-// own with a PDF-writing queue as the default destination, and the PDF that queue writes.
+// own with a PDF-writing queue as the default destination, and the PDF that queue writes; a scheduler that stops
+// answering while it takes the job.
 
 #include "forms/Twips.h"
 #include "tests/grade_screen/PrintedScreen.h"
@@ -9,11 +10,15 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SheetPage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <memory>
 
@@ -195,6 +200,48 @@ private slots:
         QVERIFY(m_cups->waitUntilIdle());
         QCOMPARE(m_cups->completedJobs(), before);
         checkSheet(saveAs + QStringLiteral(".pdf"), shown, m_grade);
+    }
+
+    void aJobCutOffWhileHandedOverIsNeverCalledNotPrinted()
+    {
+        ProgramFixture program;
+        evaluatedPupil(program);
+        const int before = m_cups->completedJobs();
+        // The print client keeps the document in a file of its own until it hands it over; once that file is there,
+        // the scheduler stops answering, as a print server that hangs in the middle of taking a job.
+        QTemporaryDir spool;
+        QVERIFY(spool.isValid());
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", spool.path().toLocal8Bit());
+        bool stopped = false;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!stopped && !QDir(spool.path()).isEmpty(QDir::Files)) {
+                stopped = ::kill(pid_t(m_cups->processId()), SIGSTOP) == 0;
+                watch.stop();
+            }
+        });
+        watch.start();
+        m_dialogs.answerQuestions(false);
+
+        Gui::click(m_grade, QStringLiteral("Command2"));
+        ::kill(pid_t(m_cups->processId()), SIGCONT);
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+
+        QVERIFY(stopped);
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        const QString question = m_dialogs.questions()[0];
+        QVERIFY2(question.contains(QStringLiteral("puede que todavía se imprima")), qPrintable(question));
+        QVERIFY2(!question.contains(QStringLiteral("no se imprimió")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("¿Desea guardarla también como archivo PDF?")), qPrintable(question));
+        QVERIFY(PrintedScreen::restored(m_grade, LightOrange));
+        // And so it does, once the scheduler answers again.
+        QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->errorLog().right(3000)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_cups->completedJobs(), before + 1, 30000);
     }
 };
 

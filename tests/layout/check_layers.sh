@@ -23,7 +23,7 @@ BEGIN {
     may["spreadsheet"] = "results records evaluation"
     may["assets"] = ""
     may["forms"] = "assets"
-    may["printing"] = "forms assets"
+    may["printing"] = "forms records assets"
     may["grade_screen"] = "forms printing results records evaluation assets"
     may["docs"] = "forms assets"
     may["results_screen"] = "forms printing results spreadsheet records evaluation assets"

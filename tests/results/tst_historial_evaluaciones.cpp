@@ -1,17 +1,25 @@
 // The history of evaluations and the remembered sex in kevra1.sqlite: the rule of the remembered sex, evaluations
-// kept whole and in order, and databases this program must not change: damaged ones and a newer version's.
+// kept whole and in order, databases this program must not change: damaged ones and a newer version's; writes that
+// cannot be made now kept until they can, the cause of every failure in plain words, and the journal a network
+// folder needs.
 
 #include "records/ArchivoGrado.h"
+#include "records/FileSystemType.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/support/ClassFixture.h"
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/HeldDatabaseLock.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace ClassFixture;
 
@@ -282,6 +290,156 @@ private slots:
         QVERIFY(message);
         QVERIFY2(message->contains(QStringLiteral("no es un archivo")), qPrintable(*message));
         QVERIFY(!history.disponible());
+    }
+
+    void aLockHeldByAnotherProgramKeepsTheWritesUntilItGoes()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        HeldDatabaseLock lock(m_path);
+        QVERIFY2(lock.held(), qPrintable(lock.reason()));
+
+        for (int day = 0; day < 3; ++day) {
+            QElapsedTimer clock;
+            clock.start();
+            const std::optional<QString> message =
+                history.anotar(evaluation(pupils()[0], June.addDays(day), Sexo::Hombre));
+            // A bound, generous beside the wait for the lock; never the seconds another program may hold it.
+            QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(message);
+            QVERIFY2(message->contains(QStringLiteral("otro programa lo tiene bloqueado")), qPrintable(*message));
+            QVERIFY2(!message->contains(QStringLiteral("KEVRA1")), qPrintable(*message));
+            QCOMPARE(history.causa(), HistorialEvaluaciones::Causa::Bloqueo);
+            QCOMPARE(history.evaluacionesPendientes(), day + 1);
+        }
+        QVERIFY(history.fijarSexo(Archivo, 1, Jose, Sexo::Mujer));
+        QCOMPARE(history.evaluacionesPendientes(), 3);
+        QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 0);
+
+        QVERIFY(lock.release());
+        QCOMPARE(history.escribirPendientes(), std::nullopt);
+        QVERIFY(!history.hayPendientes());
+        QCOMPARE(history.causa(), HistorialEvaluaciones::Causa::Ninguna);
+        const QList<HistorialEvaluaciones::Evaluacion> rows = history.evaluaciones(Archivo, 1, Jose);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.back().fecha, June.addDays(2));
+        // Kept in order: the sex set after the evaluations is the one remembered.
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Mujer);
+    }
+
+    void sqliteFailuresAreToldInPlainSpanish_data()
+    {
+        QTest::addColumn<QString>("code"); // SQLite's result code as Qt gives it, extended or primary
+        QTest::addColumn<QString>("sqliteText");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("cause");
+        using C = HistorialEvaluaciones::Causa;
+        QTest::newRow("busy") << "5"
+                              << "database is locked" << 0 << "otro programa lo tiene bloqueado en este momento"
+                              << int(C::Bloqueo);
+        QTest::newRow("locked table") << "6"
+                                      << "database table is locked" << 0
+                                      << "otro programa lo tiene bloqueado en este momento" << int(C::Bloqueo);
+        QTest::newRow("full") << "13"
+                              << "database or disk is full" << 0 << "no queda espacio en el disco"
+                              << int(C::DiscoLleno);
+        QTest::newRow("write error on a full disk")
+            << "778"
+            << "disk I/O error" << ENOSPC << "no queda espacio en el disco" << int(C::DiscoLleno);
+        QTest::newRow("shared memory on a full disk")
+            << "4874"
+            << "disk I/O error" << ENOSPC << "no queda espacio en el disco" << int(C::DiscoLleno);
+        QTest::newRow("i/o error with errno")
+            << "10"
+            << "disk I/O error" << EIO << "error de entrada/salida del disco" << int(C::Otra);
+        QTest::newRow("i/o error without errno")
+            << "10"
+            << "disk I/O error" << 0 << "SQLite respondió «disk I/O error» (código 10)" << int(C::Otra);
+        QTest::newRow("read-only") << "8"
+                                   << "attempt to write a readonly database" << 0 << "no se permite escribir en él"
+                                   << int(C::Otra);
+        QTest::newRow("cannot open, permission")
+            << "14"
+            << "unable to open database file" << EACCES << "permiso denegado" << int(C::Otra);
+        QTest::newRow("damaged") << "11"
+                                 << "database disk image is malformed" << 0
+                                 << "SQLite respondió «database disk image is malformed» (código 11)" << int(C::Danado);
+        QTest::newRow("no code, driver's text")
+            << ""
+            << "" << 0 << "SQLite respondió «Unable to begin transaction»" << int(C::Otra);
+    }
+
+    void sqliteFailuresAreToldInPlainSpanish()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, sqliteText);
+        QFETCH(int, systemError);
+        QFETCH(QString, reason);
+        QFETCH(int, cause);
+        const QString driverText = code.isEmpty() ? QStringLiteral("Unable to begin transaction") : QString();
+        const QSqlError error(driverText, sqliteText, QSqlError::StatementError, code);
+        QCOMPARE(HistorialEvaluaciones::motivo(error, systemError), reason);
+        QCOMPARE(int(HistorialEvaluaciones::causaDe(error, systemError)), cause);
+        QVERIFY(!HistorialEvaluaciones::motivo(error, systemError).contains(QStringLiteral("KEVRA1")));
+    }
+
+    void aFullDiskIsToldAsAFullDiskWhenOpeningAndTheWritesWaitForRoom()
+    {
+        if (!SmallDisk::possible())
+            QSKIP(SmallDisk::skipReason());
+        SmallDisk disk(m_dir->path());
+        QVERIFY(disk.mounted());
+        QVERIFY(disk.fill(0));
+        HistorialEvaluaciones history(m_path);
+        const std::optional<QString> message = history.abrir();
+        QVERIFY(message);
+        QVERIFY2(message->contains(QStringLiteral("no queda espacio en el disco")), qPrintable(*message));
+        QCOMPARE(history.causa(), HistorialEvaluaciones::Causa::DiscoLleno);
+        QVERIFY(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)));
+        QCOMPARE(history.evaluacionesPendientes(), 1);
+
+        // Room again: the next write opens the history and stores both evaluations.
+        QVERIFY(disk.empty());
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June.addDays(1), Sexo::Hombre)), std::nullopt);
+        QVERIFY(history.disponible());
+        QVERIFY(!history.hayPendientes());
+        QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 2);
+    }
+
+    void aNetworkFolderKeepsARollbackJournal_data()
+    {
+        QTest::addColumn<long>("type"); // statfs's f_type as the seam reports it
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("ext4") << 0xEF53L << "wal";
+        QTest::newRow("tmpfs") << 0x01021994L << "wal";
+        QTest::newRow("unknown") << -1L << "wal";
+        QTest::newRow("NFS") << 0x6969L << "delete";
+        QTest::newRow("SMB") << 0x517BL << "delete";
+        QTest::newRow("CIFS") << 0xFF534D42L << "delete";
+        QTest::newRow("SMB2") << 0xFE534D42L << "delete";
+    }
+
+    void aNetworkFolderKeepsARollbackJournal()
+    {
+        QFETCH(long, type);
+        QFETCH(QString, journal);
+        QString asked;
+        FileSystemType::setProbe([&](const QString& folder) {
+            asked = folder;
+            return type;
+        });
+        const std::unique_ptr<void, void (*)(void*)> systemAgain(this, [](void*) { FileSystemType::setProbe({}); });
+        {
+            HistorialEvaluaciones history(m_path);
+            QCOMPARE(history.abrir(), std::nullopt);
+            QCOMPARE(history.modoDiario(), journal);
+            QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
+        }
+        QCOMPARE(QDir(asked).canonicalPath(), QDir(m_dir->path()).canonicalPath());
+        RawDatabase raw(m_path);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), journal);
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
     }
 
 private:

@@ -11,10 +11,12 @@
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
+#include "tests/support/HeldDatabaseLock.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -340,6 +342,48 @@ private slots:
         QVERIFY(!Gui::resultsEmpty(grade));
         QCOMPARE(m_dialogs.errors().size(), 1);
         QCOMPARE(fileBytes(HistorialEvaluaciones::nombreArchivo()), damage);
+    }
+
+    void aHeldDatabaseLockCostsTheWindowAMomentAndTheRowsComeOnceItGoes()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        auto* pending = Gui::control<QLabel>(screen, QStringLiteral("lblPendientes"));
+        QVERIFY(pending->isHidden());
+        HeldDatabaseLock lock(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY2(lock.held(), qPrintable(lock.reason()));
+
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        for (int numero : {2, 3}) {
+            static_cast<GradeScreen*>(grade)->showRecord(numero);
+            Gui::click(grade, QStringLiteral("Option1"));
+            QElapsedTimer clock;
+            clock.start();
+            Gui::click(grade, QStringLiteral("Command3"));
+            // A bound only, generous beside the history's wait for the lock.
+            QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(!Gui::resultsEmpty(grade));
+        }
+        // Told once, naming the cause; marked on the results screen.
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QVERIFY2(m_dialogs.errors()[0].contains(QStringLiteral("otro programa lo tiene bloqueado")),
+                 qPrintable(m_dialogs.errors()[0]));
+        QVERIFY(!pending->isHidden());
+        QCOMPARE(pending->text(), QStringLiteral("2 evaluaciones sin guardar en el historial"));
+
+        QVERIFY(lock.release());
+        QTRY_VERIFY_WITH_TIMEOUT(pending->isHidden(), 4 * 3000);
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY(!history.abrir());
+        for (int numero : {2, 3})
+            QCOMPARE(
+                history.evaluaciones(QStringLiteral("cuarto.dat"), numero, ClassFixture::pupils()[numero - 1].nombre)
+                    .size(),
+                1);
+        QCOMPARE(m_dialogs.errors().size(), 1);
+        QTRY_COMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
+                     QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void opensOnTheGradeUsedLast()

@@ -6,6 +6,7 @@
 #include "spreadsheet/ExportarTabla.h"
 #include "tests/support/ClassFixture.h"
 #include "tests/support/GradeFileBytes.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -240,6 +241,44 @@ private slots:
         QVERIFY2(message->startsWith(QStringLiteral("No se pudo")), qPrintable(*message));
         QVERIFY2(message->contains(QStringLiteral("CUARTO GRADO.") + kind), qPrintable(*message));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void aFullDiskKeepsTheEarlierFileByteForByte_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+        QTest::newRow("csv") << QStringLiteral("csv");
+    }
+    void aFullDiskKeepsTheEarlierFileByteForByte()
+    {
+        QFETCH(QString, kind);
+        if (!SmallDisk::possible())
+            QSKIP(SmallDisk::skipReason());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SmallDisk disk(dir.path());
+        QVERIFY(disk.mounted());
+        const QString path = dir.filePath(QStringLiteral("CUARTO GRADO.") + kind);
+        const QByteArray earlier = "an earlier export of a few bytes, a page on the disk";
+        QVERIFY(writeFile(path, earlier));
+        const auto exportar = [&] {
+            return kind == u"xlsx" ? ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows)
+                                   : ExportarTabla::csv(path, m_rows);
+        };
+        QVERIFY(disk.fill(0));
+
+        const std::optional<QString> message = exportar();
+
+        QVERIFY(message);
+        QVERIFY2(message->contains(QStringLiteral("no queda espacio en el disco")), qPrintable(*message));
+        QVERIFY2(message->contains(QStringLiteral("CUARTO GRADO.") + kind), qPrintable(*message));
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(listing(dir.path()), (QStringList{QStringLiteral("CUARTO GRADO.") + kind, QStringLiteral("filling")}));
+
+        // With room again the same export goes through.
+        QVERIFY(disk.empty());
+        QCOMPARE(exportar(), std::nullopt);
+        QVERIFY(fileBytes(path) != earlier);
     }
 
 private:

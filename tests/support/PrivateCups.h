@@ -32,6 +32,8 @@ public:
     bool start();
     void stop();
     QString reason() const { return m_reason; }
+    // The scheduler's process, for a test that stops it for a while (SIGSTOP, SIGCONT).
+    qint64 processId() const { return m_cupsd.processId(); }
 
     // The file the queue writes a finished job to.
     QString outputFile() const;
