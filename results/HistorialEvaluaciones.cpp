@@ -5,6 +5,7 @@
 #include "results/ResultadoAlumno.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QSqlDriver>
@@ -15,6 +16,8 @@
 #include <array>
 #include <cerrno>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,6 +241,16 @@ std::optional<QString> HistorialEvaluaciones::abrir()
     const QFileInfo info(m_ruta);
     if (info.exists() && !info.isFile())
         return fallo(QStringLiteral("El historial de evaluaciones \"%1\" no es un archivo.").arg(nombreVisible()));
+    // SQLite opens its companions itself, and reading a FIFO or a device there would hold the window for good.
+    for (const char* sufijo : {"-wal", "-shm", "-journal"}) {
+        const QString companero = m_ruta + QLatin1String(sufijo);
+        struct stat estado
+        {};
+        if (::stat(QFile::encodeName(companero).constData(), &estado) == 0 && !S_ISREG(estado.st_mode))
+            return fallo(QStringLiteral("El historial de evaluaciones \"%1\" no se puede abrir: junto a él, \"%2\" %3.")
+                             .arg(nombreVisible(), QFileInfo(companero).fileName(),
+                                  FileFailureMessage::notAPlainFileReason(estado.st_mode)));
+    }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return fallo(QStringLiteral("Falta el controlador de SQLite de Qt (paquete libqt6sql6-sqlite)."));
 

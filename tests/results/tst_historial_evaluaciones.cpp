@@ -17,7 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -282,13 +284,40 @@ private slots:
         QCOMPARE(listing(m_dir->path()), before);
     }
 
-    void aFolderAtTheNameIsReported()
+    void whatIsNoFileAtTheNameOrBesideItIsReported_data()
     {
-        QVERIFY(QDir().mkdir(m_path));
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder at the name") << ""
+                                            << "folder" << QStringLiteral("no es un archivo");
+        QTest::newRow("FIFO at the name") << ""
+                                          << "fifo" << QStringLiteral("no es un archivo");
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QTest::addRow("FIFO at %s", suffix) << QString::fromLatin1(suffix) << "fifo" << QStringLiteral("tubería");
+        QTest::newRow("folder at -wal") << "-wal"
+                                        << "folder" << QStringLiteral("es un directorio");
+    }
+    void whatIsNoFileAtTheNameOrBesideItIsReported()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        // A database already there, so that SQLite would go on to its companions.
+        if (!suffix.isEmpty()) {
+            HistorialEvaluaciones first(m_path);
+            QCOMPARE(first.abrir(), std::nullopt);
+        }
+        const QString path = m_path + suffix;
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Opening a FIFO would wait for a writer for good: this returns at once with the reason.
         HistorialEvaluaciones history(m_path);
         const std::optional<QString> message = history.abrir();
         QVERIFY(message);
-        QVERIFY2(message->contains(QStringLiteral("no es un archivo")), qPrintable(*message));
+        QVERIFY2(message->contains(reason), qPrintable(*message));
         QVERIFY(!history.disponible());
     }
 
