@@ -15,6 +15,7 @@
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
@@ -25,8 +26,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -83,55 +82,6 @@ public:
 
 private:
     qint64 m_free = std::numeric_limits<qint64>::max();
-};
-
-// A real, tiny tmpfs mounted over a folder for as long as this lives.
-class SmallDisk
-{
-public:
-    // Mounts stay in a namespace of this test's own, so none outlives it whatever happens.
-    static bool possible()
-    {
-        static const bool isolated =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return isolated;
-    }
-
-    explicit SmallDisk(const QString& folder) : m_folder(QFile::encodeName(folder))
-    {
-        m_mounted =
-            ::mount("kevra1-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    // Room again, as when the teacher deletes something.
-    bool free() { return QFile::remove(QString::fromLocal8Bit(m_folder + "/filling")); }
-
-    // Fills the disk with a file beside the working folder, leaving exactly this many bytes (whole pages) free.
-    bool fill(qint64 freeBytes)
-    {
-        const QByteArray path = m_folder + "/filling";
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0)
-            return false;
-        const QByteArray page(PageSize, 'r');
-        qint64 size = 0;
-        ssize_t written = 0;
-        while ((written = ::write(fd, page.constData(), page.size())) > 0)
-            size += written;
-        const bool full = written < 0 && errno == ENOSPC && size >= freeBytes;
-        const bool done = full && ::ftruncate(fd, size - freeBytes) == 0;
-        ::close(fd);
-        return done;
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
 };
 
 } // namespace
@@ -373,7 +323,7 @@ void GradeFaultsTest::faultKeepsEveryChange()
 
     // The fault mended (space freed, the file writable again), the same button writes every change.
     if (fault == Fault::FullDisk)
-        QVERIFY(smallDisk ? smallDisk->free() : (limitedDisk.fill(std::numeric_limits<qint64>::max()), true));
+        QVERIFY(smallDisk ? smallDisk->empty() : (limitedDisk.fill(std::numeric_limits<qint64>::max()), true));
     else
         QVERIFY(QFile::setPermissions(GradeFile, QFile::ReadOwner | QFile::WriteOwner));
     m_dialogs.clear();
