@@ -103,8 +103,12 @@ void registerScreens(ScreenSet& screens)
     screens.add(QStringLiteral("frmResultados"), [shared](ScreenSet& set) -> QWidget* {
         // The history is opened before the screen exists, so its message has no window of its own yet.
         HistorialEvaluaciones* history = shared->history(set.find(QStringLiteral("frmMenu")));
-        auto* screen =
-            new ResultsScreen(set, history, resultsScreenGrades(set, [shared] { return shared->lastGrado(); }));
+        ResultsScreen::Grades grades = resultsScreenGrades(set, [shared] { return shared->lastGrado(); });
+        grades.fijarSexo = [shared](QWidget* asking, const QString& archivo, int numero, const QString& nombre,
+                                    std::optional<Sexo> sexo) {
+            shared->fijarSexo(asking, archivo, numero, nombre, sexo);
+        };
+        auto* screen = new ResultsScreen(set, history, std::move(grades));
         shared->setResultsScreen(screen);
         return screen;
     });

@@ -46,6 +46,12 @@ void SharedState::anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacio
     afterWrite(asking, historyObject(asking).anotar(evaluacion));
 }
 
+void SharedState::fijarSexo(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
+                            std::optional<Sexo> sexo)
+{
+    afterWrite(asking, historyObject(asking).fijarSexo(archivo, numero, nombre, sexo));
+}
+
 void SharedState::writePending(QWidget* asking)
 {
     if (m_history && m_history->hayPendientes())
@@ -97,8 +103,7 @@ void SharedState::writeAtEnd()
 void SharedState::olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde)
 {
     if (HistorialEvaluaciones* h = history(asking))
-        if (const auto failure = h->olvidarEvaluaciones(archivo, desde))
-            tellOnce(asking, *failure);
+        afterWrite(asking, h->olvidarEvaluaciones(archivo, desde));
 }
 
 void SharedState::follow(GradeScreen* screen, int grado)

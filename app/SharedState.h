@@ -30,6 +30,8 @@ public:
     void anotar(QWidget* asking, const HistorialEvaluaciones::Evaluacion& evaluacion);
     // The evaluations of records dropped unsaved leave the history: each record's number, from the time given on.
     void olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde);
+    void fijarSexo(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
+                   std::optional<Sexo> sexo);
     // Tries the writes kept for later again, telling asking of a cause not told yet.
     void writePending(QWidget* asking);
 

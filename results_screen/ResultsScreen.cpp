@@ -294,7 +294,9 @@ void ResultsScreen::storeSexo(int numero, const QString& nombre, std::optional<S
                            QStringLiteral("El sexo no se puede guardar: no hay base de datos de resultados."));
         return;
     }
-    if (const auto failure = m_history->fijarSexo(shownTab().archivo, numero, nombre, sexo))
+    if (m_grades.fijarSexo)
+        m_grades.fijarSexo(this, shownTab().archivo, numero, nombre, sexo);
+    else if (const auto failure = m_history->fijarSexo(shownTab().archivo, numero, nombre, sexo))
         Dialogs::showError(this, Title, *failure);
     reload();
 }

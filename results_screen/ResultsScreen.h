@@ -57,6 +57,11 @@ public:
         std::function<QList<SheetDrawing::Sheet>(int grado, const QList<ResultadoAlumno>& alumnos)> sheets;
         // The grade whose screen was used last, or 0; the screen turns to it each time it is shown.
         std::function<int()> lastUsed;
+        // Stores a pupil's sex typed into the table, telling asking of a failure as the program tells the history's
+        // failures (once for each cause, the write kept and tried again); unset, the screen writes and tells itself.
+        std::function<void(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
+                           std::optional<Sexo> sexo)>
+            fijarSexo;
     };
 
     // history may be null: the screen then knows no sex and no dates.

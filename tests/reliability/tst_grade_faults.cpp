@@ -25,8 +25,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -371,6 +371,12 @@ private slots:
                  qPrintable(m_dialogs.errors()[0]));
         QVERIFY(!pending->isHidden());
         QCOMPARE(pending->text(), QStringLiteral("2 evaluaciones sin guardar en el historial"));
+        // A sex typed into the table waits with them, and the same cause is not told again.
+        QAbstractItemModel* model = table(screen)->model();
+        QVERIFY(
+            model->setData(model->index(int(shownSlots(screen).indexOf(4)), int(Columna::Sexo)), QStringLiteral("m")));
+        QTest::qWait(50);
+        QCOMPARE(m_dialogs.errors().size(), 1);
 
         QVERIFY(lock.release());
         QTRY_VERIFY_WITH_TIMEOUT(pending->isHidden(), 4 * 3000);
@@ -384,6 +390,7 @@ private slots:
         QCOMPARE(m_dialogs.errors().size(), 1);
         QTRY_COMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
                      QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QTRY_COMPARE(cell(screen, 4, Columna::Sexo).toString(), QStringLiteral("M"));
     }
 
     void opensOnTheGradeUsedLast()
