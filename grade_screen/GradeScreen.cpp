@@ -81,6 +81,10 @@ GradeFileLock::Outcome GradeScreen::lock()
 
 void GradeScreen::offerRecovery()
 {
+    if (const std::optional<QString> stranger = m_recovery.notAPlainFile()) {
+        Dialogs::showError(nullptr, windowTitle(), *stranger);
+        return;
+    }
     if (!m_recovery.exists())
         return;
     const std::optional<RecoveryFile::Kept> kept = m_recovery.read();

@@ -1,6 +1,7 @@
 #include "records/RecoveryFile.h"
 
 #include "records/ArchivoGrado.h"
+#include "records/FileFailureMessage.h"
 #include "records/SealedBytes.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,8 +33,21 @@ bool isPlainFile(const QString& path)
     return info.isFile() && !info.isSymLink();
 }
 
+// Something at the name that is neither a plain file nor a link (a FIFO, a device, a folder): never opened, replaced
+// or removed, for whoever put it there. Its mode, when there is one.
+std::optional<mode_t> strangerAt(const QString& path)
+{
+    struct stat info
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+        return std::nullopt;
+    return info.st_mode;
+}
+
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
+    if (strangerAt(path))
+        return false;
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return false;
     QSaveFile file(path);
@@ -177,8 +193,17 @@ bool RecoveryFile::exists() const
 
 void RecoveryFile::remove()
 {
-    QFile::remove(m_path);
-    QFile::remove(m_statePath);
+    for (const QString& path : {m_path, m_statePath})
+        if (!strangerAt(path))
+            QFile::remove(path);
+}
+
+std::optional<QString> RecoveryFile::notAPlainFile() const
+{
+    for (const QString& path : {m_path, m_statePath})
+        if (const std::optional<mode_t> mode = strangerAt(path))
+            return FileFailureMessage::notAPlainFile(path, *mode);
+    return std::nullopt;
 }
 
 QString RecoveryFile::setAside(const QString& path)

@@ -61,6 +61,9 @@ public:
     // The newest of the two copies; nothing when there is none, or it is not one of these, or its checksum fails.
     std::optional<Kept> read() const;
     bool exists() const;
+    // The message when something that is no file (a FIFO, a device, a folder) stands at either name: it is never
+    // opened, replaced or removed, and the changes go to the other place.
+    std::optional<QString> notAPlainFile() const;
     // Both copies.
     void remove();
     // Moves a copy out of the way under a name that says it belongs to another grade; the new name, or empty when

@@ -75,6 +75,13 @@ void GradeCompanionsTest::notAPlainFileIsNeverOpened_data()
         << "TERCERO.dat-journal" << true << journalAside.arg("es una tubería (FIFO), no un archivo de datos") << true;
     QTest::newRow("folder at the journal's name")
         << "TERCERO.dat-journal" << false << journalAside.arg("es un directorio") << true;
+    QTest::newRow("FIFO at the recovery file's name")
+        << "TERCERO.dat.recovery" << true
+        << "No se pudo abrir el archivo \"TERCERO.dat.recovery\": es una tubería (FIFO), no un archivo de datos."
+        << true;
+    QTest::newRow("folder at the recovery file's name")
+        << "TERCERO.dat.recovery" << false << "No se pudo abrir el archivo \"TERCERO.dat.recovery\": es un directorio."
+        << true;
 }
 
 void GradeCompanionsTest::notAPlainFileIsNeverOpened()
@@ -100,7 +107,13 @@ void GradeCompanionsTest::notAPlainFileIsNeverOpened()
     if (grade) {
         saveFirstRecord(grade, QStringLiteral("Ana"));
         QCOMPARE(nameOf(fileBytes(GradeFile), 1), QByteArray("Ana"));
-        QVERIFY(QFileInfo::exists(RollbackJournal::setAsidePathFor(GradeFile)));
+        if (name.endsWith(QStringLiteral("-journal"))) {
+            QVERIFY(QFileInfo::exists(RollbackJournal::setAsidePathFor(GradeFile)));
+        } else {
+            // Neither replaced by the changes kept while typing nor removed by the save.
+            QVERIFY(QFileInfo(name).exists() && !QFileInfo(name).isFile());
+            QCOMPARE(QFileInfo(name).isDir(), !fifo);
+        }
     } else {
         // Left as it was found, for whoever put it there.
         QCOMPARE(QFileInfo(name).isDir(), !fifo);
