@@ -120,7 +120,7 @@ QString RecoveryFile::pathFor(const QString& gradeFileName)
 
 QString RecoveryFile::stateFolder()
 {
-    // The base directory specification ignores a relative XDG_STATE_HOME.
+    // XDG's base-directory rules ignore a relative XDG_STATE_HOME.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
