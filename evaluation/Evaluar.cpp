@@ -122,8 +122,8 @@ QString conSugerencia(const QString& motivo, const QString& sugerencia)
     return sugerencia.isEmpty() ? motivo : motivo + QStringLiteral(". ¿%1?").arg(sugerencia);
 }
 
-// m.ss, from 1.00 to 9.59, the seconds 00 to 59; one digit after the separator counts as tens, as the norms write
-// 1.4 for 1 min 40 s. Three digits without a separator are read as a time whose point was left out: 152 is 1.52.
+// m.ss, from 1.00 to 9.59, the seconds 00 to 59; one digit after the separator counts as tens (1.4 is 1 min 40 s,
+// and 1.6 no time). Three digits without a separator are read as a time whose point was left out: 152 is 1.52.
 Lectura leerResistencia(QStringView texto, const QLocale& locale)
 {
     if (const std::optional<Ausencia> ausencia = ausenciaDeEntrada(texto))
@@ -188,9 +188,10 @@ struct MediaFuerza
     QString motivo;
 };
 
-// All three counts are read before any is added, so a count that cannot be read is reported as such even when
-// the counts before it already overflow their sum. A code in any of them leaves strength without a score, the first
-// code naming why; the others may then be empty, but what is typed in them must still be a count or a code.
+// All three counts are checked before any is added, and the first that cannot be used stops the run; counts of at
+// most 150 keep every sum inside 16 bits, so the checked addition only guards the bounds. A code in any of them
+// leaves strength without a score, the first code naming why; the others may then be empty, but what is typed in
+// them must still be a count or a code.
 template <typename T>
 MediaFuerza mediaFuerzaEn(const EntradasPrueba& entradas, const QLocale& locale,
                           NumberText::Conversion<T> (*convertir)(QStringView, const QLocale&))
