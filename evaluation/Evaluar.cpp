@@ -1,8 +1,10 @@
 #include "evaluation/Evaluar.h"
 
+#include "evaluation/Ausencia.h"
 #include "evaluation/Banda.h"
 #include "evaluation/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,10 @@ constexpr Umbrales UmbralesPromedio{100, 75, 50, 25, 15};
 const QString MotivoNoNumero = QStringLiteral("Escriba un número");
 const QString MotivoDemasiadoGrande = QStringLiteral("Número demasiado grande");
 const QString MotivoSumaDemasiadoGrande = QStringLiteral("La suma de las tres pruebas de fuerza es demasiado grande");
+const QString MotivoResistencia = QStringLiteral("El tiempo de 400 m va de 1.00 a 9.59 (minutos.segundos)");
+const QString MotivoSegundos = QStringLiteral("Los segundos van de 00 a 59: 1.4 son 1 min 40 s");
+const QString MotivoVelocidad = QStringLiteral("El tiempo de 50 m va de 5.0 a 30.0 segundos");
+const QString MotivoConteo = QStringLiteral("Escriba un número entero de 0 a 150");
 
 // Anything past the fourth threshold takes the last band. The fifth threshold of the tables only marks where
 // their last band starts, and the values between the two would otherwise get no band at all.
@@ -53,15 +59,139 @@ ResultadoEvaluar detenido(CeldasResultado celdas, Capacidad capacidad, TipoCelda
     return {std::move(celdas), paro, std::move(motivo)};
 }
 
+// An entry as the evaluation takes it: a number that a child of 6 to 12 can reach, the code of a test not done, or
+// neither, and then why not.
+struct Lectura
+{
+    double valor = 0.0;
+    std::optional<Ausencia> ausencia;
+    QString motivo; // empty when the entry can be used
+
+    bool usable() const { return motivo.isEmpty(); }
+};
+
+Lectura rechazo(QString motivo)
+{
+    return {0.0, std::nullopt, std::move(motivo)};
+}
+
+bool esCifra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits of a number NumberText read, before and after its decimal separator.
+struct Cifras
+{
+    QStringView enteras;
+    bool separador = false;
+    QStringView decimales;
+};
+
+// None when the number carries a sign: what lies between its leading and trailing digits is then no separator.
+std::optional<Cifras> cifrasSinSigno(QStringView numero, const QLocale& locale)
+{
+    numero = numero.trimmed();
+    qsizetype finEnteras = 0;
+    while (finEnteras < numero.size() && esCifra(numero[finEnteras]))
+        ++finEnteras;
+    qsizetype inicioDecimales = numero.size();
+    while (inicioDecimales > finEnteras && esCifra(numero[inicioDecimales - 1]))
+        --inicioDecimales;
+    const QStringView separador = numero.sliced(finEnteras, inicioDecimales - finEnteras);
+    if (!separador.isEmpty() && separador != QStringView(locale.decimalPoint()) && separador != u".")
+        return std::nullopt;
+    return Cifras{numero.first(finEnteras), !separador.isEmpty(), numero.sliced(inicioDecimales)};
+}
+
+// A number without a sign, or why it cannot be one; the code of a test not done is taken before.
+Lectura leerNumero(QStringView texto, const QLocale& locale, const QString& motivoFuera, std::optional<Cifras>& cifras)
+{
+    const NumberText::Conversion<double> numero = NumberText::toDouble(texto, locale);
+    if (!numero.ok())
+        return rechazo(motivoPara(numero.status));
+    cifras = cifrasSinSigno(texto, locale);
+    if (!cifras)
+        return rechazo(motivoFuera);
+    return {numero.value, std::nullopt, {}};
+}
+
+// The slip a number out of its bounds most likely is, as the teacher would type it right; empty without a guess.
+QString conSugerencia(const QString& motivo, const QString& sugerencia)
+{
+    return sugerencia.isEmpty() ? motivo : motivo + QStringLiteral(". ¿%1?").arg(sugerencia);
+}
+
+// m.ss, from 1.00 to 9.59, the seconds 00 to 59; one digit after the separator counts as tens (1.4 is 1 min 40 s,
+// and 1.6 no time). Three digits without a separator are read as a time whose point was left out: 152 is 1.52.
+Lectura leerResistencia(QStringView texto, const QLocale& locale)
+{
+    if (const std::optional<Ausencia> ausencia = ausenciaDeEntrada(texto))
+        return {0.0, ausencia, {}};
+    std::optional<Cifras> cifras;
+    const Lectura numero = leerNumero(texto, locale, MotivoResistencia, cifras);
+    if (!numero.usable())
+        return numero;
+    if (numero.valor < 1.0 || numero.valor > 9.59) {
+        QString sugerencia;
+        if (!cifras->separador && cifras->enteras.size() == 3 && cifras->enteras[0] != u'0' &&
+            cifras->enteras.sliced(1).toInt() <= 59)
+            sugerencia = QStringLiteral("%1.%2").arg(cifras->enteras.first(1), cifras->enteras.sliced(1));
+        return rechazo(conSugerencia(MotivoResistencia, sugerencia));
+    }
+    if ((cifras->decimales.toString() + QStringLiteral("00")).first(2).toInt() > 59)
+        return rechazo(MotivoSegundos);
+    return numero;
+}
+
+// Seconds, from 5.0 to 30.0. Two or three digits without a separator are read as tenths whose point was left out:
+// 94 is 9.4.
+Lectura leerVelocidad(QStringView texto, const QLocale& locale)
+{
+    if (const std::optional<Ausencia> ausencia = ausenciaDeEntrada(texto))
+        return {0.0, ausencia, {}};
+    std::optional<Cifras> cifras;
+    const Lectura numero = leerNumero(texto, locale, MotivoVelocidad, cifras);
+    if (!numero.usable() || (numero.valor >= 5.0 && numero.valor <= 30.0))
+        return numero;
+    QString sugerencia;
+    const QStringView enteras = cifras->enteras;
+    if (!cifras->separador && (enteras.size() == 2 || enteras.size() == 3) && enteras[0] != u'0') {
+        const int decimas = enteras.toInt();
+        if (decimas >= 50 && decimas <= 300)
+            sugerencia = QStringLiteral("%1.%2").arg(enteras.chopped(1), enteras.last(1));
+    }
+    return rechazo(conSugerencia(MotivoVelocidad, sugerencia));
+}
+
+// A whole number from 0 to 150; "12.0" is 12, "12.5" no count.
+Lectura leerConteo(QStringView texto, const QLocale& locale)
+{
+    if (const std::optional<Ausencia> ausencia = ausenciaDeEntrada(texto))
+        return {0.0, ausencia, {}};
+    std::optional<Cifras> cifras;
+    const Lectura numero = leerNumero(texto, locale, MotivoConteo, cifras);
+    if (!numero.usable())
+        return numero;
+    const bool entero =
+        std::all_of(cifras->decimales.begin(), cifras->decimales.end(), [](QChar c) { return c == u'0'; });
+    if (!entero || numero.valor < 0.0 || numero.valor > 150.0)
+        return rechazo(MotivoConteo);
+    return numero;
+}
+
 struct MediaFuerza
 {
     double valor = 0.0;
+    std::optional<Ausencia> ausencia;
     Entrada paro = Entrada::Ninguna;
     QString motivo;
 };
 
-// All three counts are read before any is added, so a count that cannot be read is reported as such even when
-// the counts before it already overflow their sum.
+// All three counts are checked before any is added, and the first that cannot be used stops the run; counts of at
+// most 150 keep every sum inside 16 bits, so the checked addition only guards the bounds. A code in any of them
+// leaves strength without a score, the first code naming why; the others may then be empty, but what is typed in
+// them must still be a count or a code.
 template <typename T>
 MediaFuerza mediaFuerzaEn(const EntradasPrueba& entradas, const QLocale& locale,
                           NumberText::Conversion<T> (*convertir)(QStringView, const QLocale&))
@@ -71,21 +201,35 @@ MediaFuerza mediaFuerzaEn(const EntradasPrueba& entradas, const QLocale& locale,
         {Entrada::Abdominales, &entradas.abdominales},
         {Entrada::Sentadillas, &entradas.sentadillas},
     }};
+    std::optional<Ausencia> ausencia;
+    for (const auto& conteo : conteos)
+        if (!ausencia)
+            ausencia = ausenciaDeEntrada(*conteo.second);
+    for (const auto& [entrada, texto] : conteos) {
+        if (ausencia && texto->trimmed().isEmpty())
+            continue;
+        const Lectura lectura = leerConteo(*texto, locale);
+        if (!lectura.usable())
+            return {0.0, std::nullopt, entrada, lectura.motivo};
+    }
+    if (ausencia)
+        return {0.0, ausencia, Entrada::Ninguna, {}};
+
     std::array<T, 3> valores{};
     for (std::size_t i = 0; i < conteos.size(); ++i) {
         const NumberText::Conversion<T> conteo = convertir(*conteos[i].second, locale);
         if (!conteo.ok())
-            return {0.0, conteos[i].first, motivoPara(conteo.status)};
+            return {0.0, std::nullopt, conteos[i].first, motivoPara(conteo.status)};
         valores[i] = conteo.value;
     }
     T suma = valores[0];
     for (std::size_t i = 1; i < valores.size(); ++i) {
         const std::optional<T> parcial = NumberText::addChecked(suma, valores[i]);
         if (!parcial)
-            return {0.0, conteos[i].first, MotivoSumaDemasiadoGrande};
+            return {0.0, std::nullopt, conteos[i].first, MotivoSumaDemasiadoGrande};
         suma = *parcial;
     }
-    return {double(suma) / 3.0, Entrada::Ninguna, {}};
+    return {double(suma) / 3.0, std::nullopt, Entrada::Ninguna, {}};
 }
 
 MediaFuerza mediaFuerza(const EntradasPrueba& entradas, RangoConteo rango, const QLocale& locale)
@@ -114,6 +258,18 @@ std::optional<qint16> promedioDe(const CeldasResultado& celdas, const QLocale& l
     return qint16(promedio);
 }
 
+void escribirBanda(CeldasResultado& celdas, Capacidad capacidad, const Banda& banda)
+{
+    celdas.celda(capacidad, TipoCelda::Puntaje) = banda.porcentaje.toString();
+    celdas.celda(capacidad, TipoCelda::Nivel) = banda.nivel.toString();
+}
+
+void escribirAusencia(CeldasResultado& celdas, Capacidad capacidad, Ausencia ausencia)
+{
+    celdas.celda(capacidad, TipoCelda::Puntaje) = textoAusencia(ausencia);
+    celdas.celda(capacidad, TipoCelda::Nivel) = textoAusencia(ausencia);
+}
+
 } // namespace
 
 ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& antes, const NormaGrado& norma,
@@ -122,29 +278,41 @@ ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& 
     CeldasResultado celdas = antes;
 
     // Endurance score and level.
-    const NumberText::Conversion<double> resistencia = NumberText::toDouble(entradas.resistencia, locale);
-    if (!resistencia.ok())
-        return detenido(celdas, Capacidad::Resistencia, TipoCelda::Puntaje, Entrada::Resistencia,
-                        motivoPara(resistencia.status));
-    const Banda& bandaResistencia = bandaTiempo(resistencia.value, norma.UmbralesResistencia);
-    celdas.celda(Capacidad::Resistencia, TipoCelda::Puntaje) = bandaResistencia.porcentaje.toString();
-    celdas.celda(Capacidad::Resistencia, TipoCelda::Nivel) = bandaResistencia.nivel.toString();
+    const Lectura resistencia = leerResistencia(entradas.resistencia, locale);
+    if (!resistencia.usable())
+        return detenido(celdas, Capacidad::Resistencia, TipoCelda::Puntaje, Entrada::Resistencia, resistencia.motivo);
+    if (resistencia.ausencia)
+        escribirAusencia(celdas, Capacidad::Resistencia, *resistencia.ausencia);
+    else
+        escribirBanda(celdas, Capacidad::Resistencia, bandaTiempo(resistencia.valor, norma.UmbralesResistencia));
 
     // Speed score and level.
-    const NumberText::Conversion<double> velocidad = NumberText::toDouble(entradas.velocidad, locale);
-    if (!velocidad.ok())
-        return detenido(celdas, Capacidad::Velocidad, TipoCelda::Puntaje, Entrada::Velocidad,
-                        motivoPara(velocidad.status));
-    const Banda& bandaVelocidad = bandaTiempo(velocidad.value, norma.UmbralesVelocidad);
-    celdas.celda(Capacidad::Velocidad, TipoCelda::Puntaje) = bandaVelocidad.porcentaje.toString();
-    celdas.celda(Capacidad::Velocidad, TipoCelda::Nivel) = bandaVelocidad.nivel.toString();
+    const Lectura velocidad = leerVelocidad(entradas.velocidad, locale);
+    if (!velocidad.usable())
+        return detenido(celdas, Capacidad::Velocidad, TipoCelda::Puntaje, Entrada::Velocidad, velocidad.motivo);
+    if (velocidad.ausencia)
+        escribirAusencia(celdas, Capacidad::Velocidad, *velocidad.ausencia);
+    else
+        escribirBanda(celdas, Capacidad::Velocidad, bandaTiempo(velocidad.valor, norma.UmbralesVelocidad));
 
     // Strength score. Every mean falls in a band, so the score cell never keeps the bare mean.
     const MediaFuerza fuerza = mediaFuerza(entradas, rango, locale);
     if (fuerza.paro != Entrada::Ninguna)
         return detenido(celdas, Capacidad::Fuerza, TipoCelda::Puntaje, fuerza.paro, fuerza.motivo);
     const Banda& bandaFuerza = bandaConteo(fuerza.valor, norma.UmbralesFuerza);
-    celdas.celda(Capacidad::Fuerza, TipoCelda::Puntaje) = bandaFuerza.porcentaje.toString();
+    if (fuerza.ausencia)
+        escribirAusencia(celdas, Capacidad::Fuerza, *fuerza.ausencia);
+    else
+        celdas.celda(Capacidad::Fuerza, TipoCelda::Puntaje) = bandaFuerza.porcentaje.toString();
+
+    // A capacity without a score leaves the mean without one: two scores are no mean of three.
+    if (resistencia.ausencia || velocidad.ausencia || fuerza.ausencia) {
+        if (!fuerza.ausencia)
+            celdas.celda(Capacidad::Fuerza, TipoCelda::Nivel) = bandaFuerza.nivel.toString();
+        celdas.celda(Capacidad::Promedio, TipoCelda::Puntaje) = SinPromedio.toString();
+        celdas.celda(Capacidad::Promedio, TipoCelda::Nivel) = SinPromedio.toString();
+        return {std::move(celdas), Entrada::Ninguna, {}};
+    }
 
     // Mean of the three scores. The score cells hold this run's band texts by now, so this cannot fail; if it
     // ever did, the mean cells would be emptied rather than left showing an earlier pupil's mean.

@@ -1,6 +1,8 @@
 #pragma once
 // Scores one pupil's five test results against a grade's norm row: the texts the eight result cells show
-// afterwards or, when an entry cannot be used, which entry stopped the run and why.
+// afterwards or, when an entry cannot be used, which entry stopped the run and why. An entry is used when it is a
+// number a child of 6 to 12 can reach (a 400 m time m.ss from 1.00 to 9.59, 50 m from 5.0 to 30.0 s, counts 0 to
+// 150), or the code of a test not done, which leaves its capacity and the mean without a score.
 
 #include "evaluation/CeldasResultado.h"
 #include "evaluation/Normas.h"

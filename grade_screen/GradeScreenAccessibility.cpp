@@ -43,6 +43,16 @@ void addShortcut(QWidget& screen, const KeyButtons& key)
     });
 }
 
+// A test's field takes the code of a test not done instead of a result. Its placeholder keeps the unit alone: in
+// the fields' face there is no room beside it for the codes.
+QString hintOf(const EntryField& f)
+{
+    QString hint = QString::fromUtf8(f.hint);
+    if (f.entrada != Entrada::Ninguna)
+        hint += QStringLiteral(". Si no hizo la prueba: AUS ausente, LES lesionado, EXE exento");
+    return hint;
+}
+
 } // namespace
 
 namespace GradeScreenAccessibility {
@@ -51,7 +61,7 @@ void attach(GradeForm& screen)
 {
     for (const EntryField& f : EntryFields) {
         QLineEdit* field = screen.entry(f.campo);
-        field->setToolTip(QString::fromUtf8(f.hint));
+        field->setToolTip(hintOf(f));
         field->setPlaceholderText(QString::fromUtf8(f.placeholder));
     }
 
@@ -75,7 +85,7 @@ QString hint(const GradeForm& screen, const QLineEdit& field)
 {
     for (const EntryField& f : EntryFields)
         if (screen.entry(f.campo) == &field)
-            return QString::fromUtf8(f.hint);
+            return hintOf(f);
     Q_ASSERT_X(false, "GradeScreenAccessibility::hint", "not an entry field of the screen");
     return {};
 }

@@ -83,15 +83,15 @@ inline constexpr std::array<EntryField, 7> EntryFields{{
     {"txtedad", "Edad", twipRect(2520, 2280, 1215, 495), RegistroAlumno::Campo::Edad, Entrada::Ninguna,
      "Edad en años cumplidos, por ejemplo 9", "años"},
     {"txtresistencia", "Resistencia", twipRect(2520, 2880, 1215, 495), RegistroAlumno::Campo::Resistencia,
-     Entrada::Resistencia, "Tiempo de 400 m en minutos.segundos: 2.35 son 2 min 35 s", "min.seg"},
+     Entrada::Resistencia, "Tiempo de 400 m en minutos.segundos, de 1.00 a 9.59: 2.35 son 2 min 35 s", "min.seg"},
     {"txtvelocidad", "Velocidad", twipRect(2520, 3480, 1215, 495), RegistroAlumno::Campo::Velocidad, Entrada::Velocidad,
-     "Tiempo de 50 m en segundos: 9.4 son 9 s y 4 décimas", "seg"},
+     "Tiempo de 50 m en segundos, de 5.0 a 30.0: 9.4 son 9 s y 4 décimas", "seg"},
     {"txtlagartijas", "Lagartijas", twipRect(2520, 4080, 1215, 495), RegistroAlumno::Campo::Lagartijas,
-     Entrada::Lagartijas, "Lagartijas: número de repeticiones bien hechas, por ejemplo 12", "rep."},
+     Entrada::Lagartijas, "Lagartijas: número de repeticiones bien hechas, de 0 a 150, por ejemplo 12", "rep."},
     {"txtabdominales", "Abdominales", twipRect(2520, 4680, 1215, 495), RegistroAlumno::Campo::Abdominales,
-     Entrada::Abdominales, "Abdominales: número de repeticiones completas, por ejemplo 20", "rep."},
+     Entrada::Abdominales, "Abdominales: número de repeticiones completas, de 0 a 150, por ejemplo 20", "rep."},
     {"txtsentadillas", "Sentadillas", twipRect(2520, 5280, 1215, 495), RegistroAlumno::Campo::Sentadillas,
-     Entrada::Sentadillas, "Sentadillas: repeticiones hechas en 20 segundos, por ejemplo 15", "rep."},
+     Entrada::Sentadillas, "Sentadillas: repeticiones hechas en 20 segundos, de 0 a 150, por ejemplo 15", "rep."},
 }};
 
 struct Option

@@ -23,6 +23,21 @@ QString nombreCapacidad(Capacidad capacidad)
     return {};
 }
 
+namespace {
+
+// Why a capacity has no score; for the mean, the reason of the first capacity without one.
+std::optional<Ausencia> ausenciaDe(const CeldasResultado& celdas, Capacidad capacidad)
+{
+    if (capacidad != Capacidad::Promedio)
+        return ausenciaDeCelda(celdas.nivel(capacidad));
+    for (const Capacidad medida : {Capacidad::Resistencia, Capacidad::Velocidad, Capacidad::Fuerza})
+        if (const std::optional<Ausencia> ausencia = ausenciaDeCelda(celdas.nivel(medida)))
+            return ausencia;
+    return std::nullopt;
+}
+
+} // namespace
+
 ResumenGrupo resumir(const QList<ResultadoAlumno>& alumnos)
 {
     ResumenGrupo resumen;
@@ -39,9 +54,12 @@ ResumenGrupo resumir(const QList<ResultadoAlumno>& alumnos)
         for (std::size_t capacidad = 0; capacidad < ResumenGrupo::NumeroCapacidades; ++capacidad) {
             const std::optional<int> nivel = indiceNivel(alumno.celdas->nivel(Capacidad(capacidad)));
             const std::optional<int> puntaje = alumno.puntaje(Capacidad(capacidad));
+            const std::optional<Ausencia> ausencia = ausenciaDe(*alumno.celdas, Capacidad(capacidad));
             for (const std::size_t grupo : grupos) {
                 if (nivel)
                     ++resumen.conteos[capacidad][grupo][std::size_t(*nivel)];
+                if (ausencia)
+                    ++resumen.ausencias[capacidad][grupo][std::size_t(*ausencia)];
                 if (puntaje) {
                     sumas[capacidad][grupo] += *puntaje;
                     ++sumados[capacidad][grupo];

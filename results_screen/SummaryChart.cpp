@@ -1,5 +1,7 @@
 #include "results_screen/SummaryChart.h"
 
+#include "evaluation/Ausencia.h"
+
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -95,8 +97,9 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
         painter.drawText(QPointF(swatch.right() + line * 0.3, legendTop + metrics.ascent()), name);
         x = swatch.right() + line * 0.3 + metrics.horizontalAdvance(name) + line * 1.2;
     }
-    painter.drawText(QPointF(x, legendTop + metrics.ascent()),
-                     QStringLiteral("Alumnos en cada nivel. Debajo, el puntaje medio de niños · niñas · todos"));
+    painter.drawText(
+        QPointF(x, legendTop + metrics.ascent()),
+        QStringLiteral("Alumnos en cada nivel o sin la prueba. Debajo, el puntaje medio de niños · niñas · todos"));
 
     // One panel per capacity, side by side.
     const QRectF panels = area.adjusted(0, line * 1.5, 0, 0);
@@ -107,6 +110,21 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
     for (const auto& capacidad : resumen.conteos)
         for (const auto& grupo : capacidad)
             most = std::max(most, *std::max_element(grupo.begin(), grupo.end()));
+    for (const auto& capacidad : resumen.ausencias)
+        for (const auto& grupo : capacidad)
+            most = std::max(most, *std::max_element(grupo.begin(), grupo.end()));
+    // The five levels, then a column for each reason a test was not done.
+    constexpr int Slots = ResumenGrupo::NumeroNiveles + ResumenGrupo::NumeroAusencias;
+    const auto countAt = [&resumen](Capacidad capacidad, Grupo grupo, int slot) {
+        return slot < ResumenGrupo::NumeroNiveles
+                   ? resumen.conteo(capacidad, grupo, slot)
+                   : resumen.conteo(capacidad, grupo, Ausencias[std::size_t(slot - ResumenGrupo::NumeroNiveles)]);
+    };
+    const auto slotName = [](int slot) {
+        return slot < ResumenGrupo::NumeroNiveles
+                   ? textoNivel(slot)
+                   : textoAusencia(Ausencias[std::size_t(slot - ResumenGrupo::NumeroNiveles)]);
+    };
 
     for (int c = 0; c < ResumenGrupo::NumeroCapacidades; ++c) {
         const auto capacidad = Capacidad(c);
@@ -118,12 +136,12 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
         const qreal meansTop = panel.bottom() - line;
         const qreal levelsTop = meansTop - line;
         const QRectF plot(panel.left(), panel.top() + line * 2.2, panel.width(), levelsTop - panel.top() - line * 2.2);
-        const qreal slot = plot.width() / ResumenGrupo::NumeroNiveles;
+        const qreal slot = plot.width() / Slots;
         const qreal barWidth = std::max<qreal>(slot * 0.8 / ResumenGrupo::NumeroGrupos, 1);
-        for (int n = 0; n < ResumenGrupo::NumeroNiveles; ++n) {
+        for (int n = 0; n < Slots; ++n) {
             const qreal slotLeft = plot.left() + n * slot + slot * 0.1;
             for (int g = 0; g < ResumenGrupo::NumeroGrupos; ++g) {
-                const int count = resumen.conteo(capacidad, Grupo(g), n);
+                const int count = countAt(capacidad, Grupo(g), n);
                 const qreal height = plot.height() * count / most;
                 const QRectF bar(slotLeft + g * barWidth, plot.bottom() - height, barWidth, height);
                 if (count > 0)
@@ -133,7 +151,7 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
                                  Qt::AlignHCenter | Qt::AlignBottom, QString::number(count));
             }
             painter.drawText(QRectF(plot.left() + n * slot, levelsTop, slot, line), Qt::AlignHCenter | Qt::AlignTop,
-                             textoNivel(n));
+                             slotName(n));
         }
         painter.setPen(QPen(Qt::black, 0));
         painter.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 
 // The norm rows typed again from the printed tables, so that a wrong value in the code's table shows up here.
@@ -68,6 +70,13 @@ QString timeNextTo(const char* threshold, int side)
     return QString::number(QByteArray(threshold).toDouble() + (side - 1) * 0.001, 'f', 3);
 }
 
+// Whether a 400 m entry is a time m.ss: "1.7" is 1 min 70 s and "1.999" 1 min 99.9 s, which no clock shows, and
+// such thresholds of the printed tables, or times beside them, can only be refused.
+bool isTime(const QString& endurance)
+{
+    return (endurance.section(u'.', 1) + QStringLiteral("00")).left(2).toInt() <= 59;
+}
+
 } // namespace
 
 char* toString(const CeldasResultado& c)
@@ -89,12 +98,14 @@ private slots:
     void gapsOfThePrintedTablesAndExtremeValues();
     void meanOfTheThreeScores_data();
     void meanOfTheThreeScores();
-    void fractionalCountsRoundHalfToEven_data();
-    void fractionalCountsRoundHalfToEven();
+    void entriesOutsideWhatAChildCanDoAreRefused_data();
+    void entriesOutsideWhatAChildCanDoAreRefused();
+    void testsNotDoneShowTheirReason_data();
+    void testsNotDoneShowTheirReason();
     void stopsAtTheFirstUnusableEntry_data();
     void stopsAtTheFirstUnusableEntry();
-    void countRangeDependsOnSexAndGrade_data();
-    void countRangeDependsOnSexAndGrade();
+    void countBoundsAreTheSameForEverySexAndGrade_data();
+    void countBoundsAreTheSameForEverySexAndGrade();
     void entriesFollowTheLocale_data();
     void entriesFollowTheLocale();
 };
@@ -116,7 +127,7 @@ void EvaluarTest::bandAroundEveryThreshold_data()
     QTest::addColumn<QString>("speed");
     QTest::addColumn<QStringList>("counts");
     QTest::addColumn<int>("capacity"); // 0 endurance, 1 speed, 2 strength
-    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("band");     // 0: no time, refused
 
     for (Sexo sexo : {Sexo::Hombre, Sexo::Mujer}) {
         const PrintedRow* rows = sexo == Sexo::Hombre ? PrintedRowsHombre : PrintedRowsMujer;
@@ -136,7 +147,7 @@ void EvaluarTest::bandAroundEveryThreshold_data()
                     QTest::addRow("%s%d endurance t%d %s", sexLetter, grado, k + 1, Sides[side])
                         << sexo << grado << endurance << BestEntries.velocidad
                         << QStringList{BestEntries.lagartijas, BestEntries.abdominales, BestEntries.sentadillas} << 0
-                        << TimeBand[k][side];
+                        << (isTime(endurance) ? TimeBand[k][side] : 0);
                     QTest::addRow("%s%d speed t%d %s", sexLetter, grado, k + 1, Sides[side])
                         << sexo << grado << BestEntries.resistencia << speed
                         << QStringList{BestEntries.lagartijas, BestEntries.abdominales, BestEntries.sentadillas} << 1
@@ -163,6 +174,10 @@ void EvaluarTest::bandAroundEveryThreshold()
     const EntradasPrueba entradas{endurance, speed, counts[0], counts[1], counts[2]};
     const ResultadoEvaluar r =
         Evaluar(entradas, EarlierCells, normaPara(sexo, grado), rangoConteoPara(sexo, grado), English);
+    if (band == 0) {
+        QCOMPARE(r.paro, Entrada::Resistencia);
+        return;
+    }
     QCOMPARE(r.paro, Entrada::Ninguna);
     const QString* const scores[3] = {&r.celdas.label11, &r.celdas.label12, &r.celdas.label13};
     const QString* const levels[3] = {&r.celdas.label23, &r.celdas.label24, &r.celdas.label25};
@@ -211,15 +226,10 @@ void EvaluarTest::gapsOfThePrintedTablesAndExtremeValues_data()
     QTest::newRow("M2 strength sum 34") << Sexo::Mujer << 2 << withCountSum(34) << strength15;
     QTest::newRow("M3 strength sum 29") << Sexo::Mujer << 3 << withCountSum(29) << strength15;
 
-    // No entry is judged for plausibility.
-    QTest::newRow("endurance 0") << Sexo::Hombre << 3 << withTimes("0", "7.0")
-                                 << cells("100", "I", "100", "I", "100", "I", "100", "I");
-    QTest::newRow("negative endurance") << Sexo::Hombre << 3 << withTimes("-1.5", "7.0")
-                                        << cells("100", "I", "100", "I", "100", "I", "100", "I");
-    QTest::newRow("seconds past 59, 1.75")
-        << Sexo::Hombre << 3 << withTimes("1.75", "7.0") << cells("50", "III", "100", "I", "100", "I", "83", "II");
-    QTest::newRow("huge speed") << Sexo::Hombre << 3 << withTimes("1.0", "99999") << speed15;
-    QTest::newRow("negative counts") << Sexo::Hombre << 3 << withCountSum(-30) << strength15;
+    // The slowest times a child can run and the fewest counts still take the last band.
+    QTest::newRow("endurance 9.59") << Sexo::Hombre << 3 << withTimes("9.59", "7.0") << endurance15;
+    QTest::newRow("speed 30.0") << Sexo::Mujer << 3 << withTimes("1.0", "30.0") << speed15;
+    QTest::newRow("no counts at all") << Sexo::Mujer << 3 << withCountSum(0) << strength15;
 }
 
 void EvaluarTest::gapsOfThePrintedTablesAndExtremeValues()
@@ -275,12 +285,12 @@ void EvaluarTest::meanOfTheThreeScores()
     QFETCH(QString, mean);
     QFETCH(QString, level);
 
-    // Entries of a grade-3 boy that land exactly on each band's threshold.
-    const PrintedRow& row = PrintedRowsHombre[2];
+    // Entries of a grade-1 boy that land exactly on each band's threshold, every one of them a time m.ss.
+    const PrintedRow& row = PrintedRowsHombre[0];
     const QString count = QString::number(row.strength[strengthBand - 1]);
     const EntradasPrueba entradas{row.endurance[enduranceBand - 1], row.speed[speedBand - 1], count, count, count};
     const ResultadoEvaluar r =
-        Evaluar(entradas, EarlierCells, normaPara(Sexo::Hombre, 3), RangoConteo::Bits32, English);
+        Evaluar(entradas, EarlierCells, normaPara(Sexo::Hombre, 1), RangoConteo::Bits32, English);
     QCOMPARE(r.paro, Entrada::Ninguna);
     QCOMPARE(r.celdas.label11, QString(ScoreTexts[enduranceBand - 1]));
     QCOMPARE(r.celdas.label12, QString(ScoreTexts[speedBand - 1]));
@@ -289,39 +299,152 @@ void EvaluarTest::meanOfTheThreeScores()
     QCOMPARE(r.celdas.label26, level);
 }
 
-void EvaluarTest::fractionalCountsRoundHalfToEven_data()
+void EvaluarTest::entriesOutsideWhatAChildCanDoAreRefused_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QStringList>("counts");
-    QTest::addColumn<QString>("score");
-    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("entry"); // 0 endurance, 1 speed, 2 push-ups, 3 sit-ups, 4 squats
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason"); // empty: the entry is used
 
-    // Grade-3 boys: s1 = 27, s4 = 15. Each row lands on the other side of a threshold if halves are rounded up
-    // or fractions dropped.
-    QTest::newRow("halves down to even") << English << QStringList{"14.5", "14.5", "16"} << "15"
-                                         << "SN";
-    QTest::newRow("halves up to even") << English << QStringList{"15.5", "15.5", "14"} << "25"
-                                       << "IV";
-    QTest::newRow("mixed halves below s1") << English << QStringList{"26.5", "26.5", "28.5"} << "75"
-                                           << "II";
-    QTest::newRow("decimal comma, es_ES") << Spain << QStringList{"15,5", "15,5", "14"} << "25"
-                                          << "IV";
-    QTest::newRow("beyond half") << English << QStringList{"14.51", "14.51", "16"} << "25"
-                                 << "IV";
+    const QString endurance = "El tiempo de 400 m va de 1.00 a 9.59 (minutos.segundos)";
+    const QString seconds = "Los segundos van de 00 a 59: 1.4 son 1 min 40 s";
+    const QString speed = "El tiempo de 50 m va de 5.0 a 30.0 segundos";
+    const QString count = "Escriba un número entero de 0 a 150";
+    const QString notANumber = "Escriba un número";
+    struct Case
+    {
+        const char* name;
+        int entry;
+        const char* text;
+        QString reason;
+        const QLocale& locale = English;
+    };
+    const Case cases[] = {
+        {"400 m 1.00", 0, "1.00", {}},
+        {"400 m 1, whole minutes", 0, "1", {}},
+        {"400 m 1.01", 0, "1.01", {}},
+        {"400 m 0.59", 0, "0.59", endurance},
+        {"400 m 0", 0, "0", endurance},
+        {"400 m 9.58", 0, "9.58", {}},
+        {"400 m 9.59", 0, "9.59", {}},
+        {"400 m 9.60", 0, "9.60", endurance},
+        {"400 m 1.59", 0, "1.59", {}},
+        {"400 m 1.599", 0, "1.599", {}},
+        {"400 m 1.60", 0, "1.60", seconds},
+        {"400 m 1.5, tens of seconds", 0, "1.5", {}},
+        {"400 m 1.6, tens of seconds", 0, "1.6", seconds},
+        {"400 m 1.75", 0, "1.75", seconds},
+        {"400 m 152, point left out", 0, "152", endurance + ". ¿1.52?"},
+        {"400 m 959, point left out", 0, "959", endurance + ". ¿9.59?"},
+        {"400 m 960, no time", 0, "960", endurance},
+        {"400 m 1520, no guess", 0, "1520", endurance},
+        {"400 m negative", 0, "-1", endurance},
+        {"400 m with a plus", 0, "+1.50", endurance},
+        {"400 m with an exponent", 0, "1e0", notANumber},
+        {"400 m with a blank inside", 0, "1 .50", notANumber},
+        {"400 m 1,52 es_ES", 0, "1,52", {}, Spain},
+        {"400 m 1,75 es_ES", 0, "1,75", seconds, Spain},
+        {"50 m 5.0", 1, "5.0", {}},
+        {"50 m 5", 1, "5", {}},
+        {"50 m 5.1", 1, "5.1", {}},
+        {"50 m 4.9", 1, "4.9", speed},
+        {"50 m 29.9", 1, "29.9", {}},
+        {"50 m 30.0", 1, "30.0", {}},
+        {"50 m 30.1", 1, "30.1", speed},
+        {"50 m 94, point left out", 1, "94", speed + ". ¿9.4?"},
+        {"50 m 123, point left out", 1, "123", speed + ". ¿12.3?"},
+        {"50 m 300, point left out", 1, "300", speed + ". ¿30.0?"},
+        {"50 m 301, no guess", 1, "301", speed},
+        {"50 m 4, no guess", 1, "4", speed},
+        {"50 m negative", 1, "-9.4", speed},
+        {"50 m with a plus", 1, "+9.4", speed},
+        {"50 m with an exponent", 1, "1e1", notANumber},
+        {"50 m 9,4 es_ES", 1, "9,4", {}, Spain},
+        {"push-ups 0", 2, "0", {}},
+        {"push-ups 150", 2, "150", {}},
+        {"push-ups 151", 2, "151", count},
+        {"sit-ups 149", 3, "149", {}},
+        {"sit-ups 151", 3, "151", count},
+        {"sit-ups 2147483648", 3, "2147483648", count},
+        {"squats 150", 4, "150", {}},
+        {"squats 151", 4, "151", count},
+        {"squats negative", 4, "-1", count},
+        {"squats with a plus", 4, "+5", count},
+        {"squats 10.5", 4, "10.5", count},
+        {"squats 12.0, a whole number", 4, "12.0", {}},
+        {"squats 12,0 es_ES", 4, "12,0", {}, Spain},
+        {"squats 12,5 es_ES", 4, "12,5", count, Spain},
+        {"squats with an exponent", 4, "1e2", notANumber},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.name) << c.locale << c.entry << QString::fromUtf8(c.text) << c.reason;
 }
 
-void EvaluarTest::fractionalCountsRoundHalfToEven()
+void EvaluarTest::entriesOutsideWhatAChildCanDoAreRefused()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QStringList, counts);
-    QFETCH(QString, score);
-    QFETCH(QString, level);
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
 
-    const EntradasPrueba entradas{"1.55", "9.0", counts[0], counts[1], counts[2]};
-    const ResultadoEvaluar r = Evaluar(entradas, EarlierCells, normaPara(Sexo::Hombre, 3), RangoConteo::Bits32, locale);
+    EntradasPrueba entradas = WorkedExample;
+    QString* entries[5] = {&entradas.resistencia, &entradas.velocidad, &entradas.lagartijas, &entradas.abdominales,
+                           &entradas.sentadillas};
+    *entries[entry] = text;
+    const Entrada stops[5] = {Entrada::Resistencia, Entrada::Velocidad, Entrada::Lagartijas, Entrada::Abdominales,
+                              Entrada::Sentadillas};
+    // The girls of grade 3 count in 16 bits, everyone else in 32: the same bounds for both.
+    for (const Sexo sexo : {Sexo::Hombre, Sexo::Mujer}) {
+        const ResultadoEvaluar r =
+            Evaluar(entradas, EarlierCells, normaPara(sexo, 3), rangoConteoPara(sexo, 3), locale);
+        QCOMPARE(r.motivo, reason);
+        QCOMPARE(r.paro, reason.isEmpty() ? Entrada::Ninguna : stops[entry]);
+        QCOMPARE(r.celdas.promedio().isEmpty(), !reason.isEmpty());
+    }
+}
+
+void EvaluarTest::testsNotDoneShowTheirReason_data()
+{
+    QTest::addColumn<Sexo>("sexo");
+    QTest::addColumn<EntradasPrueba>("entradas");
+    QTest::addColumn<CeldasResultado>("expected");
+
+    // The worked example's entries score 75 and II everywhere, for a grade-3 boy or girl alike.
+    QTest::newRow("AUS in the 400 m") << Sexo::Hombre << EntradasPrueba{"AUS", "9.0", "20", "25", "18"}
+                                      << cells("Aus.", "Aus.", "75", "II", "75", "II", "—", "—");
+    QTest::newRow("les in the 50 m") << Sexo::Hombre << EntradasPrueba{"1.55", "les", "20", "25", "18"}
+                                     << cells("75", "II", "Les.", "Les.", "75", "II", "—", "—");
+    QTest::newRow("Exe in push-ups, the other counts empty")
+        << Sexo::Hombre << EntradasPrueba{"1.55", "9.0", " Exe", "", ""}
+        << cells("75", "II", "75", "II", "Exe.", "Exe.", "—", "—");
+    QTest::newRow("EXE in sit-ups beside counts") << Sexo::Hombre << EntradasPrueba{"1.55", "9.0", "20", "EXE", "18"}
+                                                  << cells("75", "II", "75", "II", "Exe.", "Exe.", "—", "—");
+    QTest::newRow("aUs in squats, padded as stored")
+        << Sexo::Hombre << EntradasPrueba{"1.55    ", "9.0     ", "20 ", "25 ", "aUs       "}
+        << cells("75", "II", "75", "II", "Aus.", "Aus.", "—", "—");
+    QTest::newRow("three codes in strength: the first names it")
+        << Sexo::Hombre << EntradasPrueba{"1.55", "9.0", "LES", "AUS", "EXE"}
+        << cells("75", "II", "75", "II", "Les.", "Les.", "—", "—");
+    QTest::newRow("one code in every capacity") << Sexo::Hombre << EntradasPrueba{"EXE", "EXE", "EXE", "", ""}
+                                                << cells("Exe.", "Exe.", "Exe.", "Exe.", "Exe.", "Exe.", "—", "—");
+    QTest::newRow("a reason for each capacity") << Sexo::Hombre << EntradasPrueba{"AUS", "LES", "", "", "EXE"}
+                                                << cells("Aus.", "Aus.", "Les.", "Les.", "Exe.", "Exe.", "—", "—");
+    QTest::newRow("girl, AUS in the 400 m") << Sexo::Mujer << EntradasPrueba{"AUS", "9.0", "20", "25", "18"}
+                                            << cells("Aus.", "Aus.", "75", "II", "75", "II", "—", "—");
+    QTest::newRow("girl, LES in squats") << Sexo::Mujer << EntradasPrueba{"1.55", "9.0", "20", "25", "LES"}
+                                         << cells("75", "II", "75", "II", "Les.", "Les.", "—", "—");
+}
+
+void EvaluarTest::testsNotDoneShowTheirReason()
+{
+    QFETCH(Sexo, sexo);
+    QFETCH(EntradasPrueba, entradas);
+    QFETCH(CeldasResultado, expected);
+
+    const ResultadoEvaluar r = Evaluar(entradas, EarlierCells, normaPara(sexo, 3), rangoConteoPara(sexo, 3), English);
     QCOMPARE(r.paro, Entrada::Ninguna);
-    QCOMPARE(r.celdas.label13, score);
-    QCOMPARE(r.celdas.label25, level);
+    QVERIFY(r.motivo.isEmpty());
+    QCOMPARE(r.celdas, expected);
 }
 
 void EvaluarTest::stopsAtTheFirstUnusableEntry_data()
@@ -333,7 +456,7 @@ void EvaluarTest::stopsAtTheFirstUnusableEntry_data()
 
     const QString notANumber = "Escriba un número";
     const QString tooLarge = "Número demasiado grande";
-    const QString sumTooLarge = "La suma de las tres pruebas de fuerza es demasiado grande";
+    const QString countBound = "Escriba un número entero de 0 a 150";
     const CeldasResultado none;
     const CeldasResultado afterEndurance = cells("75", "II", "", "", "", "", "", "");
     const CeldasResultado afterSpeed = cells("75", "II", "75", "II", "", "", "", "");
@@ -361,18 +484,26 @@ void EvaluarTest::stopsAtTheFirstUnusableEntry_data()
     QTest::newRow("empty squats") << withEntry(4, "") << Entrada::Sentadillas << notANumber << afterSpeed;
     QTest::newRow("squats with an exponent") << withEntry(4, "1e3") << Entrada::Sentadillas << notANumber << afterSpeed;
 
-    QTest::newRow("count above 32 bits") << withCounts("2147483648", "0", "0") << Entrada::Lagartijas << tooLarge
+    // Counts beyond what a child can do are refused before any is added; the first of them stops the run.
+    QTest::newRow("count above 32 bits") << withCounts("2147483648", "0", "0") << Entrada::Lagartijas << countBound
                                          << afterSpeed;
-    QTest::newRow("count below 32 bits") << withCounts("0", "-2147483649", "0") << Entrada::Abdominales << tooLarge
+    QTest::newRow("count below 32 bits") << withCounts("0", "-2147483649", "0") << Entrada::Abdominales << countBound
                                          << afterSpeed;
-    QTest::newRow("first sum overflows") << withCounts("2147483647", "1", "0") << Entrada::Abdominales << sumTooLarge
-                                         << afterSpeed;
-    QTest::newRow("second sum overflows")
-        << withCounts("2147483647", "0", "1") << Entrada::Sentadillas << sumTooLarge << afterSpeed;
-    QTest::newRow("negative sum overflows")
-        << withCounts("-2147483648", "-1", "0") << Entrada::Abdominales << sumTooLarge << afterSpeed;
-    QTest::newRow("unreadable count before the sum")
-        << withCounts("2147483647", "1", "x") << Entrada::Sentadillas << notANumber << afterSpeed;
+    QTest::newRow("two counts that would overflow")
+        << withCounts("2147483647", "1", "0") << Entrada::Lagartijas << countBound << afterSpeed;
+    QTest::newRow("unreadable count after a huge one")
+        << withCounts("2147483647", "1", "x") << Entrada::Lagartijas << countBound << afterSpeed;
+
+    // A code stands for its own capacity only, and the counts typed beside one are still checked.
+    QTest::newRow("a code, then an empty speed") << EntradasPrueba{"AUS", "", "20", "25", "18"} << Entrada::Velocidad
+                                                 << notANumber << cells("Aus.", "Aus.", "", "", "", "", "", "");
+    QTest::newRow("a code beside a count too large")
+        << withCounts("AUS", "", "200") << Entrada::Sentadillas << countBound << afterSpeed;
+    QTest::newRow("a code beside letters")
+        << withCounts("x", "LES", "") << Entrada::Lagartijas << notANumber << afterSpeed;
+    QTest::newRow("the word is no code") << withEntry(0, "Ausente") << Entrada::Resistencia << notANumber << none;
+    QTest::newRow("a code with a letter more")
+        << withEntry(1, "AUSE") << Entrada::Velocidad << notANumber << afterEndurance;
 }
 
 void EvaluarTest::stopsAtTheFirstUnusableEntry()
@@ -389,7 +520,7 @@ void EvaluarTest::stopsAtTheFirstUnusableEntry()
     QCOMPARE(r.celdas, expected);
 }
 
-void EvaluarTest::countRangeDependsOnSexAndGrade_data()
+void EvaluarTest::countBoundsAreTheSameForEverySexAndGrade_data()
 {
     QTest::addColumn<Sexo>("sexo");
     QTest::addColumn<int>("grado");
@@ -397,27 +528,19 @@ void EvaluarTest::countRangeDependsOnSexAndGrade_data()
     QTest::addColumn<Entrada>("stop");
     QTest::addColumn<QString>("score");
 
-    const QStringList squats40000{"0", "0", "40000"};
-    const QStringList partialSums40000{"20000", "20000", "0"};
-    const QStringList partialSumOverflows{"32767", "1", "-1"}; // the total fits, the first partial sum does not
-
-    QTest::newRow("M3 squats 40000") << Sexo::Mujer << 3 << squats40000 << Entrada::Sentadillas << "";
-    QTest::newRow("M4 squats 40000") << Sexo::Mujer << 4 << squats40000 << Entrada::Ninguna << "100";
-    QTest::newRow("H3 squats 40000") << Sexo::Hombre << 3 << squats40000 << Entrada::Ninguna << "100";
-    QTest::newRow("M3 20000 + 20000") << Sexo::Mujer << 3 << partialSums40000 << Entrada::Abdominales << "";
-    QTest::newRow("M4 20000 + 20000") << Sexo::Mujer << 4 << partialSums40000 << Entrada::Ninguna << "100";
-    QTest::newRow("M3 32767 + 1 - 1") << Sexo::Mujer << 3 << partialSumOverflows << Entrada::Abdominales << "";
-    QTest::newRow("M4 32767 + 1 - 1") << Sexo::Mujer << 4 << partialSumOverflows << Entrada::Ninguna << "100";
-    QTest::newRow("M3 32767") << Sexo::Mujer << 3 << QStringList{"32767", "0", "0"} << Entrada::Ninguna << "100";
-    QTest::newRow("M3 32768") << Sexo::Mujer << 3 << QStringList{"32768", "0", "0"} << Entrada::Lagartijas << "";
-    QTest::newRow("M3 32767.5") << Sexo::Mujer << 3 << QStringList{"0", "32767.5", "0"} << Entrada::Abdominales << "";
-    QTest::newRow("M3 -32768") << Sexo::Mujer << 3 << QStringList{"-32768", "0", "0"} << Entrada::Ninguna << "15";
-    QTest::newRow("M3 -32769") << Sexo::Mujer << 3 << QStringList{"-32769", "0", "0"} << Entrada::Lagartijas << "";
-    QTest::newRow("M4 2147483647") << Sexo::Mujer << 4 << QStringList{"2147483647", "0", "0"} << Entrada::Ninguna
-                                   << "100";
+    // The girls of grade 3 count in 16 bits and everyone else in 32, but the bound of 150 keeps every sum far
+    // inside both: the same counts pass and stop for all.
+    const QStringList most{"150", "150", "150"};
+    const QStringList squats151{"0", "0", "151"};
+    for (const auto& [sexo, grado, name] : {std::tuple(Sexo::Mujer, 3, "M3"), std::tuple(Sexo::Mujer, 4, "M4"),
+                                            std::tuple(Sexo::Hombre, 3, "H3"), std::tuple(Sexo::Hombre, 1, "H1")}) {
+        QTest::addRow("%s 150 150 150", name) << sexo << grado << most << Entrada::Ninguna << "100";
+        QTest::addRow("%s squats 151", name) << sexo << grado << squats151 << Entrada::Sentadillas << "";
+        QTest::addRow("%s 0 0 0", name) << sexo << grado << QStringList{"0", "0", "0"} << Entrada::Ninguna << "15";
+    }
 }
 
-void EvaluarTest::countRangeDependsOnSexAndGrade()
+void EvaluarTest::countBoundsAreTheSameForEverySexAndGrade()
 {
     QFETCH(Sexo, sexo);
     QFETCH(int, grado);

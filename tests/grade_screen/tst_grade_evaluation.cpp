@@ -64,6 +64,79 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNombre"));
     }
 
+    void impossibleEntriesAndTestsNotDone_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("entries");  // resistencia, velocidad, lagartijas, abdominales, sentadillas
+        QTest::addColumn<QStringList>("expected"); // in the order of Gui::ResultCells
+        QTest::addColumn<QString>("marked");       // the field that stopped the run, if any
+        QTest::addColumn<QString>("reason");
+        const QStringList none(8, QString());
+        QTest::newRow("152 in the 400 m")
+            << "tercero"
+            << "Command3" << QStringList{"152", "9.0", "20", "25", "18"} << none << "txtresistencia"
+            << "El tiempo de 400 m va de 1.00 a 9.59 (minutos.segundos). ¿1.52?";
+        QTest::newRow("94 in the 50 m, girl") << "PRIMERO"
+                                              << "Command4" << QStringList{"3.3", "94", "25", "25", "25"}
+                                              << QStringList{"25", "IV", "", "", "", "", "", ""} << "txtvelocidad"
+                                              << "El tiempo de 50 m va de 5.0 a 30.0 segundos. ¿9.4?";
+        QTest::newRow("200 sit-ups") << "tercero"
+                                     << "Command3" << QStringList{"1.55", "9.0", "20", "200", "18"}
+                                     << QStringList{"75", "II", "75", "II", "", "", "", ""} << "txtabdominales"
+                                     << "Escriba un número entero de 0 a 150";
+        QTest::newRow("AUS in the 400 m") << "tercero"
+                                          << "Command3" << QStringList{"AUS", "9.0", "20", "25", "18"}
+                                          << QStringList{"Aus.", "Aus.", "75", "II", "75", "II", "—", "—"} << ""
+                                          << "";
+        QTest::newRow("les in push-ups, girl") << "tercero"
+                                               << "Command4" << QStringList{"1.55", "9.0", "les", "", ""}
+                                               << QStringList{"75", "II", "75", "II", "Les.", "Les.", "—", "—"} << ""
+                                               << "";
+        QTest::newRow("EXE in every test")
+            << "sexto"
+            << "Command3" << QStringList{"EXE", "exe", "EXE", "EXE", "EXE"}
+            << QStringList{"Exe.", "Exe.", "Exe.", "Exe.", "Exe.", "Exe.", "—", "—"} << ""
+            << "";
+    }
+
+    void impossibleEntriesAndTestsNotDone()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, marked);
+        QFETCH(QString, reason);
+        ProgramFixture program;
+        QWidget* grade = program.showActive(screen);
+        Gui::click(grade, button == u"Command3" ? QStringLiteral("Option1") : QStringLiteral("Option2"));
+        const QStringList fields = Gui::EntryFields.mid(2);
+        for (int i = 0; i < fields.size(); ++i)
+            Gui::type(grade, fields[i], entries[i]);
+        Gui::fillResults(grade, QStringLiteral("viejo"));
+        Gui::click(grade, button);
+
+        QCOMPARE(Gui::resultTexts(grade), expected);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNombre"));
+        for (int i = 0; i < fields.size(); ++i) {
+            auto* field = Gui::control<QLineEdit>(grade, fields[i]);
+            // Fields keep what was typed, a code in the case it was typed.
+            QCOMPARE(field->text(), entries[i]);
+            if (fields[i] == marked)
+                QCOMPARE(field->toolTip(), reason);
+            else
+                QVERIFY2(field->toolTip().contains(QStringLiteral("AUS ausente, LES lesionado, EXE exento")),
+                         qPrintable(field->toolTip()));
+        }
+        // A reason's word in a level cell ends before its score cell begins.
+        for (const auto& [level, score] :
+             {std::pair("Label23", "Label11"), std::pair("Label24", "Label12"), std::pair("Label25", "Label13")}) {
+            const QRect levelCell = Gui::control<QLabel>(grade, QString::fromLatin1(level))->geometry();
+            QVERIFY2(levelCell.right() < Gui::control<QLabel>(grade, QString::fromLatin1(score))->x(), level);
+        }
+    }
+
     void stoppedRunMarksTheEntryAndEmptiesTheRest()
     {
         ProgramFixture program;
@@ -82,14 +155,14 @@ private slots:
         QTest::mouseClick(datosButton, Qt::LeftButton);
         QCOMPARE(Gui::resultTexts(grade), (QStringList{"100", "I", "75", "II", "75", "II", "83", "II"}));
 
-        // 40000 squats do not fit the 16-bit count of the third-grade girls.
+        // 40000 squats are more than any child does.
         auto* squats = Gui::control<QLineEdit>(grade, QStringLiteral("txtsentadillas"));
         const QColor normal = squats->palette().color(QPalette::Base);
         Gui::type(grade, QStringLiteral("txtsentadillas"), QStringLiteral("40000"));
         QTest::mouseClick(datosButton, Qt::LeftButton);
         QCOMPARE(Gui::resultTexts(grade), (QStringList{"100", "I", "75", "II", "", "", "", ""}));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNombre"));
-        QCOMPARE(squats->toolTip(), QStringLiteral("Número demasiado grande"));
+        QCOMPARE(squats->toolTip(), QStringLiteral("Escriba un número entero de 0 a 150"));
         QVERIFY(squats->palette().color(QPalette::Base) != normal);
         for (const char* other : {"txtresistencia", "txtvelocidad", "txtlagartijas", "txtabdominales"})
             QCOMPARE(Gui::control<QLineEdit>(grade, QString::fromLatin1(other))->toolTip(), hints[other]);

@@ -275,7 +275,12 @@ private slots:
             QVERIFY2(!field->toolTip().isEmpty(), qPrintable(field->objectName()));
         }
         QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtresistencia"))->toolTip(),
-                 QStringLiteral("Tiempo de 400 m en minutos.segundos: 2.35 son 2 min 35 s"));
+                 QStringLiteral("Tiempo de 400 m en minutos.segundos, de 1.00 a 9.59: 2.35 son 2 min 35 s. Si no hizo "
+                                "la prueba: AUS ausente, LES lesionado, EXE exento"));
+        // The codes fit the narrowest field, the counts' three letters.
+        Gui::type(grade, QStringLiteral("txtabdominales"), QStringLiteral("EXE"));
+        QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtabdominales"))->text(), QStringLiteral("EXE"));
+        Gui::control<QLineEdit>(grade, QStringLiteral("txtabdominales"))->clear();
 
         // The sheet of a screen with empty fields is the sheet of the same screen without placeholders.
         grade->setFocus();

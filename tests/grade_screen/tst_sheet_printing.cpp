@@ -160,6 +160,34 @@ private slots:
         QVERIFY2(orange < 50, qPrintable(QString::number(orange)));
     }
 
+    // The sheet is drawn from the cells: a test not done reaches the paper as its code and its reason's word, and
+    // the mean as "—".
+    void testsNotDoneArePrintedWithTheirReason()
+    {
+        if (const QString missing = SheetPage::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        Gui::click(grade, QStringLiteral("Option2"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Rosa"));
+        Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("AUS"));
+        Gui::type(grade, QStringLiteral("txtvelocidad"), QStringLiteral("9.0"));
+        Gui::type(grade, QStringLiteral("txtlagartijas"), QStringLiteral("LES"));
+        Gui::click(grade, QStringLiteral("Command4"));
+        QCOMPARE(Gui::resultTexts(grade), (QStringList{"Aus.", "Aus.", "75", "II", "Les.", "Les.", "—", "—"}));
+        const QString saveAs = m_dir.filePath(QStringLiteral("hoja de Rosa"));
+        m_dialogs.answerQuestions(true);
+        m_dialogs.answerSaveFile(saveAs);
+
+        Gui::click(grade, QStringLiteral("Command2"));
+
+        const SheetPage page(saveAs + QStringLiteral(".pdf"));
+        QCOMPARE(page.pages(), 1);
+        for (const char* text : {"Rosa", "AUS", "LES", "Aus.", "Les.", "75", "II", "—"})
+            QVERIFY2(page.text().contains(QString::fromUtf8(text)),
+                     qPrintable(QString::fromUtf8(text) + " missing from:\n" + page.text()));
+    }
+
     void pdfAnswerDecidesWhatIsSaved_data()
     {
         QTest::addColumn<bool>("answer");

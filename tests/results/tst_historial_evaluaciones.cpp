@@ -174,6 +174,33 @@ private slots:
         QCOMPARE(kept[1].celdas.label19, QStringLiteral("83"));
     }
 
+    // The history keeps entries and cells as texts: a code and its reason's words come back as they were written, and
+    // a mean without a score is no earlier mean to measure a change from.
+    void aTestNotDoneIsKeptWithItsReason()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        Pupil jose = pupils()[0];
+        jose.entradas = {"aus", "LES", "EXE", "", "20"};
+        const HistorialEvaluaciones::Evaluacion coded = evaluation(jose, March, Sexo::Hombre);
+        QCOMPARE(coded.celdas, (CeldasResultado{"Aus.", "Les.", "Exe.", "—", "Aus.", "Les.", "Exe.", "—"}));
+        QCOMPARE(history.anotar(coded), std::nullopt);
+
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluaciones(Archivo, 1, Jose);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].entradas.resistencia, QStringLiteral("aus"));
+        QCOMPARE(kept[0].entradas.velocidad, QStringLiteral("LES"));
+        QCOMPARE(kept[0].entradas.lagartijas, QStringLiteral("EXE"));
+        QCOMPARE(kept[0].entradas.abdominales, QString());
+        QCOMPARE(kept[0].celdas, coded.celdas);
+        // Evaluated again in June with every test done: March gave no mean to compare with.
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
+        const auto recuerdo = history.recuerdos(Archivo).value({1, Jose});
+        QCOMPARE(recuerdo.sexo, Sexo::Hombre);
+        QCOMPARE(recuerdo.ultimaEvaluacion, June);
+        QCOMPARE(recuerdo.promedioAnterior, std::nullopt);
+    }
+
     void theHistoryOutlivesTheProgramAndIsSharedByTwoCopies()
     {
         HistorialEvaluaciones first(m_path);

@@ -1,6 +1,7 @@
 // The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
 // and the change since an evaluation on an earlier day.
 
+#include "evaluation/Ausencia.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/support/ClassFixture.h"
@@ -123,6 +124,52 @@ private slots:
         QCOMPARE(*rows.at(1).celdas, (CeldasResultado{"75", "100", "75", "83", "II", "I", "II", "II"}));
         QCOMPARE(rows.at(3).paro, Entrada::Velocidad);
         QCOMPARE(rows.at(3).motivo, QStringLiteral("Escriba un número"));
+    }
+
+    // A row with a code is evaluated like the grade screen's: the reason in its cells, no number for that
+    // capacity's score nor for the mean, and so no change of the mean; an entry beyond the bounds is refused.
+    void testsNotDoneAndImpossibleEntries_data()
+    {
+        QTest::addColumn<EntradasPrueba>("entradas");
+        QTest::addColumn<Entrada>("stop");
+        QTest::addColumn<CeldasResultado>("cells"); // when evaluated
+        QTest::newRow("AUS in the 400 m") << EntradasPrueba{"AUS", "8.5", "20", "22", "21"} << Entrada::Ninguna
+                                          << CeldasResultado{"Aus.", "75", "50", "—", "Aus.", "II", "III", "—"};
+        QTest::newRow("les in the 50 m") << EntradasPrueba{"1.5", "les", "20", "22", "21"} << Entrada::Ninguna
+                                         << CeldasResultado{"75", "Les.", "50", "—", "II", "Les.", "III", "—"};
+        QTest::newRow("EXE in one count") << EntradasPrueba{"1.5", "8.5", "", "EXE", ""} << Entrada::Ninguna
+                                          << CeldasResultado{"75", "75", "Exe.", "—", "II", "II", "Exe.", "—"};
+        QTest::newRow("152 in the 400 m")
+            << EntradasPrueba{"152", "8.5", "20", "22", "21"} << Entrada::Resistencia << CeldasResultado{};
+        QTest::newRow("200 sit-ups") << EntradasPrueba{"1.5", "8.5", "20", "200", "21"} << Entrada::Abdominales
+                                     << CeldasResultado{};
+    }
+    void testsNotDoneAndImpossibleEntries()
+    {
+        QFETCH(EntradasPrueba, entradas);
+        QFETCH(Entrada, stop);
+        QFETCH(CeldasResultado, cells);
+        Pupil jose = pupilAt(1);
+        QCOMPARE(m_history->anotar(evaluation(jose, March, Sexo::Hombre)), std::nullopt);
+        jose.entradas = entradas;
+        TablaRegistros registros{};
+        registros[0] = record(jose);
+
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c());
+        QCOMPARE(rows.size(), 1);
+        const ResultadoAlumno& row = rows[0];
+        QCOMPARE(row.entradas.resistencia, entradas.resistencia);
+        QCOMPARE(row.paro, stop);
+        QCOMPARE(row.evaluado(), stop == Entrada::Ninguna);
+        if (!row.evaluado())
+            return;
+        QCOMPARE(*row.celdas, cells);
+        for (const Capacidad capacidad :
+             {Capacidad::Resistencia, Capacidad::Velocidad, Capacidad::Fuerza, Capacidad::Promedio})
+            QCOMPARE(row.puntaje(capacidad).has_value(),
+                     !ausenciaDeCelda(cells.puntaje(capacidad)) && cells.puntaje(capacidad) != SinPromedio);
+        QCOMPARE(row.cambioPromedio, std::nullopt);
     }
 
     void entriesAreReadWithTheGivenLocale()

@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <numeric>
+
 using namespace ClassFixture;
 using Counts = std::array<int, ResumenGrupo::NumeroNiveles>;
+using Reasons = std::array<int, ResumenGrupo::NumeroAusencias>;
 
 class ResumenGrupoTest : public QObject
 {
@@ -85,6 +88,59 @@ private slots:
         QCOMPARE(summary.evaluados[std::size_t(Grupo::Todos)], 0);
         QCOMPARE(summary.media(Capacidad::Fuerza, Grupo::Todos), std::nullopt);
         QCOMPARE(summary.conteo(Capacidad::Fuerza, Grupo::Todos, 4), 0);
+    }
+
+    // Pupils who did not do a test count among the evaluated, under its reason, and out of that capacity's levels
+    // and mean; a mean without a score counts under the reason of the first capacity without one.
+    void testsNotDoneAreCountedByReason_data()
+    {
+        QTest::addColumn<Capacidad>("capacity");
+        QTest::addColumn<Grupo>("group");
+        QTest::addColumn<Reasons>("reasons"); // Aus., Les., Exe.
+        QTest::newRow("endurance, boys") << Capacidad::Resistencia << Grupo::Hombres << Reasons{1, 0, 1};
+        QTest::newRow("endurance, girls") << Capacidad::Resistencia << Grupo::Mujeres << Reasons{0, 0, 0};
+        QTest::newRow("speed, boys") << Capacidad::Velocidad << Grupo::Hombres << Reasons{1, 0, 0};
+        QTest::newRow("speed, girls") << Capacidad::Velocidad << Grupo::Mujeres << Reasons{0, 1, 0};
+        QTest::newRow("speed, all") << Capacidad::Velocidad << Grupo::Todos << Reasons{1, 1, 0};
+        QTest::newRow("strength, all") << Capacidad::Fuerza << Grupo::Todos << Reasons{1, 0, 1};
+        QTest::newRow("mean, boys") << Capacidad::Promedio << Grupo::Hombres << Reasons{1, 0, 1};
+        QTest::newRow("mean, all") << Capacidad::Promedio << Grupo::Todos << Reasons{1, 1, 1};
+    }
+    void testsNotDoneAreCountedByReason()
+    {
+        QFETCH(Capacidad, capacity);
+        QFETCH(Grupo, group);
+        QFETCH(Reasons, reasons);
+        const std::pair<Sexo, EntradasPrueba> evaluated[] = {
+            {Sexo::Hombre, {"AUS", "aus", "AUS", "", ""}},
+            {Sexo::Mujer, {"1.5", "LES", "20", "22", "21"}},
+            {Sexo::Hombre, {"EXE", "8.5", "20", "EXE", ""}},
+            {Sexo::Mujer, {"1.5", "8.5", "20", "22", "21"}},
+        };
+        QList<ResultadoAlumno> rows;
+        for (const auto& [sexo, entradas] : evaluated) {
+            ResultadoAlumno row;
+            row.sexo = sexo;
+            row.entradas = entradas;
+            const ResultadoEvaluar r =
+                Evaluar(entradas, {}, normaPara(sexo, Grado), rangoConteoPara(sexo, Grado), QLocale::c());
+            QCOMPARE(r.paro, Entrada::Ninguna);
+            row.fijarCeldas(r.celdas);
+            rows << row;
+        }
+        const ResumenGrupo summary = resumir(rows);
+        QCOMPARE(summary.evaluados, (std::array<int, 3>{2, 2, 4}));
+        for (std::size_t i = 0; i < Ausencias.size(); ++i)
+            QCOMPARE(summary.conteo(capacity, group, Ausencias[i]), reasons[i]);
+        int levels = 0;
+        for (int level = 0; level < ResumenGrupo::NumeroNiveles; ++level)
+            levels += summary.conteo(capacity, group, level);
+        const int inGroup = summary.evaluados[std::size_t(group)];
+        QCOMPARE(levels, inGroup - std::accumulate(reasons.begin(), reasons.end(), 0));
+        // The girls' means are those of the pupil with every score; the boys have none in the mean.
+        QCOMPARE(summary.media(Capacidad::Promedio, Grupo::Mujeres), 83.0);
+        QCOMPARE(summary.media(Capacidad::Promedio, Grupo::Hombres), std::nullopt);
+        QCOMPARE(summary.media(Capacidad::Velocidad, Grupo::Mujeres), 100.0);
     }
 
     void levelsAndCapacitiesAreNamed()

@@ -280,6 +280,34 @@ private slots:
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
+    // A test not done, typed as its code on the grade screen: the row shows the reason's word and "—" for the mean,
+    // the pupil counts as evaluated, and the history keeps the code.
+    void aTestNotDoneShowsItsReasonInTheTable()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        static_cast<GradeScreen*>(grade)->showRecord(3); // Ana Gómez, no sex remembered
+        Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("aus"));
+        Gui::click(grade, QStringLiteral("Option2"));
+        Gui::click(grade, QStringLiteral("Command4"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(cell(screen, 3, Columna::Resistencia).toString(), QStringLiteral("aus"));
+        QCOMPARE(cell(screen, 3, Columna::PuntajeResistencia).toString(), QStringLiteral("Aus."));
+        QCOMPARE(cell(screen, 3, Columna::NivelResistencia).toString(), QStringLiteral("Aus."));
+        QCOMPARE(cell(screen, 3, Columna::Promedio).toString(), QStringLiteral("—"));
+        QCOMPARE(cell(screen, 3, Columna::NivelPromedio).toString(), QStringLiteral("—"));
+        QCOMPARE(countLine(screen), QStringLiteral("6 alumnos · 5 evaluados"));
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY(!history.abrir());
+        const auto rows = history.evaluaciones(QStringLiteral("cuarto.dat"), 3, ClassFixture::pupils()[2].nombre);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].entradas.resistencia, QStringLiteral("aus"));
+        QCOMPARE(rows[0].celdas.label23, QStringLiteral("Aus."));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
     void enterOnARowShowsThatRecordOnTheGradeScreen()
     {
         ProgramFixture program(*m_directory);

@@ -152,6 +152,40 @@ private slots:
         QVERIFY(luis[int(Columna::Velocidad)][u"comment"].toString().contains(QStringLiteral("Escriba un número")));
     }
 
+    // A test not done shows its code as typed and its reason's word in the capacity's cells, as text in both files,
+    // with no level fill; the mean is "—".
+    void testsNotDoneShowTheirReasonInBothFiles()
+    {
+        ResultadoAlumno coded;
+        coded.numero = 8;
+        coded.nombre = QStringLiteral("Rosa Gil");
+        coded.sexo = Sexo::Mujer;
+        coded.entradas = {"AUS", "les", "EXE", "", ""};
+        const ResultadoEvaluar r = Evaluar(coded.entradas, {}, normaPara(Sexo::Mujer, Grado),
+                                           rangoConteoPara(Sexo::Mujer, Grado), QLocale::c());
+        QCOMPARE(r.paro, Entrada::Ninguna);
+        coded.fijarCeldas(r.celdas);
+        const QStringList expected{"AUS",  "les",  "EXE",  "",     "",  "Aus.", "Aus.",
+                                   "Les.", "Les.", "Exe.", "Exe.", "—", "—"};
+
+        const QString xlsxPath = m_dir.filePath(QStringLiteral("coded.xlsx"));
+        QCOMPARE(ExportarTabla::xlsx(xlsxPath, QStringLiteral("CUARTO GRADO"), {coded}), std::nullopt);
+        const QJsonArray cells = readBack(QStringLiteral("xlsx"), xlsxPath)[u"rows"].toArray()[1].toArray();
+        const QString csvPath = m_dir.filePath(QStringLiteral("coded.csv"));
+        QCOMPARE(ExportarTabla::csv(csvPath, {coded}), std::nullopt);
+        const QStringList fields =
+            readBack(QStringLiteral("csv"), csvPath)[u"rows"].toArray()[1].toVariant().toStringList();
+        for (int i = 0; i < expected.size(); ++i) {
+            const int column = int(Columna::Resistencia) + i;
+            QCOMPARE(fields[column], expected[i]);
+            if (expected[i].isEmpty())
+                continue;
+            QCOMPARE(cells[column][u"type"].toString(), QStringLiteral("text"));
+            QCOMPARE(cells[column][u"value"].toString(), expected[i]);
+            QCOMPARE(cells[column][u"fill"].toString(), QString());
+        }
+    }
+
     void xlsxColumnsAreWideEnoughForTheirTexts()
     {
         const QString path = m_dir.filePath(QStringLiteral("widths.xlsx"));

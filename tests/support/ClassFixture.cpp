@@ -13,7 +13,7 @@ const QList<Pupil>& pupils()
         {1, QStringLiteral("José Núñez"), QStringLiteral("9"), {"1.5", "8.5", "20", "22", "21"}, Sexo::Hombre},
         {2, QStringLiteral("María Pérez"), QStringLiteral("10"), {"1.5", "8.5", "20", "22", "21"}, Sexo::Mujer},
         {3, QStringLiteral("Ana Gómez"), QStringLiteral("9"), {"2.0", "9.5", "15", "18", "16"}, std::nullopt},
-        {4, QStringLiteral("Luis Ortega"), QStringLiteral("10"), {"1.8", "rápido", "12", "14", "10"}, Sexo::Hombre},
+        {4, QStringLiteral("Luis Ortega"), QStringLiteral("10"), {"1.48", "rápido", "12", "14", "10"}, Sexo::Hombre},
         {7, QStringLiteral("Zoe Ibáñez"), QStringLiteral("9"), {"2.05", "10.25", "7", "9", "8"}, Sexo::Mujer},
         {150, QStringLiteral("Último Ruiz"), QStringLiteral("11"), {"1.2", "7.9", "30", "31", "29"}, Sexo::Hombre},
     };
