@@ -516,6 +516,39 @@ private slots:
                  QStringList{QFileInfo(copy).fileName()});
     }
 
+    void aFirstVersionThatCannotBeCopiedStaysAsItWas()
+    {
+        if (!SmallDisk::possible())
+            QSKIP(SmallDisk::skipReason());
+        SmallDisk disk(m_dir->path(), 256 * 1024);
+        QVERIFY(disk.mounted());
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            for (const char* sql : FirstVersion)
+                QVERIFY2(raw.run(QString::fromLatin1(sql)), sql);
+            QVERIFY(raw.run(QStringLiteral("INSERT INTO sexos VALUES ('cuarto.dat', 1, 'José Núñez', 'H', "
+                                           "'2025-10-06T10:00:00.000')")));
+        }
+        const QString before = contents(m_path);
+        QVERIFY(disk.fill(0));
+        {
+            HistorialEvaluaciones history(m_path);
+            const std::optional<QString> message = history.abrir();
+            QVERIFY(message);
+            QVERIFY2(message->contains(QStringLiteral("no queda espacio en el disco")), qPrintable(*message));
+            QVERIFY(!history.disponible());
+        }
+        QCOMPARE(contents(m_path), before);
+        QVERIFY(!QFileInfo::exists(HistorialEvaluaciones::copiaVersion1(m_path)));
+        // With room, the next opening makes the copy and brings the database up to date.
+        QVERIFY(disk.empty());
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("José Núñez")), Sexo::Hombre);
+        QCOMPARE(contents(HistorialEvaluaciones::copiaVersion1(m_path)), before);
+    }
+
     void aLockHeldByAnotherProgramKeepsTheWritesUntilItGoes()
     {
         HistorialEvaluaciones history(m_path);
