@@ -524,16 +524,26 @@ std::optional<QSqlError> HistorialEvaluaciones::migrarVersion1()
 }
 
 std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, int numero, const QString& nombre,
-                                                        Decision decision, const QDateTime& fecha, qint64& alumno)
+                                                        Decision decision, const QDateTime& fecha, qint64& alumno,
+                                                        const QString& identificador)
 {
     const QString clave = claveArchivo(archivo);
     const QString curso = CursoEscolar::de(fecha.date());
     alumno = 0;
+    // The school's identifier names the pupil whatever the name or the slot.
+    if (!identificador.isEmpty()) {
+        QSqlQuery conocido(m_db);
+        conocido.prepare(QStringLiteral("SELECT id FROM alumnos WHERE identificador = ?"));
+        if (auto error = ejecutar(conocido, {identificador}))
+            return error;
+        if (conocido.next())
+            alumno = conocido.value(0).toLongLong();
+    }
     QSqlQuery plaza(m_db);
     plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
     if (auto error = ejecutar(plaza, {clave, numero, curso}))
         return error;
-    if (plaza.next()) {
+    if (alumno == 0 && plaza.next()) {
         const qint64 suyo = plaza.value(0).toLongLong();
         const QString suNombre = plaza.value(1).toString();
         const bool esteCurso = plaza.value(2).toString() == curso;
@@ -661,6 +671,19 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
             m_db, QStringLiteral("UPDATE alumnos SET sexo = ?, fecha_sexo = ? WHERE id = ?"),
             {fijado->sexo ? QVariant(textoSexo(*fijado->sexo)) : textoNulo(), textoFecha(fijado->fecha), alumno});
     }
+    if (const auto* identidad = std::get_if<Identidad>(&cambio)) {
+        qint64 alumno = 0;
+        if (auto error = colocar(identidad->archivo, identidad->numero, identidad->nombre, Decision::Regla,
+                                 identidad->fecha, alumno, identidad->identificador))
+            return error;
+        return ejecutar(
+            m_db,
+            QStringLiteral("UPDATE alumnos SET identificador = coalesce(nullif(?, ''), identificador), "
+                           "nacimiento = coalesce(?, nacimiento) WHERE id = ?"),
+            {identidad->identificador,
+             identidad->nacimiento.isValid() ? QVariant(identidad->nacimiento.toString(Qt::ISODate)) : textoNulo(),
+             alumno});
+    }
     if (const auto* nombrado = std::get_if<Nombrado>(&cambio)) {
         qint64 alumno = 0;
         return colocar(nombrado->archivo, nombrado->numero, nombrado->nombre, nombrado->decision, nombrado->fecha,
@@ -733,6 +756,13 @@ std::optional<QString> HistorialEvaluaciones::nombrar(const QString& archivo, in
                                                       const QString& nombre, Decision decision, const QDateTime& fecha)
 {
     return guardar(Nombrado{archivo, numero, anterior, nombre, decision, fecha});
+}
+
+std::optional<QString> HistorialEvaluaciones::fijarIdentidad(const QString& archivo, int numero, const QString& nombre,
+                                                             const QString& identificador, QDate nacimiento,
+                                                             const QDateTime& fecha)
+{
+    return guardar(Identidad{archivo, numero, nombre, identificador, nacimiento, fecha});
 }
 
 std::optional<QString> HistorialEvaluaciones::unir(qint64 queda, qint64 seVa)

@@ -97,6 +97,11 @@ public:
     // there from now on. anterior is the name the slot held before.
     std::optional<QString> nombrar(const QString& archivo, int numero, const QString& anterior, const QString& nombre,
                                    Decision decision, const QDateTime& fecha = QDateTime::currentDateTime());
+    // What the school knows of the pupil in a slot: its identifier and birth date, each where given (empty, invalid:
+    // kept as stored). A pupil with that identifier is that pupil, whatever the name or slot, and sits there now.
+    std::optional<QString> fijarIdentidad(const QString& archivo, int numero, const QString& nombre,
+                                          const QString& identificador, QDate nacimiento,
+                                          const QDateTime& fecha = QDateTime::currentDateTime());
     // Two pupils the teacher says are one: queda keeps its name and places and takes the other's evaluations, its
     // places in the school years where queda had none, and what queda does not know of its identity.
     std::optional<QString> unir(qint64 queda, qint64 seVa);
@@ -179,11 +184,19 @@ private:
         Decision decision = Decision::Regla;
         QDateTime fecha;
     };
+    struct Identidad
+    {
+        QString archivo;
+        int numero = 0;
+        QString nombre, identificador;
+        QDate nacimiento;
+        QDateTime fecha;
+    };
     struct Union
     {
         qint64 queda = 0, seVa = 0;
     };
-    using Cambio = std::variant<Evaluacion, SexoFijado, Olvido, Nombrado, Union>;
+    using Cambio = std::variant<Evaluacion, SexoFijado, Olvido, Nombrado, Identidad, Union>;
 
     enum class Modo { Lectura, Escritura };
     bool conectar(Modo modo);
@@ -198,7 +211,7 @@ private:
     // The pupil a name in a slot on a day stands for, placed there for that school year: found by the decision or
     // the rule, or new. Inside a write's transaction.
     std::optional<QSqlError> colocar(const QString& archivo, int numero, const QString& nombre, Decision decision,
-                                     const QDateTime& fecha, qint64& alumno);
+                                     const QDateTime& fecha, qint64& alumno, const QString& identificador = {});
     // Copies a first-version database aside; the message when it cannot.
     std::optional<QString> copiarVersion1();
     // errno of the last failing call SQLite made for this connection, 0 when it made none.

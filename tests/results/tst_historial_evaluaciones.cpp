@@ -425,6 +425,29 @@ private slots:
         QCOMPARE(history.alumnoEn(Archivo, 1, october.date())->nombre, QStringLiteral("Pedro Sanz"));
     }
 
+    void theSchoolsIdentifierFindsThePupilUnderAnyName()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        QCOMPARE(history.fijarIdentidad(Archivo, 1, Jose, QStringLiteral("1234567"), QDate(2016, 5, 4), June),
+                 std::nullopt);
+        // Next year's class list spells him otherwise, in another grade and slot; the birth date is not given.
+        const QDateTime october(QDate(2026, 10, 5), QTime(10, 0));
+        QCOMPARE(history.fijarIdentidad(QStringLiteral("quinto.dat"), 9, QStringLiteral("José Antonio Núñez Gil"),
+                                        QStringLiteral("1234567"), QDate(), october),
+                 std::nullopt);
+        const auto now = history.alumnoEn(QStringLiteral("quinto.dat"), 9, october.date());
+        QVERIFY(now);
+        QCOMPARE(now->id, jose);
+        QCOMPARE(now->nombre, QStringLiteral("José Antonio Núñez Gil"));
+        QCOMPARE(now->identificador, QStringLiteral("1234567"));
+        QCOMPARE(now->nacimiento, QDate(2016, 5, 4));
+        QCOMPARE(now->sexo, Sexo::Hombre);
+        QCOMPARE(history.alumnos().size(), 1);
+    }
+
     void twoPupilsJoinedAreOne()
     {
         HistorialEvaluaciones history(m_path);
