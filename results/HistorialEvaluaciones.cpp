@@ -530,6 +530,9 @@ std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, 
     const QString clave = claveArchivo(archivo);
     const QString curso = CursoEscolar::de(fecha.date());
     alumno = 0;
+    // A record without a name is nobody: it keeps its evaluations but takes no one's place.
+    if (NombreAlumno::plegado(nombre).isEmpty() && identificador.isEmpty())
+        return std::nullopt;
     // The school's identifier names the pupil whatever the name or the slot.
     if (!identificador.isEmpty()) {
         QSqlQuery conocido(m_db);
@@ -732,7 +735,7 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
         valores << evaluacion.entradas.*entrada;
     for (const CeldaResultado& celda : TablaCeldas)
         valores << evaluacion.celdas.*celda.texto;
-    valores << alumno;
+    valores << (alumno != 0 ? QVariant(alumno) : QVariant(QMetaType(QMetaType::LongLong)));
     if (auto error = ejecutar(consulta, valores))
         return error;
     // A sex the teacher chose to keep stays; an unknown one is learnt from any evaluation.

@@ -399,6 +399,21 @@ private slots:
             QCOMPARE(history.alumnoEn(Archivo, 1)->nombre, nombre);
     }
 
+    void anEvaluationWithoutANameTakesNoOnesPlace()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        HistorialEvaluaciones::Evaluacion nameless = evaluation(pupils()[0], June, Sexo::Mujer);
+        nameless.nombre = QStringLiteral("  ");
+        QCOMPARE(history.anotar(nameless), std::nullopt);
+        QCOMPARE(pupilIn(history, 1), jose);
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(history.evaluacionesDe(jose).size(), 1);
+        QCOMPARE(history.alumnos().size(), 1);
+    }
+
     void aPupilKeepsTheHistoryIntoTheNextSchoolYear()
     {
         HistorialEvaluaciones history(m_path);
