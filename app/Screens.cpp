@@ -79,7 +79,7 @@ void registerScreens(ScreenSet& screens)
             QObject::connect(screen, &GradeScreen::evaluated, shared,
                              [screen, shared, grado = instance.grado, archivo = QString::fromLatin1(instance.archivo)](
                                  int numero, const QString& nombre, const QString& edad, Sexo sexo,
-                                 const EntradasPrueba& entradas, const CeldasResultado& celdas) {
+                                 const EntradasPrueba& entradas, const CeldasResultado& celdas, bool setsSex) {
                                  shared->anotar(screen, {.fecha = QDateTime::currentDateTime(),
                                                          .archivo = archivo,
                                                          .numero = numero,
@@ -87,7 +87,22 @@ void registerScreens(ScreenSet& screens)
                                                          .edad = edad,
                                                          .sexo = sexo,
                                                          .entradas = entradas,
-                                                         .celdas = celdas});
+                                                         .celdas = celdas,
+                                                         .fijaSexo = setsSex});
+                                 shared->gradeChanged(grado);
+                             });
+            // The sex follows the pupil on the grade screen, and a renamed pupil stays the same pupil.
+            screen->setPupilLookup([screen, shared, archivo = QString::fromLatin1(instance.archivo)](
+                                       int numero) -> std::optional<GradeScreen::KnownPupil> {
+                if (const auto alumno = shared->pupilIn(screen, archivo, numero))
+                    return GradeScreen::KnownPupil{alumno->nombre, alumno->sexo};
+                return std::nullopt;
+            });
+            QObject::connect(screen, &GradeScreen::pupilNamed, shared,
+                             [screen, shared, grado = instance.grado, archivo = QString::fromLatin1(instance.archivo)](
+                                 int numero, const QString& before, const QString& nombre,
+                                 HistorialEvaluaciones::Decision decision) {
+                                 shared->nombrar(screen, archivo, numero, before, nombre, decision);
                                  shared->gradeChanged(grado);
                              });
             QObject::connect(screen, &GradeScreen::evaluationsDropped, shared,
@@ -108,6 +123,7 @@ void registerScreens(ScreenSet& screens)
                                     std::optional<Sexo> sexo) {
             shared->fijarSexo(asking, archivo, numero, nombre, sexo);
         };
+        grades.unir = [shared](QWidget* asking, qint64 queda, qint64 seVa) { shared->unir(asking, queda, seVa); };
         auto* screen = new ResultsScreen(set, history, std::move(grades));
         shared->setResultsScreen(screen);
         return screen;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +51,26 @@ void SharedState::fijarSexo(QWidget* asking, const QString& archivo, int numero,
                             std::optional<Sexo> sexo)
 {
     afterWrite(asking, historyObject(asking).fijarSexo(archivo, numero, nombre, sexo));
+}
+
+void SharedState::nombrar(QWidget* asking, const QString& archivo, int numero, const QString& anterior,
+                          const QString& nombre, HistorialEvaluaciones::Decision decision)
+{
+    afterWrite(asking, historyObject(asking).nombrar(archivo, numero, anterior, nombre, decision));
+}
+
+void SharedState::unir(QWidget* asking, qint64 queda, qint64 seVa)
+{
+    afterWrite(asking, historyObject(asking).unir(queda, seVa));
+}
+
+std::optional<HistorialEvaluaciones::Alumno> SharedState::pupilIn(QWidget* asking, const QString& archivo, int numero)
+{
+    if (!m_history && !QFileInfo::exists(HistorialEvaluaciones::nombreArchivo()))
+        return std::nullopt;
+    if (HistorialEvaluaciones* h = history(asking))
+        return h->alumnoEn(archivo, numero);
+    return std::nullopt;
 }
 
 void SharedState::writePending(QWidget* asking)

@@ -32,6 +32,12 @@ public:
     void olvidar(QWidget* asking, const QString& archivo, const QMap<int, QDateTime>& desde);
     void fijarSexo(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
                    std::optional<Sexo> sexo);
+    void nombrar(QWidget* asking, const QString& archivo, int numero, const QString& anterior, const QString& nombre,
+                 HistorialEvaluaciones::Decision decision);
+    void unir(QWidget* asking, qint64 queda, qint64 seVa);
+    // The pupil who sits in the slot now, when the history knows one. A history not opened yet is opened only when
+    // its file exists, so a grade screen that is only looked at leaves no database behind.
+    std::optional<HistorialEvaluaciones::Alumno> pupilIn(QWidget* asking, const QString& archivo, int numero);
     // Tries the writes kept for later again, telling asking of a cause not told yet.
     void writePending(QWidget* asking);
 

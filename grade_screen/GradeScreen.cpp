@@ -10,6 +10,7 @@
 #include "grade_screen/GradeSheet.h"
 #include "grade_screen/SheetPrinter.h"
 #include "records/RollbackJournal.h"
+#include "results/NombreAlumno.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -232,12 +233,14 @@ LibroRegistros::Textos GradeScreen::Obtener_Datos() const
 void GradeScreen::guardarRegistro()
 {
     m_libro.tomarDatos(Obtener_Datos());
+    const TablaRegistros before = m_libro.tablaEnArchivo();
     const auto failure = m_libro.guardarRegistro();
     if (failure) {
         saveFailed(*failure, SaveMode::Staying);
         return;
     }
     m_unsavedEvaluations.remove(m_libro.registroActual());
+    namesSaved(before, true);
     afterTableChange();
 }
 
@@ -246,6 +249,7 @@ void GradeScreen::registroAnterior()
     beginStep(std::max(m_libro.registroActual() - 1, 1));
     if (m_libro.registroAnterior(Obtener_Datos())) {
         Update_Form();
+        followPupilSex();
         afterTableChange();
     }
 }
@@ -255,6 +259,7 @@ void GradeScreen::registroSiguiente()
     beginStep(std::min(m_libro.registroActual() + 1, LibroRegistros::NumeroRegistros));
     if (m_libro.registroSiguiente(Obtener_Datos())) {
         Update_Form();
+        followPupilSex();
         afterTableChange();
     }
 }
@@ -266,6 +271,7 @@ void GradeScreen::showRecord(int numero)
     m_libro.tomarDatos(Obtener_Datos());
     m_libro.irA(numero);
     Update_Form();
+    followPupilSex();
     afterTableChange();
 }
 
@@ -275,6 +281,7 @@ void GradeScreen::beginStep(int numero)
     GradeScreenAccessibility::showValue(*m_recordNumber, QString::number(numero));
     clearResults();
     unmarkEntry();
+    m_changeSexAnswer.reset();
 }
 
 void GradeScreen::salir()
@@ -282,6 +289,7 @@ void GradeScreen::salir()
     if (!confirmEmptiedRecord())
         return;
     // The fields are in the table even when the save fails, and the recovery file keeps them then.
+    const TablaRegistros before = m_libro.tablaEnArchivo();
     const auto failure = m_libro.salir(Obtener_Datos());
     if (failure) {
         if (!saveFailed(*failure, SaveMode::Leaving) || m_closingKept)
@@ -289,6 +297,7 @@ void GradeScreen::salir()
         m_leaving = true;
     } else {
         m_unsavedEvaluations.clear();
+        namesSaved(before, true);
         afterTableChange();
     }
     // The other grade screens may hold work of their own, and are asked about it.
@@ -392,10 +401,12 @@ bool GradeScreen::settleUnsavedWork()
     case Dialogs::UnsavedChoice::Save: {
         if (!confirmEmptiedRecord())
             return false;
+        const TablaRegistros before = m_libro.tablaEnArchivo();
         const auto failure = m_libro.salir(Obtener_Datos());
         if (failure)
             return saveFailed(*failure, SaveMode::Settling);
         m_unsavedEvaluations.clear();
+        namesSaved(before, true);
         afterTableChange();
         return true;
     }
@@ -410,11 +421,15 @@ bool GradeScreen::settleUnsavedWork()
 
 bool GradeScreen::saveUnsavedWork()
 {
+    // The system is ending the session: no question now, so only the rule says who a renamed pupil is.
+    const TablaRegistros before = m_libro.tablaEnArchivo();
     const auto failure = m_libro.salir(Obtener_Datos());
-    if (failure)
+    if (failure) {
         Dialogs::showError(isVisible() ? this : nullptr, windowTitle(), *failure);
-    else
+    } else {
         m_unsavedEvaluations.clear();
+        namesSaved(before, false);
+    }
     afterTableChange();
     return !failure;
 }
@@ -438,6 +453,7 @@ void GradeScreen::dropChanges()
     Update_Form();
     clearResults();
     unmarkEntry();
+    followPupilSex();
     afterTableChange();
     if (!dropped.isEmpty())
         emit evaluationsDropped(dropped);
@@ -503,10 +519,91 @@ void GradeScreen::evaluar(Sexo sexo)
     if (r.paro == Entrada::Ninguna) {
         // Name and age as the record would keep them, so the history meets the record in the table.
         const RegistroAlumno asKept = RegistroAlumno::desdeTextos(Obtener_Datos());
-        m_unsavedEvaluations.insert(m_libro.registroActual(),
-                                    m_unsavedEvaluations.value(m_libro.registroActual(), QDateTime::currentDateTime()));
-        emit evaluated(m_libro.registroActual(), asKept.textoVisible(Campo::Nombre), asKept.textoVisible(Campo::Edad),
-                       sexo, entradas, r.celdas);
+        const int numero = m_libro.registroActual();
+        const QString nombre = asKept.textoVisible(Campo::Nombre);
+        // Whose evaluation it is must be known before it is stored.
+        if (const auto decision = decideName(numero, nombre, true))
+            emit pupilNamed(numero, m_pupils(numero)->nombre, nombre, *decision);
+        bool setsSex = true;
+        const std::optional<KnownPupil> known = m_pupils ? m_pupils(numero) : std::nullopt;
+        if (known && known->sexo && *known->sexo != sexo && NombreAlumno::mismoAlumno(known->nombre, nombre)) {
+            if (!m_changeSexAnswer) {
+                const auto word = [](Sexo s) {
+                    return s == Sexo::Hombre ? QStringLiteral("Hombre") : QStringLiteral("Mujer");
+                };
+                m_changeSexAnswer = Dialogs::askYesNo(
+                    isVisible() ? this : nullptr, windowTitle(),
+                    QStringLiteral("KEVRA1 tiene anotado que el sexo de %1 es \"%2\", y se ha evaluado como \"%3\".\n"
+                                   "¿Desea cambiar el sexo anotado a \"%3\"? Si responde que no, la evaluación se "
+                                   "guarda igual y el sexo anotado sigue siendo \"%2\".")
+                        .arg(nombre.trimmed(), word(*known->sexo), word(sexo)));
+            }
+            setsSex = *m_changeSexAnswer;
+        }
+        m_unsavedEvaluations.insert(numero, m_unsavedEvaluations.value(numero, QDateTime::currentDateTime()));
+        emit evaluated(numero, nombre, asKept.textoVisible(Campo::Edad), sexo, entradas, r.celdas, setsSex);
+    }
+}
+
+void GradeScreen::setPupilLookup(PupilLookup lookup)
+{
+    m_pupils = std::move(lookup);
+    followPupilSex();
+}
+
+void GradeScreen::followPupilSex()
+{
+    if (!m_pupils)
+        return;
+    const std::optional<KnownPupil> known = m_pupils(m_libro.registroActual());
+    if (!known || !known->sexo || !NombreAlumno::mismoAlumno(known->nombre, entry(Campo::Nombre)->text()))
+        return;
+    (*known->sexo == Sexo::Hombre ? m_hombre : m_mujer)->setChecked(true);
+    m_evaluarHombre->setEnabled(*known->sexo == Sexo::Hombre);
+    m_evaluarMujer->setEnabled(*known->sexo == Sexo::Mujer);
+}
+
+std::optional<HistorialEvaluaciones::Decision> GradeScreen::decideName(int numero, const QString& nombre, bool ask)
+{
+    const std::optional<KnownPupil> known = m_pupils ? m_pupils(numero) : std::nullopt;
+    if (!known || nombre.trimmed().isEmpty() || known->nombre == nombre)
+        return std::nullopt;
+    if (NombreAlumno::mismoAlumno(known->nombre, nombre))
+        return HistorialEvaluaciones::Decision::Regla;
+    if (const auto answer = m_sameAnswers.constFind(numero); answer != m_sameAnswers.cend() && answer->first == nombre)
+        return answer->second ? HistorialEvaluaciones::Decision::MismoAlumno
+                              : HistorialEvaluaciones::Decision::OtroAlumno;
+    if (!ask)
+        return HistorialEvaluaciones::Decision::Regla;
+    const QString question =
+        QStringLiteral(
+            "El registro %1 era de %2 y ahora dice %3.\n¿Es %2 con el nombre corregido, o es otro alumno? Si "
+            "es otro alumno, %2 deja este registro y conserva sus evaluaciones.")
+            .arg(numero)
+            .arg(known->nombre.trimmed(), nombre.trimmed());
+    const Dialogs::Choice choice =
+        Dialogs::askChoice(isVisible() ? this : nullptr, windowTitle(), question, QStringLiteral("Nombre corregido"),
+                           QStringLiteral("Otro alumno"));
+    // Cancelling leaves it to the rule, which keeps two clearly different names apart.
+    if (choice == Dialogs::Choice::Cancel)
+        return HistorialEvaluaciones::Decision::Regla;
+    const bool same = choice == Dialogs::Choice::First;
+    m_sameAnswers.insert(numero, {nombre, same});
+    return same ? HistorialEvaluaciones::Decision::MismoAlumno : HistorialEvaluaciones::Decision::OtroAlumno;
+}
+
+void GradeScreen::namesSaved(const TablaRegistros& before, bool ask)
+{
+    if (!m_pupils)
+        return;
+    const TablaRegistros& after = m_libro.tablaEnArchivo();
+    for (int numero = 1; numero <= LibroRegistros::NumeroRegistros; ++numero) {
+        const std::size_t slot = std::size_t(numero - 1);
+        const QString nombre = after[slot].textoVisible(Campo::Nombre);
+        if (nombre == before[slot].textoVisible(Campo::Nombre))
+            continue;
+        if (const auto decision = decideName(numero, nombre, ask))
+            emit pupilNamed(numero, before[slot].textoVisible(Campo::Nombre), nombre, *decision);
     }
 }
 

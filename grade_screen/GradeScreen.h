@@ -10,10 +10,13 @@
 #include "records/GradeFileLock.h"
 #include "records/LibroRegistros.h"
 #include "records/RecoveryFile.h"
+#include "results/HistorialEvaluaciones.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 
+#include <functional>
 #include <optional>
 
 class Navigation;
@@ -37,6 +40,16 @@ public:
     // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
     void showRecord(int numero);
 
+    // What the program knows of the pupil who sits in a slot: the name the pupil was last saved with and the sex,
+    // where known. Given by the program once the screen exists; without it no pupil is known.
+    struct KnownPupil
+    {
+        QString nombre;
+        std::optional<Sexo> sexo;
+    };
+    using PupilLookup = std::function<std::optional<KnownPupil>(int numero)>;
+    void setPupilLookup(PupilLookup lookup);
+
     // Work not yet saved: the table, with the entry fields as "Salir" would take them, differs from the grade file.
     // Settling it asks to save it as "Salir" writes it, to drop it, or to cancel; a save that fails asks whether to
     // leave all the same, the changes kept in the recovery file. Keeping it writes the recovery file.
@@ -49,9 +62,13 @@ signals:
     // showRecord, changes recovered or dropped.
     void tableChanged();
     // An evaluation went through every entry (Procesar or Datos): the record's number, its name and age as the
-    // record keeps them, the sex it was scored for, the five entries and the eight results.
+    // record keeps them, the sex it was scored for, the five entries and the eight results; setsSex is false when the
+    // teacher kept the pupil's stored sex though scoring with the other one's norms.
     void evaluated(int numero, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
-                   const CeldasResultado& celdas);
+                   const CeldasResultado& celdas, bool setsSex);
+    // A name saved or evaluated in a slot whose known pupil has another name: the same pupil by the rule
+    // (Decision::Regla), or as the teacher answered.
+    void pupilNamed(int numero, const QString& before, const QString& nombre, HistorialEvaluaciones::Decision decision);
     // Records whose evaluations since their last save were dropped with the record ("No guardar", changes a killed
     // copy left refused): each record's number with the time of the first such evaluation. The history forgets them.
     void evaluationsDropped(const QMap<int, QDateTime>& since);
@@ -106,6 +123,16 @@ private:
     // The table back to what the grade file holds.
     void dropChanges();
 
+    // The pupil's known sex chosen for the record shown, as the teacher's own choice would; an unknown one leaves
+    // the choice as it is.
+    void followPupilSex();
+    // The slot's known pupil when the name shown or saved is clearly someone else's asks, once for each name, whether
+    // it is that pupil with a corrected name; a name by the rule is the same pupil. None when no pupil is known or the
+    // name is the known one. Asked only when ask is true; otherwise only the rule decides.
+    std::optional<HistorialEvaluaciones::Decision> decideName(int numero, const QString& nombre, bool ask);
+    // After a save: every slot whose name changed tells the history who its pupil now is.
+    void namesSaved(const TablaRegistros& before, bool ask);
+
     void returnToMenu();
     void clearEntries();
     void chooseSexo(Sexo sexo);
@@ -132,4 +159,10 @@ private:
     bool m_closingKept = false;
 
     QLineEdit* m_marked = nullptr;
+
+    PupilLookup m_pupils;
+    // The teacher's answers for this screen: whether a name is the slot's pupil corrected, by slot and name; and for
+    // the record shown, whether to keep the stored sex when scoring with the other one.
+    QHash<int, std::pair<QString, bool>> m_sameAnswers;
+    std::optional<bool> m_changeSexAnswer;
 };

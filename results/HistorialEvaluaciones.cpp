@@ -2,6 +2,8 @@
 
 #include "records/FileFailureMessage.h"
 #include "records/FileSystemType.h"
+#include "results/CursoEscolar.h"
+#include "results/NombreAlumno.h"
 #include "results/ResultadoAlumno.h"
 
 #include <QAtomicInt>
@@ -72,6 +74,14 @@ QStringView diaDeTexto(QStringView texto)
     return texto.left(10);
 }
 
+// The school year of a date as textoFecha writes it, without reading it as a date.
+QString cursoDeTexto(QStringView texto)
+{
+    const int anio = texto.left(4).toInt();
+    return texto.mid(5, 2).toInt() >= 9 ? QStringLiteral("%1-%2").arg(anio).arg(anio + 1)
+                                        : QStringLiteral("%1-%2").arg(anio - 1).arg(anio);
+}
+
 // Only the last part of a grade file's name keys the history.
 QString claveArchivo(const QString& archivo)
 {
@@ -85,6 +95,18 @@ constexpr std::array<QString EntradasPrueba::*, 5> ColumnasEntradas{
     &EntradasPrueba::sentadillas};
 
 const char* const Esquema[] = {
+    // Each pupil the program knows; sexo NULL when not known or emptied by the teacher.
+    "CREATE TABLE alumnos ("
+    " id INTEGER PRIMARY KEY, nombre TEXT NOT NULL, identificador TEXT, nacimiento TEXT,"
+    " sexo TEXT CHECK (sexo IN ('H', 'M')), fecha_sexo TEXT)",
+    // Where each pupil sits each school year: one pupil to a slot. Keyed by the slot first, since the class table
+    // asks each slot for its latest year.
+    "CREATE TABLE plazas ("
+    " curso TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER NOT NULL,"
+    " alumno INTEGER NOT NULL REFERENCES alumnos (id),"
+    " PRIMARY KEY (archivo, registro, curso)) WITHOUT ROWID",
+    "CREATE INDEX plazas_alumno ON plazas (alumno, curso)",
+    // The grade file, slot and name the evaluation was made under stay as they were.
     "CREATE TABLE evaluaciones ("
     " id INTEGER PRIMARY KEY,"
     " fecha TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL,"
@@ -92,18 +114,41 @@ const char* const Esquema[] = {
     " resistencia TEXT NOT NULL, velocidad TEXT NOT NULL, lagartijas TEXT NOT NULL, abdominales TEXT NOT NULL,"
     " sentadillas TEXT NOT NULL,"
     " label11 TEXT NOT NULL, label12 TEXT NOT NULL, label13 TEXT NOT NULL, label19 TEXT NOT NULL,"
-    " label23 TEXT NOT NULL, label24 TEXT NOT NULL, label25 TEXT NOT NULL, label26 TEXT NOT NULL)",
-    "CREATE INDEX evaluaciones_alumno ON evaluaciones (archivo, registro, nombre, fecha)",
-    // One row for each pupil whose sex was ever stored; sexo NULL when the teacher emptied it.
-    "CREATE TABLE sexos ("
-    " archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL,"
-    " sexo TEXT CHECK (sexo IN ('H', 'M')), fecha TEXT NOT NULL,"
-    " PRIMARY KEY (archivo, registro, nombre)) WITHOUT ROWID",
+    " label23 TEXT NOT NULL, label24 TEXT NOT NULL, label25 TEXT NOT NULL, label26 TEXT NOT NULL,"
+    " alumno INTEGER REFERENCES alumnos (id))",
+    "CREATE INDEX evaluaciones_alumno ON evaluaciones (alumno, fecha)",
 };
 
-const char* const GuardarSexo =
-    "INSERT INTO sexos (archivo, registro, nombre, sexo, fecha) VALUES (?, ?, ?, ?, ?)"
-    " ON CONFLICT (archivo, registro, nombre) DO UPDATE SET sexo = excluded.sexo, fecha = excluded.fecha";
+// From the first version to this one: the tables of the pupils and their places, and the evaluations tied to the
+// pupils. The sexos table goes once its rows are the pupils' sex.
+const char* const DesdeVersion1[] = {
+    Esquema[0],
+    Esquema[1],
+    Esquema[2],
+    "ALTER TABLE evaluaciones ADD COLUMN alumno INTEGER REFERENCES alumnos (id)",
+    "DROP INDEX evaluaciones_alumno",
+    Esquema[4],
+};
+
+const char* const ColumnasEvaluacion =
+    "fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, sentadillas, "
+    "label11, label12, label13, label19, label23, label24, label25, label26, alumno";
+
+// Each slot's place of a grade file in the school year given, or failing that the latest before it: the slot and
+// the pupil. Bound to the grade file and the school year.
+const char* const PlazasActuales =
+    "SELECT p.registro, p.alumno FROM plazas p WHERE p.archivo = ? AND p.curso = (SELECT max(q.curso) FROM plazas q "
+    "WHERE q.archivo = p.archivo AND q.registro = p.registro AND q.curso <= ?)";
+
+// The slot's place in the school year given, or failing that the latest before it.
+const char* const PlazaDeRegistro =
+    "SELECT p.alumno, a.nombre, p.curso FROM plazas p JOIN alumnos a ON a.id = p.alumno"
+    " WHERE p.archivo = ? AND p.registro = ? AND p.curso <= ? ORDER BY p.curso DESC LIMIT 1";
+
+QVariant textoNulo()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
 
 std::optional<QSqlError> ejecutar(QSqlQuery& consulta, const QVariantList& valores)
 {
@@ -112,6 +157,32 @@ std::optional<QSqlError> ejecutar(QSqlQuery& consulta, const QVariantList& valor
     if (!consulta.exec())
         return consulta.lastError();
     return std::nullopt;
+}
+
+std::optional<QSqlError> ejecutar(const QSqlDatabase& db, const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery consulta(db);
+    if (!consulta.prepare(sql))
+        return consulta.lastError();
+    return ejecutar(consulta, valores);
+}
+
+HistorialEvaluaciones::Evaluacion evaluacionDe(const QSqlQuery& consulta)
+{
+    HistorialEvaluaciones::Evaluacion e;
+    e.fecha = fechaDeTexto(consulta.value(0).toString());
+    e.archivo = consulta.value(1).toString();
+    e.numero = consulta.value(2).toInt();
+    e.nombre = consulta.value(3).toString();
+    e.edad = consulta.value(4).toString();
+    e.sexo = sexoDeTexto(consulta.value(5).toString()).value_or(Sexo::Hombre);
+    int columna = 6;
+    for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+        e.entradas.*entrada = consulta.value(columna++).toString();
+    for (const CeldaResultado& celda : TablaCeldas)
+        e.celdas.*celda.texto = consulta.value(columna++).toString();
+    e.alumno = consulta.value(columna).toLongLong();
+    return e;
 }
 
 } // namespace
@@ -308,6 +379,13 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
     // there the rollback journal, which needs only the file system's locks.
     if (!consulta.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(modoDiario().toUpper())))
         return mensaje(consulta.lastError());
+    if (!consulta.exec(QStringLiteral("PRAGMA user_version")) || !consulta.next())
+        return mensaje(consulta.lastError());
+    const bool primeraVersion = consulta.value(0).toInt() == 1;
+    consulta.finish();
+    if (primeraVersion)
+        if (auto fallo = copiarVersion1())
+            return fallo;
     if (!m_db.transaction())
         return mensaje(m_db.lastError());
     // Read again inside the transaction: another copy may have made the tables in between.
@@ -317,6 +395,7 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
         error = consulta.lastError();
     else
         version = consulta.value(0).toInt();
+    consulta.finish();
     if (!error && version == 0) {
         for (const char* sentencia : Esquema) {
             if (!consulta.exec(QString::fromLatin1(sentencia))) {
@@ -324,9 +403,12 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
                 break;
             }
         }
-        if (!error && !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
-            error = consulta.lastError();
     }
+    if (!error && version == 1)
+        error = migrarVersion1();
+    if (!error && version < VersionEsquema &&
+        !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
+        error = consulta.lastError();
     consulta.finish();
     if (error || !m_db.commit()) {
         const QSqlError causa = error.value_or(m_db.lastError());
@@ -334,6 +416,184 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
         return mensaje(causa);
     }
     return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::copiarVersion1()
+{
+    // A copy SQLite writes itself is whole even while another program writes to the log; an earlier copy stays.
+    QString copia = copiaVersion1(m_ruta);
+    for (int n = 2; QFileInfo::exists(copia); ++n)
+        copia = copiaVersion1(m_ruta) + QLatin1Char('-') + QString::number(n);
+    QSqlQuery consulta(m_db);
+    if (consulta.prepare(QStringLiteral("VACUUM INTO ?"))) {
+        consulta.addBindValue(copia);
+        if (consulta.exec())
+            return std::nullopt;
+    }
+    const int sistema = errorSistema();
+    m_causa = causaDe(consulta.lastError(), sistema);
+    QFile::remove(copia);
+    return QStringLiteral("El historial de evaluaciones \"%1\" es de una versión anterior de KEVRA1. Antes de ponerlo "
+                          "al día se guarda una copia, \"%2\", que no se pudo escribir: %3.")
+        .arg(nombreVisible(), QFileInfo(copia).fileName(), motivo(consulta.lastError(), sistema));
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::migrarVersion1()
+{
+    QSqlQuery consulta(m_db);
+    for (const char* sentencia : DesdeVersion1)
+        if (!consulta.exec(QString::fromLatin1(sentencia)))
+            return consulta.lastError();
+
+    // Every name each slot held, oldest first: names that are one pupil's by the rule become that pupil, who keeps
+    // the latest spelling and sits, each school year, where the year's latest name put the pupil.
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(QStringLiteral("SELECT archivo, registro, nombre, fecha FROM evaluaciones UNION ALL SELECT "
+                                      "archivo, registro, nombre, fecha FROM sexos ORDER BY 1, 2, 4")))
+        return consulta.lastError();
+    struct Nombre
+    {
+        QString archivo;
+        int numero;
+        QString nombre;
+        bool operator==(const Nombre&) const = default;
+    };
+    struct Conocido
+    {
+        qint64 id;
+        QString nombre;
+    };
+    QList<std::pair<Nombre, QString>> filas;
+    while (consulta.next())
+        filas.append({{consulta.value(0).toString(), consulta.value(1).toInt(), consulta.value(2).toString()},
+                      consulta.value(3).toString()});
+    consulta.finish();
+
+    QList<std::pair<Nombre, qint64>> asignados;
+    QList<Conocido> delRegistro;
+    std::pair<QString, int> registroActual;
+    for (const auto& [nombre, fecha] : std::as_const(filas)) {
+        if (registroActual != std::pair(nombre.archivo, nombre.numero)) {
+            registroActual = {nombre.archivo, nombre.numero};
+            delRegistro.clear();
+        }
+        auto conocido = std::find_if(delRegistro.begin(), delRegistro.end(),
+                                     [&](const Conocido& c) { return c.nombre == nombre.nombre; });
+        if (conocido == delRegistro.end())
+            conocido = std::find_if(delRegistro.begin(), delRegistro.end(), [&](const Conocido& c) {
+                return NombreAlumno::mismoAlumno(c.nombre, nombre.nombre);
+            });
+        if (conocido == delRegistro.end()) {
+            if (auto error = ejecutar(m_db, QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"), {nombre.nombre}))
+                return error;
+            QSqlQuery id(m_db);
+            if (!id.exec(QStringLiteral("SELECT last_insert_rowid()")) || !id.next())
+                return id.lastError();
+            delRegistro.append({id.value(0).toLongLong(), nombre.nombre});
+            conocido = delRegistro.end() - 1;
+        } else if (conocido->nombre != nombre.nombre) {
+            conocido->nombre = nombre.nombre;
+            if (auto error = ejecutar(m_db, QStringLiteral("UPDATE alumnos SET nombre = ? WHERE id = ?"),
+                                      {nombre.nombre, conocido->id}))
+                return error;
+        }
+        if (!std::any_of(asignados.cbegin(), asignados.cend(), [&](const auto& a) { return a.first == nombre; }))
+            asignados.append({nombre, conocido->id});
+        if (auto error = ejecutar(
+                m_db,
+                QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"),
+                {cursoDeTexto(fecha), nombre.archivo, nombre.numero, conocido->id}))
+            return error;
+    }
+    for (const auto& [nombre, id] : std::as_const(asignados)) {
+        if (auto error = ejecutar(
+                m_db,
+                QStringLiteral("UPDATE evaluaciones SET alumno = ? WHERE archivo = ? AND registro = ? AND nombre = ?"),
+                {id, nombre.archivo, nombre.numero, nombre.nombre}))
+            return error;
+        // The latest sex stored under any of the pupil's names is the pupil's.
+        if (auto error = ejecutar(
+                m_db,
+                QStringLiteral("UPDATE alumnos SET sexo = s.sexo, fecha_sexo = s.fecha FROM sexos s WHERE alumnos.id = "
+                               "? AND s.archivo = ? AND s.registro = ? AND s.nombre = ? AND (alumnos.fecha_sexo IS "
+                               "NULL OR alumnos.fecha_sexo < s.fecha)"),
+                {id, nombre.archivo, nombre.numero, nombre.nombre}))
+            return error;
+    }
+    return ejecutar(m_db, QStringLiteral("DROP TABLE sexos"), {});
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, int numero, const QString& nombre,
+                                                        Decision decision, const QDateTime& fecha, qint64& alumno,
+                                                        const QString& identificador)
+{
+    const QString clave = claveArchivo(archivo);
+    const QString curso = CursoEscolar::de(fecha.date());
+    alumno = 0;
+    // A record without a name is nobody: it keeps its evaluations but takes no one's place.
+    if (NombreAlumno::plegado(nombre).isEmpty() && identificador.isEmpty())
+        return std::nullopt;
+    // The school's identifier names the pupil whatever the name or the slot.
+    if (!identificador.isEmpty()) {
+        QSqlQuery conocido(m_db);
+        conocido.prepare(QStringLiteral("SELECT id FROM alumnos WHERE identificador = ?"));
+        if (auto error = ejecutar(conocido, {identificador}))
+            return error;
+        if (conocido.next())
+            alumno = conocido.value(0).toLongLong();
+    }
+    QSqlQuery plaza(m_db);
+    plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
+    if (auto error = ejecutar(plaza, {clave, numero, curso}))
+        return error;
+    if (alumno == 0 && plaza.next()) {
+        const qint64 suyo = plaza.value(0).toLongLong();
+        const QString suNombre = plaza.value(1).toString();
+        const bool esteCurso = plaza.value(2).toString() == curso;
+        const bool mismo = NombreAlumno::mismoAlumno(suNombre, nombre);
+        if (decision == Decision::MismoAlumno || (decision == Decision::Regla && mismo) ||
+            (decision == Decision::OtroAlumno && mismo && esteCurso))
+            alumno = suyo;
+    }
+    plaza.finish();
+    if (alumno == 0 && decision == Decision::Regla) {
+        // A pupil who sits nowhere this school year yet and has exactly this name: moved up a grade, most often.
+        // Two such pupils are too many to choose from.
+        QSqlQuery libres(m_db);
+        libres.setForwardOnly(true);
+        libres.prepare(QStringLiteral(
+            "SELECT id, nombre FROM alumnos WHERE id NOT IN (SELECT alumno FROM plazas WHERE curso = ?)"));
+        if (auto error = ejecutar(libres, {curso}))
+            return error;
+        const QString plegado = NombreAlumno::plegado(nombre);
+        int encontrados = 0;
+        qint64 encontrado = 0;
+        while (libres.next()) {
+            if (NombreAlumno::plegado(libres.value(1).toString()) == plegado) {
+                ++encontrados;
+                encontrado = libres.value(0).toLongLong();
+            }
+        }
+        if (encontrados == 1)
+            alumno = encontrado;
+    }
+    if (alumno == 0) {
+        QSqlQuery nuevo(m_db);
+        nuevo.prepare(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"));
+        if (auto error = ejecutar(nuevo, {nombre}))
+            return error;
+        alumno = nuevo.lastInsertId().toLongLong();
+    } else if (auto error =
+                   ejecutar(m_db, QStringLiteral("UPDATE alumnos SET nombre = ? WHERE id = ? AND nombre IS NOT ?"),
+                            {nombre, alumno, nombre})) {
+        return error;
+    }
+    if (auto error =
+            ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"), {alumno, curso}))
+        return error;
+    return ejecutar(
+        m_db, QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"),
+        {curso, clave, numero, alumno});
 }
 
 std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::optional<QSqlError>()>& cambios)
@@ -406,19 +666,65 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
         return std::nullopt;
     }
     if (const auto* fijado = std::get_if<SexoFijado>(&cambio)) {
-        QSqlQuery consulta(m_db);
-        consulta.prepare(QString::fromLatin1(GuardarSexo));
-        return ejecutar(consulta,
-                        {claveArchivo(fijado->archivo), fijado->numero, fijado->nombre,
-                         fijado->sexo ? QVariant(textoSexo(*fijado->sexo)) : QVariant(QMetaType(QMetaType::QString)),
-                         textoFecha(fijado->fecha)});
+        qint64 alumno = 0;
+        if (auto error =
+                colocar(fijado->archivo, fijado->numero, fijado->nombre, Decision::Regla, fijado->fecha, alumno))
+            return error;
+        return ejecutar(
+            m_db, QStringLiteral("UPDATE alumnos SET sexo = ?, fecha_sexo = ? WHERE id = ?"),
+            {fijado->sexo ? QVariant(textoSexo(*fijado->sexo)) : textoNulo(), textoFecha(fijado->fecha), alumno});
+    }
+    if (const auto* identidad = std::get_if<Identidad>(&cambio)) {
+        qint64 alumno = 0;
+        if (auto error = colocar(identidad->archivo, identidad->numero, identidad->nombre, Decision::Regla,
+                                 identidad->fecha, alumno, identidad->identificador))
+            return error;
+        return ejecutar(
+            m_db,
+            QStringLiteral("UPDATE alumnos SET identificador = coalesce(nullif(?, ''), identificador), "
+                           "nacimiento = coalesce(?, nacimiento) WHERE id = ?"),
+            {identidad->identificador,
+             identidad->nacimiento.isValid() ? QVariant(identidad->nacimiento.toString(Qt::ISODate)) : textoNulo(),
+             alumno});
+    }
+    if (const auto* nombrado = std::get_if<Nombrado>(&cambio)) {
+        qint64 alumno = 0;
+        return colocar(nombrado->archivo, nombrado->numero, nombrado->nombre, nombrado->decision, nombrado->fecha,
+                       alumno);
+    }
+    if (const auto* union_ = std::get_if<Union>(&cambio)) {
+        if (union_->queda == union_->seVa)
+            return std::nullopt;
+        const QVariantList ambos{union_->queda, union_->seVa};
+        if (auto error = ejecutar(m_db, QStringLiteral("UPDATE evaluaciones SET alumno = ? WHERE alumno = ?"), ambos))
+            return error;
+        if (auto error = ejecutar(m_db,
+                                  QStringLiteral("UPDATE OR IGNORE plazas SET alumno = ? WHERE alumno = ? AND curso "
+                                                 "NOT IN (SELECT curso FROM plazas WHERE alumno = ?)"),
+                                  {union_->queda, union_->seVa, union_->queda}))
+            return error;
+        if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ?"), {union_->seVa}))
+            return error;
+        if (auto error = ejecutar(
+                m_db,
+                QStringLiteral("UPDATE alumnos SET identificador = coalesce(alumnos.identificador, o.identificador), "
+                               "nacimiento = coalesce(alumnos.nacimiento, o.nacimiento), sexo = coalesce(alumnos.sexo, "
+                               "o.sexo), fecha_sexo = CASE WHEN alumnos.sexo IS NULL THEN o.fecha_sexo ELSE "
+                               "alumnos.fecha_sexo END FROM alumnos o WHERE alumnos.id = ? AND o.id = ?"),
+                ambos))
+            return error;
+        return ejecutar(m_db, QStringLiteral("DELETE FROM alumnos WHERE id = ?"), {union_->seVa});
     }
     const Evaluacion& evaluacion = std::get<Evaluacion>(cambio);
+    qint64 alumno = 0;
+    if (auto error = colocar(evaluacion.archivo, evaluacion.numero, evaluacion.nombre, Decision::Regla,
+                             evaluacion.fecha, alumno))
+        return error;
     QSqlQuery consulta(m_db);
-    consulta.prepare(QStringLiteral(
-        "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, "
-        "lagartijas, abdominales, sentadillas, label11, label12, label13, label19, label23, label24, label25, "
-        "label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    consulta.prepare(
+        QStringLiteral("INSERT INTO evaluaciones (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?)")
+            .arg(QLatin1String(ColumnasEvaluacion)));
     QVariantList valores{textoFecha(evaluacion.fecha),
                          claveArchivo(evaluacion.archivo),
                          evaluacion.numero,
@@ -429,12 +735,13 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
         valores << evaluacion.entradas.*entrada;
     for (const CeldaResultado& celda : TablaCeldas)
         valores << evaluacion.celdas.*celda.texto;
+    valores << (alumno != 0 ? QVariant(alumno) : QVariant(QMetaType(QMetaType::LongLong)));
     if (auto error = ejecutar(consulta, valores))
         return error;
-    QSqlQuery sexo(m_db);
-    sexo.prepare(QString::fromLatin1(GuardarSexo));
-    return ejecutar(sexo, {claveArchivo(evaluacion.archivo), evaluacion.numero, evaluacion.nombre,
-                           textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha)});
+    // A sex the teacher chose to keep stays; an unknown one is learnt from any evaluation.
+    return ejecutar(m_db,
+                    QStringLiteral("UPDATE alumnos SET sexo = ?, fecha_sexo = ? WHERE id = ? AND (? OR sexo IS NULL)"),
+                    {textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha), alumno, evaluacion.fijaSexo});
 }
 
 std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacion)
@@ -448,6 +755,24 @@ std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, 
     return guardar(SexoFijado{archivo, numero, nombre, sexo, QDateTime::currentDateTime()});
 }
 
+std::optional<QString> HistorialEvaluaciones::nombrar(const QString& archivo, int numero, const QString& anterior,
+                                                      const QString& nombre, Decision decision, const QDateTime& fecha)
+{
+    return guardar(Nombrado{archivo, numero, anterior, nombre, decision, fecha});
+}
+
+std::optional<QString> HistorialEvaluaciones::fijarIdentidad(const QString& archivo, int numero, const QString& nombre,
+                                                             const QString& identificador, QDate nacimiento,
+                                                             const QDateTime& fecha)
+{
+    return guardar(Identidad{archivo, numero, nombre, identificador, nacimiento, fecha});
+}
+
+std::optional<QString> HistorialEvaluaciones::unir(qint64 queda, qint64 seVa)
+{
+    return guardar(Union{queda, seVa});
+}
+
 std::optional<QString> HistorialEvaluaciones::olvidarEvaluaciones(const QString& archivo,
                                                                   const QMap<int, QDateTime>& desde)
 {
@@ -456,90 +781,183 @@ std::optional<QString> HistorialEvaluaciones::olvidarEvaluaciones(const QString&
 }
 
 QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluaciones(const QString& archivo, int numero,
-                                                                             const QString& nombre) const
+                                                                             const QString& nombre, QDate dia) const
+{
+    const std::optional<Alumno> alumno = alumnoEn(archivo, numero, dia);
+    if (!alumno || !NombreAlumno::mismoAlumno(alumno->nombre, nombre))
+        return {};
+    return evaluacionesDe(alumno->id);
+}
+
+QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluacionesDe(qint64 alumno) const
 {
     QList<Evaluacion> lista;
     if (!m_disponible)
         return lista;
     QSqlQuery consulta(m_db);
     consulta.setForwardOnly(true);
-    consulta.prepare(QStringLiteral(
-        "SELECT fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, "
-        "sentadillas, label11, label12, label13, label19, label23, label24, label25, label26 FROM evaluaciones "
-        "WHERE archivo = ? AND registro = ? AND nombre = ? ORDER BY fecha, id"));
-    consulta.addBindValue(claveArchivo(archivo));
-    consulta.addBindValue(numero);
-    consulta.addBindValue(nombre);
+    consulta.prepare(QStringLiteral("SELECT %1 FROM evaluaciones WHERE alumno = ? ORDER BY fecha, id")
+                         .arg(QLatin1String(ColumnasEvaluacion)));
+    consulta.addBindValue(alumno);
     if (!consulta.exec())
         return lista;
-    while (consulta.next()) {
-        Evaluacion e;
-        e.fecha = fechaDeTexto(consulta.value(0).toString());
-        e.archivo = consulta.value(1).toString();
-        e.numero = consulta.value(2).toInt();
-        e.nombre = consulta.value(3).toString();
-        e.edad = consulta.value(4).toString();
-        e.sexo = sexoDeTexto(consulta.value(5).toString()).value_or(Sexo::Hombre);
-        int columna = 6;
-        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
-            e.entradas.*entrada = consulta.value(columna++).toString();
-        for (const CeldaResultado& celda : TablaCeldas)
-            e.celdas.*celda.texto = consulta.value(columna++).toString();
-        lista << e;
-    }
+    while (consulta.next())
+        lista << evaluacionDe(consulta);
     return lista;
 }
 
-QHash<HistorialEvaluaciones::Clave, HistorialEvaluaciones::Recuerdo>
-HistorialEvaluaciones::recuerdos(const QString& archivo) const
+namespace {
+
+// The pupil columns the readers below select, in this order, after the place's curso, archivo and registro.
+const char* const ColumnasAlumno = "a.id, a.nombre, a.identificador, a.nacimiento, a.sexo";
+
+HistorialEvaluaciones::Alumno alumnoDe(const QSqlQuery& consulta)
 {
-    QHash<Clave, Recuerdo> resultado;
+    HistorialEvaluaciones::Alumno a;
+    a.curso = consulta.value(0).toString();
+    a.archivo = consulta.value(1).toString();
+    a.numero = consulta.value(2).toInt();
+    a.id = consulta.value(3).toLongLong();
+    a.nombre = consulta.value(4).toString();
+    a.identificador = consulta.value(5).toString();
+    a.nacimiento = QDate::fromString(consulta.value(6).toString(), Qt::ISODate);
+    a.sexo = sexoDeTexto(consulta.value(7).toString());
+    return a;
+}
+
+} // namespace
+
+std::optional<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnoEn(const QString& archivo, int numero,
+                                                                             QDate dia) const
+{
+    if (!m_disponible)
+        return std::nullopt;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    consulta.prepare(QStringLiteral("SELECT p.curso, p.archivo, p.registro, %1 FROM plazas p JOIN alumnos a ON a.id = "
+                                    "p.alumno WHERE p.archivo = ? AND p.registro = ? AND p.curso <= ? ORDER BY p.curso "
+                                    "DESC LIMIT 1")
+                         .arg(QLatin1String(ColumnasAlumno)));
+    if (ejecutar(consulta, {claveArchivo(archivo), numero, CursoEscolar::de(dia)}) || !consulta.next())
+        return std::nullopt;
+    return alumnoDe(consulta);
+}
+
+QList<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnos() const
+{
+    QList<Alumno> lista;
+    if (!m_disponible)
+        return lista;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(
+            QStringLiteral("SELECT p.curso, p.archivo, p.registro, %1 FROM alumnos a LEFT JOIN plazas p ON "
+                           "p.alumno = a.id AND p.curso = (SELECT max(curso) FROM plazas WHERE alumno = a.id) "
+                           "ORDER BY a.nombre, a.id")
+                .arg(QLatin1String(ColumnasAlumno))))
+        return lista;
+    while (consulta.next())
+        lista << alumnoDe(consulta);
+    return lista;
+}
+
+QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(const QString& archivo,
+                                                                             Referencia referencia, QDate dia) const
+{
+    QHash<int, Recuerdo> resultado;
     if (!m_disponible)
         return resultado;
     const QString clave = claveArchivo(archivo);
 
-    QSqlQuery sexos(m_db);
-    sexos.setForwardOnly(true);
-    sexos.prepare(QStringLiteral("SELECT registro, nombre, sexo FROM sexos WHERE archivo = ?"));
-    sexos.addBindValue(clave);
-    if (sexos.exec()) {
-        while (sexos.next())
-            resultado[{sexos.value(0).toInt(), sexos.value(1).toString()}].sexo =
-                sexoDeTexto(sexos.value(2).toString());
+    const QString curso = CursoEscolar::de(dia);
+    QSqlQuery plazas(m_db);
+    plazas.setForwardOnly(true);
+    plazas.prepare(
+        QStringLiteral("SELECT p.registro, a.id, a.nombre, a.sexo FROM (%1) p JOIN alumnos a ON a.id = p.alumno")
+            .arg(QLatin1String(PlazasActuales)));
+    if (ejecutar(plazas, {clave, curso}))
+        return resultado;
+    QHash<qint64, int> registroDe;
+    while (plazas.next()) {
+        Recuerdo& recuerdo = resultado[plazas.value(0).toInt()];
+        recuerdo.alumno = plazas.value(1).toLongLong();
+        recuerdo.nombre = plazas.value(2).toString();
+        recuerdo.sexo = sexoDeTexto(plazas.value(3).toString());
+        registroDe.insert(recuerdo.alumno, plazas.value(0).toInt());
     }
+    plazas.finish();
 
     // Each pupil's evaluations arrive together, oldest first; the means seen so far are kept until the pupil's
-    // last day is known. Days are compared as text, and only the last date is read as a date.
+    // last day is known. Days and school years are compared as text, and only the last date is read as a date.
     QSqlQuery evaluaciones(m_db);
     evaluaciones.setForwardOnly(true);
-    evaluaciones.prepare(QStringLiteral("SELECT registro, nombre, fecha, label19 FROM evaluaciones WHERE archivo = ? "
-                                        "ORDER BY registro, nombre, fecha, id"));
-    evaluaciones.addBindValue(clave);
-    if (!evaluaciones.exec())
+    evaluaciones.prepare(QStringLiteral("SELECT alumno, fecha, label19 FROM evaluaciones WHERE alumno IN (SELECT "
+                                        "alumno FROM (%1)) ORDER BY alumno, fecha, id")
+                             .arg(QLatin1String(PlazasActuales)));
+    if (ejecutar(evaluaciones, {clave, curso}))
         return resultado;
-    Clave actual;
+    qint64 actual = 0;
     QList<std::pair<QString, std::optional<int>>> delAlumno;
     const auto cerrarAlumno = [&] {
-        if (delAlumno.isEmpty())
+        const auto registro = registroDe.constFind(actual);
+        if (delAlumno.isEmpty() || registro == registroDe.cend()) {
+            delAlumno.clear();
             return;
-        Recuerdo& recuerdo = resultado[actual];
-        recuerdo.ultimaEvaluacion = fechaDeTexto(delAlumno.back().first);
-        const QStringView ultimoDia = diaDeTexto(delAlumno.back().first);
-        for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
-            if (diaDeTexto(it->first) < ultimoDia) {
-                recuerdo.promedioAnterior = it->second;
-                break;
+        }
+        Recuerdo& recuerdo = resultado[*registro];
+        const QString& ultima = delAlumno.back().first;
+        recuerdo.ultimaEvaluacion = fechaDeTexto(ultima);
+        const QStringView ultimoDia = diaDeTexto(ultima);
+        const QString cursoUltima = cursoDeTexto(ultima);
+        const auto antesDelDia = [&](const auto& e) { return diaDeTexto(e.first) < ultimoDia; };
+        switch (referencia) {
+        case Referencia::PrimeraDelCurso:
+            for (const auto& e : std::as_const(delAlumno)) {
+                if (cursoDeTexto(e.first) == cursoUltima) {
+                    if (antesDelDia(e))
+                        recuerdo.promedioReferencia = e.second;
+                    break;
+                }
             }
+            break;
+        case Referencia::Anterior:
+            for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
+                if (antesDelDia(*it)) {
+                    recuerdo.promedioReferencia = it->second;
+                    break;
+                }
+            }
+            break;
+        case Referencia::UltimaDelCursoAnterior: {
+            const QString anterior = CursoEscolar::anterior(cursoUltima);
+            for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
+                if (cursoDeTexto(it->first) == anterior) {
+                    recuerdo.promedioReferencia = it->second;
+                    break;
+                }
+            }
+            break;
+        }
         }
         delAlumno.clear();
     };
     while (evaluaciones.next()) {
-        const Clave clave{evaluaciones.value(0).toInt(), evaluaciones.value(1).toString()};
-        if (clave != actual)
+        const qint64 alumno = evaluaciones.value(0).toLongLong();
+        if (alumno != actual)
             cerrarAlumno();
-        actual = clave;
-        delAlumno.append({evaluaciones.value(2).toString(), numeroPuntaje(evaluaciones.value(3).toString())});
+        actual = alumno;
+        delAlumno.append({evaluaciones.value(1).toString(), numeroPuntaje(evaluaciones.value(2).toString())});
     }
     cerrarAlumno();
     return resultado;
+}
+
+std::optional<HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdo(const QString& archivo, int numero,
+                                                                               const QString& nombre, QDate dia) const
+{
+    const QHash<int, Recuerdo> todos = recuerdos(archivo, Referencia::PrimeraDelCurso, dia);
+    const auto encontrado = todos.constFind(numero);
+    if (encontrado == todos.cend() || !NombreAlumno::mismoAlumno(encontrado->nombre, nombre))
+        return std::nullopt;
+    return *encontrado;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The pupils' remembered sex and the history of their evaluations, in the SQLite database kevra1.sqlite beside the
-// grade files. The grade files keep their format; everything the program learns beyond them is kept here, keyed by
-// grade file name, slot and name, so that a slot that now holds another pupil remembers nothing of the one before.
+// The pupils the program knows and the history of their evaluations, in the SQLite database kevra1.sqlite beside
+// the grade files. The grade files keep their format and stay the truth for names and entries; everything the
+// program learns beyond them is kept here: each pupil's identity and sex, the grade file and slot the pupil sits in
+// each school year, and the pupil's evaluations. A name in a slot is the slot's pupil when it is the same name by
+// NombreAlumno::mismoAlumno, so a corrected spelling keeps the pupil and another pupil in the slot starts afresh.
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Sexo.h"
@@ -10,7 +12,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -22,7 +23,7 @@
 class HistorialEvaluaciones
 {
 public:
-    static constexpr int VersionEsquema = 1;
+    static constexpr int VersionEsquema = 2;
     // The database's name in the working directory.
     static QString nombreArchivo() { return QStringLiteral("kevra1.sqlite"); }
 
@@ -32,7 +33,8 @@ public:
     HistorialEvaluaciones(const HistorialEvaluaciones&) = delete;
     HistorialEvaluaciones& operator=(const HistorialEvaluaciones&) = delete;
 
-    // Opens the database, creating it when missing. Returns the Spanish message to show when it cannot be opened,
+    // Opens the database, creating it when missing; a database of the first version is copied aside (copiaVersion1)
+    // and then brought up to date in one transaction. Returns the Spanish message to show when it cannot be opened,
     // is damaged or is no database of this program (then unavailable), or was written by a newer version of the
     // program (then read but never altered: every write refuses with that message).
     std::optional<QString> abrir();
@@ -40,6 +42,9 @@ public:
     bool disponible() const { return m_disponible; }
     // Whether writes are refused (a newer version's database, or none open).
     bool soloLectura() const { return !m_disponible || m_soloLectura; }
+
+    // Where a database of the first version is kept, unchanged, before it is brought up to date.
+    static QString copiaVersion1(const QString& ruta) { return ruta + QStringLiteral(".v1-copia"); }
 
     // Grade file names are compared by their last part, so "cuarto.dat" and "/home/maestra/cuarto.dat" are one key.
     struct Evaluacion
@@ -51,6 +56,30 @@ public:
         Sexo sexo = Sexo::Hombre;
         EntradasPrueba entradas;
         CeldasResultado celdas;
+        // Whether the pupil's stored sex becomes this one; false when the teacher scored a pupil with the other
+        // sex's norms but kept what is stored.
+        bool fijaSexo = true;
+        qint64 alumno = 0; // the pupil's identity, as read back
+    };
+
+    // A pupil the program knows.
+    struct Alumno
+    {
+        qint64 id = 0;
+        QString nombre;        // as the grade file held it last
+        QString identificador; // the school's identifier, empty where not known
+        QDate nacimiento;      // invalid where not known
+        std::optional<Sexo> sexo;
+        // Where the pupil sat last: the school year, grade file and slot.
+        QString curso, archivo;
+        int numero = 0;
+    };
+
+    // What a name saved in a slot whose pupil has a clearly different name means.
+    enum class Decision {
+        Regla,       // decided by the rule: the same pupil renamed, or another pupil
+        MismoAlumno, // the slot's pupil, with a corrected name
+        OtroAlumno,  // another pupil; the first has left the slot
     };
 
     // Each write is one transaction and returns the Spanish message to show when it fails. A write that fails is
@@ -64,6 +93,18 @@ public:
     // The table's editable sex; none forgets it.
     std::optional<QString> fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                      std::optional<Sexo> sexo);
+    // A name saved in a slot on the day given (its school year): the pupil the decision says, renamed or new, sits
+    // there from now on. anterior is the name the slot held before.
+    std::optional<QString> nombrar(const QString& archivo, int numero, const QString& anterior, const QString& nombre,
+                                   Decision decision, const QDateTime& fecha = QDateTime::currentDateTime());
+    // What the school knows of the pupil in a slot: its identifier and birth date, each where given (empty, invalid:
+    // kept as stored). A pupil with that identifier is that pupil, whatever the name or slot, and sits there now.
+    std::optional<QString> fijarIdentidad(const QString& archivo, int numero, const QString& nombre,
+                                          const QString& identificador, QDate nacimiento,
+                                          const QDateTime& fecha = QDateTime::currentDateTime());
+    // Two pupils the teacher says are one: queda keeps its name and places and takes the other's evaluations, its
+    // places in the school years where queda had none, and what queda does not know of its identity.
+    std::optional<QString> unir(qint64 queda, qint64 seVa);
     // Forgets the evaluations of a grade file's records from a time on, one time for each record's number: those of
     // records the teacher dropped unsaved.
     std::optional<QString> olvidarEvaluaciones(const QString& archivo, const QMap<int, QDateTime>& desde);
@@ -86,19 +127,39 @@ public:
     // The journal this database keeps: its write-ahead log ("wal"), or, in a network folder, whose file system
     // gives no memory shared between computers, its rollback journal ("delete").
     QString modoDiario() const;
-    // Oldest first.
-    QList<Evaluacion> evaluaciones(const QString& archivo, int numero, const QString& nombre) const;
+    // The evaluations of the pupil a slot holds under that name on that day, oldest first; none when the slot's
+    // pupil has a clearly different name.
+    QList<Evaluacion> evaluaciones(const QString& archivo, int numero, const QString& nombre,
+                                   QDate dia = QDate::currentDate()) const;
+    // Every evaluation of one pupil, in whatever grade file and school year, oldest first.
+    QList<Evaluacion> evaluacionesDe(qint64 alumno) const;
+    // The pupil who sits in the slot in the school year of that day, or failing that in the latest year before it.
+    std::optional<Alumno> alumnoEn(const QString& archivo, int numero, QDate dia = QDate::currentDate()) const;
+    // Every pupil known, by name.
+    QList<Alumno> alumnos() const;
 
-    // What the class table needs of one pupil.
+    // What "Cambio" in the class table measures the latest mean against.
+    enum class Referencia {
+        PrimeraDelCurso,       // the first evaluation of the latest one's school year
+        Anterior,              // the one before the latest
+        UltimaDelCursoAnterior // the last one of the school year before
+    };
+    // What the class table needs of one slot's pupil.
     struct Recuerdo
     {
+        qint64 alumno = 0;
+        QString nombre; // the pupil's stored name, which the slot's name must match by the rule
         std::optional<Sexo> sexo;
-        QDateTime ultimaEvaluacion;          // invalid when never evaluated
-        std::optional<int> promedioAnterior; // the mean of the latest evaluation on a day before the last one's
+        QDateTime ultimaEvaluacion;            // invalid when never evaluated
+        std::optional<int> promedioReferencia; // the mean "Cambio" starts from, none without one
     };
-    using Clave = QPair<int, QString>; // the record's number and the name
-    // Every pupil of one grade file the database knows, in two queries rather than two for each pupil.
-    QHash<Clave, Recuerdo> recuerdos(const QString& archivo) const;
+    // Each slot's pupil of one grade file on that day, by the record's number, in two queries rather than two for
+    // each pupil. Evaluations made the same day as the latest one are the same test again and never a reference.
+    QHash<int, Recuerdo> recuerdos(const QString& archivo, Referencia referencia = Referencia::PrimeraDelCurso,
+                                   QDate dia = QDate::currentDate()) const;
+    // The slot's pupil when its name is the same as nombre by the rule.
+    std::optional<Recuerdo> recuerdo(const QString& archivo, int numero, const QString& nombre,
+                                     QDate dia = QDate::currentDate()) const;
 
 private:
     struct SexoFijado
@@ -115,7 +176,27 @@ private:
         QString archivo;
         QMap<int, QDateTime> desde;
     };
-    using Cambio = std::variant<Evaluacion, SexoFijado, Olvido>;
+    struct Nombrado
+    {
+        QString archivo;
+        int numero = 0;
+        QString anterior, nombre;
+        Decision decision = Decision::Regla;
+        QDateTime fecha;
+    };
+    struct Identidad
+    {
+        QString archivo;
+        int numero = 0;
+        QString nombre, identificador;
+        QDate nacimiento;
+        QDateTime fecha;
+    };
+    struct Union
+    {
+        qint64 queda = 0, seVa = 0;
+    };
+    using Cambio = std::variant<Evaluacion, SexoFijado, Olvido, Nombrado, Identidad, Union>;
 
     enum class Modo { Lectura, Escritura };
     bool conectar(Modo modo);
@@ -125,6 +206,14 @@ private:
     std::optional<QString> escribir(const std::function<std::optional<QSqlError>()>& cambios);
     std::optional<QString> guardar(Cambio cambio);
     std::optional<QSqlError> aplicar(const Cambio& cambio);
+    // The first version's tables brought to this one's, inside the transaction that creates or opens them.
+    std::optional<QSqlError> migrarVersion1();
+    // The pupil a name in a slot on a day stands for, placed there for that school year: found by the decision or
+    // the rule, or new. Inside a write's transaction.
+    std::optional<QSqlError> colocar(const QString& archivo, int numero, const QString& nombre, Decision decision,
+                                     const QDateTime& fecha, qint64& alumno, const QString& identificador = {});
+    // Copies a first-version database aside; the message when it cannot.
+    std::optional<QString> copiarVersion1();
     // errno of the last failing call SQLite made for this connection, 0 when it made none.
     int errorSistema() const;
     QString nombreVisible() const;

@@ -28,7 +28,8 @@ struct ResultadoAlumno
     Entrada paro = Entrada::Ninguna;   // when Evaluar refused: which entry
     QString motivo;                    //   and why (Spanish, the grade screen's tooltip text)
     QDateTime ultimaEvaluacion;        // invalid when never evaluated
-    std::optional<int> cambioPromedio; // mean now minus the mean of the latest evaluation on an earlier day
+    std::optional<int> cambioPromedio; // mean now minus the mean of the reference evaluation the table measures from
+    qint64 alumno = 0;                 // the pupil the history knows in this slot under this name, 0 when none
 
     // The age and the five entries read as numbers with the locale Evaluar used, null where the text is none, so
     // that a sort or a spreadsheet sees numbers: edad, resistencia, velocidad, lagartijas, abdominales, sentadillas.

@@ -2,6 +2,7 @@
 
 #include "evaluation/Normas.h"
 #include "evaluation/NumberText.h"
+#include "results/NombreAlumno.h"
 
 #include <cmath>
 #include <optional>
@@ -40,11 +41,12 @@ bool muestraAlgo(const RegistroAlumno& registro)
 } // namespace
 
 QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRegistros& registros,
-                                const HistorialEvaluaciones* historial, const QLocale& locale)
+                                const HistorialEvaluaciones* historial, const QLocale& locale,
+                                HistorialEvaluaciones::Referencia referencia, QDate dia)
 {
-    const QHash<HistorialEvaluaciones::Clave, HistorialEvaluaciones::Recuerdo> recuerdos =
-        historial && historial->disponible() ? historial->recuerdos(archivo)
-                                             : QHash<HistorialEvaluaciones::Clave, HistorialEvaluaciones::Recuerdo>();
+    const QHash<int, HistorialEvaluaciones::Recuerdo> recuerdos = historial && historial->disponible()
+                                                                      ? historial->recuerdos(archivo, referencia, dia)
+                                                                      : QHash<int, HistorialEvaluaciones::Recuerdo>();
     QList<ResultadoAlumno> alumnos;
     for (int numero = 1; numero <= int(registros.size()); ++numero) {
         const RegistroAlumno& registro = registros[std::size_t(numero - 1)];
@@ -68,10 +70,14 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                           .sentadillas = comoEntero(alumno.entradas.sentadillas, locale)};
 
         std::optional<int> promedioAnterior;
-        if (const auto recuerdo = recuerdos.constFind({numero, alumno.nombre}); recuerdo != recuerdos.cend()) {
+        // The slot's pupil, when the name is that pupil's by the rule; another name is someone the history does not
+        // know yet.
+        if (const auto recuerdo = recuerdos.constFind(numero);
+            recuerdo != recuerdos.cend() && NombreAlumno::mismoAlumno(recuerdo->nombre, alumno.nombre)) {
+            alumno.alumno = recuerdo->alumno;
             alumno.sexo = recuerdo->sexo;
             alumno.ultimaEvaluacion = recuerdo->ultimaEvaluacion;
-            promedioAnterior = recuerdo->promedioAnterior;
+            promedioAnterior = recuerdo->promedioReferencia;
         }
 
         if (alumno.sexo) {

@@ -11,13 +11,16 @@
 #include "printing/PrintOrOfferPdf.h"
 #include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
+#include "results/NombreAlumno.h"
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
+#include "results_screen/PupilHistoryPanel.h"
 #include "results_screen/ResultsTableModel.h"
 #include "results_screen/SummaryChart.h"
 #include "spreadsheet/ExportarTabla.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
@@ -131,6 +135,18 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search);
     searchRow->addStretch();
+    QLabel* compareLabel = addLabel(this, QStringLiteral("lblComparar"), QStringLiteral("Cambio respecto a:"), QRect(),
+                                    Fonts::sansSerif(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    m_compare = new QComboBox(this);
+    m_compare->setObjectName(QStringLiteral("cmbComparar"));
+    m_compare->addItem(QStringLiteral("la primera evaluación de este curso"),
+                       int(HistorialEvaluaciones::Referencia::PrimeraDelCurso));
+    m_compare->addItem(QStringLiteral("la evaluación anterior"), int(HistorialEvaluaciones::Referencia::Anterior));
+    m_compare->addItem(QStringLiteral("la última evaluación del curso anterior"),
+                       int(HistorialEvaluaciones::Referencia::UltimaDelCursoAnterior));
+    compareLabel->setBuddy(m_compare);
+    searchRow->addWidget(compareLabel);
+    searchRow->addWidget(m_compare);
     layout->addLayout(searchRow);
 
     m_model = new ResultsTableModel(this);
@@ -156,6 +172,19 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setFont(Fonts::sansSerif(8.25));
     m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
     layout->addWidget(m_table, 1);
+
+    m_pupilPanel = new PupilHistoryPanel(
+        [this](const QString& archivo) {
+            for (const GradeTab& tab : m_grades.tabs)
+                if (QFileInfo(tab.archivo).fileName().compare(QFileInfo(archivo).fileName(), Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("%1º").arg(tab.grado);
+            return archivo;
+        },
+        this);
+    layout->addWidget(m_pupilPanel);
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("mnuAlumno"));
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_chart = new SummaryChart(this);
     m_chart->setFont(Fonts::sansSerif(9, true));
@@ -199,6 +228,17 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     });
     connect(m_model, &ResultsTableModel::sexoEdited, this, &ResultsScreen::storeSexo, Qt::QueuedConnection);
     connect(m_table, &QAbstractItemView::doubleClicked, this, &ResultsScreen::openRow);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ResultsScreen::showSelectedPupil);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_table->indexAt(at);
+        if (index.isValid())
+            rowMenu(index.data(ResultsTableModel::NumeroRole).toInt())->popup(m_table->viewport()->mapToGlobal(at));
+    });
+    connect(m_compare, &QComboBox::currentIndexChanged, this, [this] {
+        m_referencia = HistorialEvaluaciones::Referencia(m_compare->currentData().toInt());
+        reload();
+    });
     new EnterOpensRow(m_table, [this](const QModelIndex& index) { openRow(index); });
     connect(exportButton, &QPushButton::clicked, this, &ResultsScreen::exportTable);
     connect(sheetsButton, &QPushButton::clicked, this, &ResultsScreen::printSheets);
@@ -250,13 +290,15 @@ void ResultsScreen::reload()
         m_count->setText(*failure);
         return;
     }
-    m_model->setAlumnos(ResultadosGrupo::calcular(grade.grado, grade.archivo, registros, m_history, QLocale()));
+    m_model->setAlumnos(
+        ResultadosGrupo::calcular(grade.grado, grade.archivo, registros, m_history, QLocale(), m_referencia));
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
     m_table->resizeColumnsToContents();
     // The slot's short heading, with the sort mark beside it.
     m_table->setColumnWidth(int(Columna::Numero), std::max(m_table->columnWidth(int(Columna::Numero)), 46));
     updateCount();
+    showSelectedPupil();
 }
 
 void ResultsScreen::gradeChanged(int grado)
@@ -306,6 +348,71 @@ void ResultsScreen::openRow(const QModelIndex& index)
     if (!index.isValid())
         return;
     m_grades.openPupil(grado(), index.data(ResultsTableModel::NumeroRole).toInt());
+}
+
+void ResultsScreen::showSelectedPupil()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int numero = current.isValid() ? current.data(ResultsTableModel::NumeroRole).toInt() : 0;
+    for (const ResultadoAlumno& alumno : m_model->alumnos()) {
+        if (alumno.numero == numero) {
+            m_pupilPanel->showPupil(alumno.nombre, m_history && alumno.alumno != 0
+                                                       ? m_history->evaluacionesDe(alumno.alumno)
+                                                       : QList<HistorialEvaluaciones::Evaluacion>());
+            return;
+        }
+    }
+    m_pupilPanel->showPupil({}, {});
+}
+
+QMenu* ResultsScreen::rowMenu(int numero)
+{
+    // clear() leaves the submenus themselves behind.
+    qDeleteAll(m_rowMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    m_rowMenu->clear();
+    const auto row = std::find_if(m_model->alumnos().cbegin(), m_model->alumnos().cend(),
+                                  [numero](const ResultadoAlumno& a) { return a.numero == numero; });
+    QMenu* join = m_rowMenu->addMenu(QStringLiteral("Unir con otro alumno"));
+    join->setObjectName(QStringLiteral("mnuUnir"));
+    if (!m_history || row == m_model->alumnos().cend() || row->alumno == 0) {
+        join->setEnabled(false);
+        join->setToolTip(QStringLiteral("KEVRA1 aún no tiene guardado nada de este alumno"));
+        return m_rowMenu;
+    }
+    // The names most alike first, and only a handful: the one the teacher means is among them.
+    constexpr int Shown = 15;
+    const QString folded = NombreAlumno::plegado(row->nombre);
+    QList<std::pair<int, HistorialEvaluaciones::Alumno>> others;
+    for (const HistorialEvaluaciones::Alumno& other : m_history->alumnos())
+        if (other.id != row->alumno)
+            others.append({NombreAlumno::distancia(folded, NombreAlumno::plegado(other.nombre)), other});
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(Shown, others.size()); ++i) {
+        const HistorialEvaluaciones::Alumno other = others[i].second;
+        const QString where =
+            other.archivo.isEmpty()
+                ? QString()
+                : QStringLiteral(" (%1, %2, registro %3)").arg(other.curso, other.archivo).arg(other.numero);
+        const ResultadoAlumno queda = *row;
+        join->addAction(other.nombre.trimmed() + where, this, [this, queda, other] { joinPupils(queda, other); });
+    }
+    join->setEnabled(!join->isEmpty());
+    return m_rowMenu;
+}
+
+void ResultsScreen::joinPupils(const ResultadoAlumno& queda, const HistorialEvaluaciones::Alumno& seVa)
+{
+    const QString question =
+        QStringLiteral("¿Son %1 y %2 el mismo alumno?\nSi responde que sí, quedan como un solo alumno, %1, con las "
+                       "evaluaciones de los dos. Esto no se puede deshacer.")
+            .arg(queda.nombre.trimmed(), seVa.nombre.trimmed());
+    if (!Dialogs::askYesNo(this, Title, question))
+        return;
+    if (m_grades.unir)
+        m_grades.unir(this, queda.alumno, seVa.id);
+    else if (const auto failure = m_history->unir(queda.alumno, seVa.id))
+        Dialogs::showError(this, Title, *failure);
+    reload();
 }
 
 void ResultsScreen::exportTable()

@@ -11,6 +11,7 @@
 #include "forms/Form.h"
 #include "printing/SheetDrawing.h"
 #include "records/TablaRegistros.h"
+#include "results/HistorialEvaluaciones.h"
 #include "results/ResultadoAlumno.h"
 #include "results/ResumenGrupo.h"
 
@@ -20,9 +21,11 @@
 #include <functional>
 #include <optional>
 
-class HistorialEvaluaciones;
 class Navigation;
+class PupilHistoryPanel;
+class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QModelIndex;
 class QTabBar;
@@ -62,6 +65,8 @@ public:
         std::function<void(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
                            std::optional<Sexo> sexo)>
             fijarSexo;
+        // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
+        std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
     };
 
     // history may be null: the screen then knows no sex and no dates.
@@ -81,6 +86,10 @@ public:
     // How many evaluations wait to be written to the history; a mark says so while there are some.
     void setPendingEvaluations(int count);
 
+    // The menu of a row of the class table (the slot numero): joining its pupil with another the history knows.
+    // Built afresh for each row; its "Unir con" lists the pupils whose names are most alike first.
+    QMenu* rowMenu(int numero);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -91,6 +100,8 @@ private:
     void updateCount();
     void storeSexo(int numero, const QString& nombre, std::optional<Sexo> sexo);
     void openRow(const QModelIndex& index);
+    void showSelectedPupil();
+    void joinPupils(const ResultadoAlumno& queda, const HistorialEvaluaciones::Alumno& seVa);
     void exportTable();
     void printSheets();
     void printList();
@@ -112,4 +123,8 @@ private:
     ResultsTableModel* m_model = nullptr;
     ResultsFilterModel* m_filter = nullptr;
     SummaryChart* m_chart = nullptr;
+    QComboBox* m_compare = nullptr;
+    HistorialEvaluaciones::Referencia m_referencia = HistorialEvaluaciones::Referencia::PrimeraDelCurso;
+    PupilHistoryPanel* m_pupilPanel = nullptr;
+    QMenu* m_rowMenu = nullptr;
 };

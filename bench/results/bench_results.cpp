@@ -60,28 +60,35 @@ private:
                     ResultadosGrupo::calcular(g + 1, GradeFileNames[g], registros, nullptr, QLocale::c());
                 for (const ResultadoAlumno& row : rows) {
                     const QString sexo = row.numero % 2 ? QStringLiteral("H") : QStringLiteral("M");
+                    QSqlQuery pupil(db);
+                    pupil.prepare(QStringLiteral("INSERT INTO alumnos (nombre, sexo) VALUES (?, ?)"));
+                    pupil.addBindValue(row.nombre);
+                    pupil.addBindValue(sexo);
+                    ok = ok && pupil.exec();
+                    const qint64 id = pupil.lastInsertId().toLongLong();
+                    QSqlQuery place(db);
+                    place.prepare(QStringLiteral(
+                        "INSERT INTO plazas (curso, archivo, registro, alumno) VALUES ('2025-2026', ?, ?, ?)"));
+                    for (const QVariant& v : QVariantList{GradeFileNames[g], row.numero, id})
+                        place.addBindValue(v);
+                    ok = ok && place.exec();
                     for (int n = 0; ok && n < EvaluationsPerPupil; ++n) {
                         QSqlQuery insert(db);
                         insert.prepare(QStringLiteral(
                             "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, "
                             "velocidad, lagartijas, abdominales, sentadillas, label11, label12, label13, label19, "
-                            "label23, label24, label25, label26) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '50', '50', "
-                            "'50', ?, 'III', 'III', 'III', 'III')"));
-                        for (const QVariant& v : QVariantList{QDateTime(QDate(2026, 3 + 3 * n, 1), QTime(10, 0))
-                                                                  .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
-                                                              GradeFileNames[g], row.numero, row.nombre, row.edad, sexo,
-                                                              row.entradas.resistencia, row.entradas.velocidad,
-                                                              row.entradas.lagartijas, row.entradas.abdominales,
-                                                              row.entradas.sentadillas, QString::number(40 + 5 * n)})
+                            "label23, label24, label25, label26, alumno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "'50', '50', '50', ?, 'III', 'III', 'III', 'III', ?)"));
+                        // One school year: the autumn, the winter and the spring.
+                        for (const QVariant& v : QVariantList{
+                                 QDateTime(QDate(2025, 10, 1).addMonths(3 * n), QTime(10, 0))
+                                     .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
+                                 GradeFileNames[g], row.numero, row.nombre, row.edad, sexo, row.entradas.resistencia,
+                                 row.entradas.velocidad, row.entradas.lagartijas, row.entradas.abdominales,
+                                 row.entradas.sentadillas, QString::number(40 + 5 * n), id})
                             insert.addBindValue(v);
                         ok = insert.exec();
                     }
-                    QSqlQuery sex(db);
-                    sex.prepare(QStringLiteral("INSERT OR REPLACE INTO sexos (archivo, registro, nombre, sexo, fecha) "
-                                               "VALUES (?, ?, ?, ?, '2026-09-01T10:00:00.000')"));
-                    for (const QVariant& v : QVariantList{GradeFileNames[g], row.numero, row.nombre, sexo})
-                        sex.addBindValue(v);
-                    ok = ok && sex.exec();
                 }
             }
             ok = ok && db.commit();

@@ -1,6 +1,7 @@
 // The results screen on six full grade files, every pupil's sex remembered: opening it (the table of one grade
-// computed, the window laid out and shown), turning to another grade, and the 150 evaluation sheets of a full grade
-// written as one PDF document, as the PDF offer writes them, with the size of the document.
+// computed, the window laid out and shown), the same with ten school years of history behind every pupil (goal under
+// 50 ms), turning to another grade, and the 150 evaluation sheets of a full grade written as one PDF document, as the
+// PDF offer writes them, with the size of the document.
 
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
@@ -10,6 +11,7 @@
 #include "grade_screen/GradeInstance.h"
 #include "printing/SheetDrawing.h"
 #include "records/ArchivoGrado.h"
+#include "results/CursoEscolar.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "results_screen/ResultsScreen.h"
@@ -18,10 +20,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,9 +75,112 @@ Class& theClass()
     return c;
 }
 
+// Ten school years up to this one: every year each grade's 150 slots hold pupils who sat one grade lower in the same
+// slot the year before, each evaluated in the autumn, the winter and the spring. This year's pupils carry the names
+// the grade files hold. 27,000 evaluations of 2,250 pupils.
+class TenYears
+{
+public:
+    static constexpr int Years = 10;
+
+    TenYears()
+    {
+        if (!m_files.isReady() || !QDir::setCurrent(m_files.path()))
+            qFatal("cannot write the grade files");
+        if (const auto failure = HistorialEvaluaciones(HistorialEvaluaciones::nombreArchivo()).abrir())
+            qFatal("%s", qPrintable(*failure));
+        if (!fill())
+            qFatal("cannot fill ten years of history");
+        m_history = std::make_unique<HistorialEvaluaciones>(HistorialEvaluaciones::nombreArchivo());
+        if (const auto failure = m_history->abrir())
+            qFatal("%s", qPrintable(*failure));
+    }
+
+    QString path() const { return m_files.path(); }
+    HistorialEvaluaciones* history() { return m_history.get(); }
+    ScreenSet& screens() { return m_screens; }
+    ResultsScreen::Grades grades()
+    {
+        return resultsScreenGrades(m_screens, [] { return 4; });
+    }
+
+private:
+    // One transaction of a connection of the bench's own: the program's own writes would only slow the preparation.
+    bool fill()
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            db.setDatabaseName(HistorialEvaluaciones::nombreArchivo());
+            ok = db.open() && db.transaction();
+            const int firstYear = CursoEscolar::de(QDate::currentDate()).left(4).toInt() - Years + 1;
+            QHash<std::pair<int, int>, qint64> pupils; // by the year the pupil started first grade, and the slot
+            for (int year = firstYear; ok && year < firstYear + Years; ++year) {
+                const QString curso = QStringLiteral("%1-%2").arg(year).arg(year + 1);
+                for (const GradeInstance& instance : GradeInstances) {
+                    const QString archivo = QString::fromLatin1(instance.archivo);
+                    TablaRegistros registros;
+                    ok = ok && !ArchivoGrado(archivo).leerTabla(registros);
+                    for (int numero = 1; ok && numero <= int(registros.size()); ++numero) {
+                        const std::pair cohort{year - instance.grado, numero};
+                        if (!pupils.contains(cohort)) {
+                            // Named now as the slot of the grade the pupil is in this school year.
+                            const int gradeNow = firstYear + Years - 1 - cohort.first;
+                            QString nombre = QStringLiteral("Alumno %1-%2").arg(cohort.first).arg(numero);
+                            if (gradeNow >= 1 && gradeNow <= 6) {
+                                TablaRegistros now;
+                                ok = ok && !ArchivoGrado(QString::fromLatin1(GradeInstances[gradeNow - 1].archivo))
+                                                .leerTabla(now);
+                                nombre = now[std::size_t(numero - 1)].textoVisible(RegistroAlumno::Campo::Nombre);
+                            }
+                            QSqlQuery pupil(db);
+                            pupil.prepare(QStringLiteral("INSERT INTO alumnos (nombre, sexo) VALUES (?, ?)"));
+                            pupil.addBindValue(nombre);
+                            pupil.addBindValue(numero % 2 ? QStringLiteral("M") : QStringLiteral("H"));
+                            ok = ok && pupil.exec();
+                            pupils.insert(cohort, pupil.lastInsertId().toLongLong());
+                        }
+                        const qint64 id = pupils.value(cohort);
+                        QSqlQuery place(db);
+                        place.prepare(QStringLiteral(
+                            "INSERT INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"));
+                        for (const QVariant& v : QVariantList{curso, archivo, numero, id})
+                            place.addBindValue(v);
+                        ok = ok && place.exec();
+                        for (int term = 0; ok && term < 3; ++term) {
+                            QSqlQuery insert(db);
+                            insert.prepare(QStringLiteral(
+                                "INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, resistencia, "
+                                "velocidad, lagartijas, abdominales, sentadillas, label11, label12, label13, label19, "
+                                "label23, label24, label25, label26, alumno) VALUES (?, ?, ?, 'x', '9', ?, '1.5', "
+                                "'8.5', '20', '22', '21', '50', '50', '50', ?, 'III', 'III', 'III', 'III', ?)"));
+                            for (const QVariant& v :
+                                 QVariantList{QDateTime(QDate(year, 10, 1).addMonths(3 * term), QTime(10, 0))
+                                                  .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
+                                              archivo, numero, numero % 2 ? QStringLiteral("M") : QStringLiteral("H"),
+                                              QString::number(40 + 5 * term + year % 7), id})
+                                insert.addBindValue(v);
+                            ok = insert.exec();
+                        }
+                    }
+                }
+            }
+            ok = ok && db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        return ok;
+    }
+
+    AllGradeFiles m_files;
+    std::unique_ptr<HistorialEvaluaciones> m_history;
+    ScreenSet m_screens;
+};
+
 void BM_OpenResultsScreen(benchmark::State& state)
 {
     Class& c = theClass();
+    QDir::setCurrent(c.file("."));
     int rows = 0;
     for (auto _ : state) {
         auto* screen = new ResultsScreen(c.screens(), c.history(), c.grades(4));
@@ -87,9 +195,35 @@ void BM_OpenResultsScreen(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// Goal under 50 ms.
+void BM_OpenResultsScreenWithTenYearsOfHistory(benchmark::State& state)
+{
+    static TenYears years;
+    QDir::setCurrent(years.path());
+    int rows = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        auto* screen = new ResultsScreen(years.screens(), years.history(), years.grades());
+        screen->show();
+        QApplication::processEvents();
+        rows = int(screen->alumnos().size());
+        changes = int(std::count_if(screen->alumnos().cbegin(), screen->alumnos().cend(),
+                                    [](const ResultadoAlumno& row) { return row.cambioPromedio.has_value(); }));
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    // Every pupil known, with a change since the autumn, or the history was not used.
+    if (changes != rows)
+        state.SkipWithError("not every pupil showed a change");
+    state.counters["rows"] = rows;
+}
+
 void BM_TurnToAnotherGrade(benchmark::State& state)
 {
     Class& c = theClass();
+    QDir::setCurrent(c.file("."));
     ResultsScreen screen(c.screens(), c.history(), c.grades(1));
     screen.show();
     QApplication::processEvents();
@@ -105,6 +239,7 @@ void BM_TurnToAnotherGrade(benchmark::State& state)
 void BM_SheetsToOnePdf(benchmark::State& state)
 {
     Class& c = theClass();
+    QDir::setCurrent(c.file("."));
     ResultsScreen screen(c.screens(), c.history(), c.grades(5));
     screen.reload();
     const QList<ResultadoAlumno> alumnos = screen.alumnos();
@@ -125,6 +260,7 @@ void BM_SheetsToOnePdf(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultsScreenWithTenYearsOfHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnToAnotherGrade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,7 +1,8 @@
-// The history of evaluations and the remembered sex in kevra1.sqlite: the rule of the remembered sex, evaluations
-// kept whole and in order, databases this program must not change: damaged ones and a newer version's; writes that
-// cannot be made now kept until they can, the cause of every failure in plain words, and the journal a network
-// folder needs.
+// The history of evaluations and the pupils in kevra1.sqlite: the rule of the remembered sex, evaluations kept whole
+// and in order, pupils who keep their history through a corrected name, a new school year and a join, a database of
+// the first version brought up to date with nothing lost, databases this program must not change: damaged ones and a
+// newer version's; writes that cannot be made now kept until they can, the cause of every failure in plain words, and
+// the journal a network folder needs.
 
 #include "records/ArchivoGrado.h"
 #include "records/FileSystemType.h"
@@ -36,8 +37,30 @@ const QString Jose = pupils()[0].nombre;
 std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int numero,
                                   const QString& nombre)
 {
-    return history.recuerdos(archivo).value({numero, nombre}).sexo;
+    const auto recuerdo = history.recuerdo(archivo, numero, nombre);
+    return recuerdo ? recuerdo->sexo : std::nullopt;
 }
+
+// The slot's pupil now, by identity.
+qint64 pupilIn(const HistorialEvaluaciones& history, int numero)
+{
+    const auto alumno = history.alumnoEn(Archivo, numero);
+    return alumno ? alumno->id : 0;
+}
+
+// The tables of the program's first history, as it made them.
+const char* const FirstVersion[] = {
+    "CREATE TABLE evaluaciones (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER "
+    "NOT NULL, nombre TEXT NOT NULL, edad TEXT NOT NULL, sexo TEXT NOT NULL CHECK (sexo IN ('H', 'M')), resistencia "
+    "TEXT NOT NULL, velocidad TEXT NOT NULL, lagartijas TEXT NOT NULL, abdominales TEXT NOT NULL, sentadillas TEXT NOT "
+    "NULL, label11 TEXT NOT NULL, label12 TEXT NOT NULL, label13 TEXT NOT NULL, label19 TEXT NOT NULL, label23 TEXT "
+    "NOT "
+    "NULL, label24 TEXT NOT NULL, label25 TEXT NOT NULL, label26 TEXT NOT NULL)",
+    "CREATE INDEX evaluaciones_alumno ON evaluaciones (archivo, registro, nombre, fecha)",
+    "CREATE TABLE sexos (archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL, sexo TEXT CHECK (sexo "
+    "IN ('H', 'M')), fecha TEXT NOT NULL, PRIMARY KEY (archivo, registro, nombre)) WITHOUT ROWID",
+    "PRAGMA user_version = 1",
+};
 
 // A connection of the test's own to look at or change the file as another program would.
 class RawDatabase
@@ -69,7 +92,24 @@ private:
     QSqlDatabase m_db;
 };
 
+// Every row of a first-version database, its version first.
+QString contents(const QString& path)
+{
+    RawDatabase raw(path);
+    return raw.value(QStringLiteral("PRAGMA user_version")).toString() + u'|' +
+           raw.value(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT fecha || registro || nombre || sexo || "
+                                    "label19 AS r FROM evaluaciones ORDER BY id)"))
+               .toString() +
+           u'|' +
+           raw.value(
+                  QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT registro || nombre || coalesce(sexo, '-') "
+                                 "|| fecha AS r FROM sexos ORDER BY 1)"))
+               .toString();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(HistorialEvaluaciones::Decision)
 
 class HistorialEvaluacionesTest : public QObject
 {
@@ -136,9 +176,10 @@ private slots:
         QCOMPARE(remembered(), std::nullopt);
         QCOMPARE(history.fijarSexo(Archivo, 1, Jose, Sexo::Hombre), std::nullopt);
 
-        // Another name in the slot, the same name in another slot or another grade's file: someone else.
+        // The name in other letters is the same pupil; another name in the slot, the same name in another slot or
+        // another grade's file is someone else.
+        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("JOSE NUNEZ")), Sexo::Hombre);
         QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("Pedro Sanz")), std::nullopt);
-        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("JOSÉ NÚÑEZ")), std::nullopt);
         QCOMPARE(rememberedSex(history, Archivo, 2, Jose), std::nullopt);
         QCOMPARE(rememberedSex(history, QStringLiteral("quinto.dat"), 1, Jose), std::nullopt);
         // A grade file is known by its name wherever the path puts it.
@@ -348,6 +389,231 @@ private slots:
         QVERIFY(!history.disponible());
     }
 
+    void aSavedNameKeepsOrChangesThePupilAsDecided_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<HistorialEvaluaciones::Decision>("decision");
+        QTest::addColumn<bool>("samePupil");
+        using D = HistorialEvaluaciones::Decision;
+        QTest::newRow("spelling, by the rule") << QStringLiteral("JOSE NUNES") << D::Regla << true;
+        QTest::newRow("other name, by the rule") << QStringLiteral("Pedro Sanz") << D::Regla << false;
+        QTest::newRow("other name, the same pupil") << QStringLiteral("Pepe Núñez Gil") << D::MismoAlumno << true;
+        QTest::newRow("other name, another pupil") << QStringLiteral("Pedro Sanz") << D::OtroAlumno << false;
+    }
+    void aSavedNameKeepsOrChangesThePupilAsDecided()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(HistorialEvaluaciones::Decision, decision);
+        QFETCH(bool, samePupil);
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        QVERIFY(jose != 0);
+
+        QCOMPARE(history.nombrar(Archivo, 1, Jose, nombre, decision, June), std::nullopt);
+        QCOMPARE(pupilIn(history, 1) == jose, samePupil);
+        QCOMPARE(rememberedSex(history, Archivo, 1, nombre), samePupil ? std::optional(Sexo::Hombre) : std::nullopt);
+        HistorialEvaluaciones::Evaluacion later = evaluation(pupils()[0], June.addDays(1), Sexo::Hombre);
+        later.nombre = nombre;
+        QCOMPARE(history.anotar(later), std::nullopt);
+
+        QCOMPARE(history.evaluaciones(Archivo, 1, nombre).size(), samePupil ? 2 : 1);
+        // The first pupil keeps what was his, wherever he sits now.
+        QCOMPARE(history.evaluacionesDe(jose).size(), samePupil ? 2 : 1);
+        QCOMPARE(history.alumnos().size(), samePupil ? 1 : 2);
+        if (samePupil)
+            QCOMPARE(history.alumnoEn(Archivo, 1)->nombre, nombre);
+    }
+
+    void anEvaluationWithoutANameTakesNoOnesPlace()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        HistorialEvaluaciones::Evaluacion nameless = evaluation(pupils()[0], June, Sexo::Mujer);
+        nameless.nombre = QStringLiteral("  ");
+        QCOMPARE(history.anotar(nameless), std::nullopt);
+        QCOMPARE(pupilIn(history, 1), jose);
+        QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
+        QCOMPARE(history.evaluacionesDe(jose).size(), 1);
+        QCOMPARE(history.alumnos().size(), 1);
+    }
+
+    void aPupilKeepsTheHistoryIntoTheNextSchoolYear()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        const QDateTime october(QDate(2026, 10, 5), QTime(10, 0));
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        // Next year, in fifth grade's file and another slot; cuarto.dat's slot 1 holds someone new.
+        HistorialEvaluaciones::Evaluacion quinto = evaluation(pupils()[0], october, Sexo::Hombre);
+        quinto.archivo = QStringLiteral("quinto.dat");
+        quinto.numero = 4;
+        QCOMPARE(history.anotar(quinto), std::nullopt);
+        HistorialEvaluaciones::Evaluacion pedro = evaluation(pupils()[0], october, Sexo::Hombre);
+        pedro.nombre = QStringLiteral("Pedro Sanz");
+        QCOMPARE(history.anotar(pedro), std::nullopt);
+
+        const auto jose = history.alumnoEn(QStringLiteral("quinto.dat"), 4, october.date());
+        QVERIFY(jose);
+        const QList<HistorialEvaluaciones::Evaluacion> all = history.evaluacionesDe(jose->id);
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].archivo, Archivo);
+        QCOMPARE(all[1].archivo, QStringLiteral("quinto.dat"));
+        // Last year's slot still knows him for last year; this year it holds Pedro.
+        QCOMPARE(history.alumnoEn(Archivo, 1, March.date())->id, jose->id);
+        QCOMPARE(history.alumnoEn(Archivo, 1, october.date())->nombre, QStringLiteral("Pedro Sanz"));
+    }
+
+    void theSchoolsIdentifierFindsThePupilUnderAnyName()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        QCOMPARE(history.fijarIdentidad(Archivo, 1, Jose, QStringLiteral("1234567"), QDate(2016, 5, 4), June),
+                 std::nullopt);
+        // Next year's class list spells him otherwise, in another grade and slot; the birth date is not given.
+        const QDateTime october(QDate(2026, 10, 5), QTime(10, 0));
+        QCOMPARE(history.fijarIdentidad(QStringLiteral("quinto.dat"), 9, QStringLiteral("José Antonio Núñez Gil"),
+                                        QStringLiteral("1234567"), QDate(), october),
+                 std::nullopt);
+        const auto now = history.alumnoEn(QStringLiteral("quinto.dat"), 9, october.date());
+        QVERIFY(now);
+        QCOMPARE(now->id, jose);
+        QCOMPARE(now->nombre, QStringLiteral("José Antonio Núñez Gil"));
+        QCOMPARE(now->identificador, QStringLiteral("1234567"));
+        QCOMPARE(now->nacimiento, QDate(2016, 5, 4));
+        QCOMPARE(now->sexo, Sexo::Hombre);
+        QCOMPARE(history.alumnos().size(), 1);
+    }
+
+    void twoPupilsJoinedAreOne()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 before = pupilIn(history, 1);
+        // Typed again in another slot under another name, sex not known.
+        QCOMPARE(history.fijarSexo(Archivo, 8, QStringLiteral("Pepe Núñez Gil"), std::nullopt), std::nullopt);
+        const qint64 now = pupilIn(history, 8);
+        QVERIFY(now != before);
+
+        QCOMPARE(history.unir(now, before), std::nullopt);
+        QCOMPARE(history.alumnos().size(), 1);
+        QCOMPARE(history.evaluacionesDe(now).size(), 1);
+        QCOMPARE(rememberedSex(history, Archivo, 8, QStringLiteral("Pepe Núñez Gil")), Sexo::Hombre);
+        // The joined pupil left the slot he sat in.
+        QCOMPARE(history.alumnoEn(Archivo, 1)->id, now);
+        QCOMPARE(history.alumnoEn(Archivo, 8)->id, now);
+    }
+
+    void aFirstVersionDatabaseIsCopiedAsideAndBroughtUpToDate()
+    {
+        {
+            RawDatabase raw(m_path);
+            for (const char* sql : FirstVersion)
+                QVERIFY2(raw.run(QString::fromLatin1(sql)), sql);
+            const auto evaluate = [&](int numero, const char* nombre, const char* fecha, char sexo, int mean) {
+                return raw.run(QStringLiteral("INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, "
+                                              "resistencia, velocidad, lagartijas, abdominales, sentadillas, label11, "
+                                              "label12, label13, label19, label23, label24, label25, label26) VALUES "
+                                              "('%1', 'cuarto.dat', %2, '%3', '9', '%4', '1.5', '8.5', '20', '22', "
+                                              "'21', '50', '50', '50', '%5', 'B', 'B', 'B', 'B')")
+                                   .arg(QLatin1String(fecha))
+                                   .arg(numero)
+                                   .arg(QString::fromUtf8(nombre))
+                                   .arg(QLatin1Char(sexo))
+                                   .arg(mean));
+            };
+            const auto sex = [&](int numero, const char* nombre, const char* sexo, const char* fecha) {
+                return raw.run(QStringLiteral("INSERT INTO sexos VALUES ('cuarto.dat', %1, '%2', %3, '%4')")
+                                   .arg(numero)
+                                   .arg(QString::fromUtf8(nombre), QLatin1String(sexo), QLatin1String(fecha)));
+            };
+            QVERIFY(evaluate(1, "Jose Nunez", "2025-03-03T10:00:00.000", 'H', 50));
+            QVERIFY(evaluate(1, "José Núñez", "2025-10-06T10:00:00.000", 'H', 67));
+            QVERIFY(evaluate(2, "María Pérez", "2025-03-03T10:00:00.000", 'M', 83));
+            QVERIFY(evaluate(2, "Pedro Sanz", "2025-10-06T10:00:00.000", 'H', 33));
+            QVERIFY(sex(1, "Jose Nunez", "'M'", "2025-03-01T09:00:00.000"));
+            QVERIFY(sex(1, "José Núñez", "'H'", "2025-10-06T10:00:00.000"));
+            QVERIFY(sex(2, "María Pérez", "'M'", "2025-03-03T10:00:00.000"));
+            QVERIFY(sex(2, "Pedro Sanz", "NULL", "2025-10-07T10:00:00.000"));
+            QVERIFY(sex(3, "Ana Gómez", "'M'", "2025-11-01T10:00:00.000"));
+        }
+        const QString firstVersion = contents(m_path);
+        QVERIFY(firstVersion.contains(QStringLiteral("Jose Nunez")));
+        {
+            HistorialEvaluaciones history(m_path);
+            QCOMPARE(history.abrir().value_or(QString()), QString());
+            QCOMPARE(history.evaluaciones(Archivo, 1, QStringLiteral("José Núñez")).size(), 2);
+            QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("José Núñez")), Sexo::Hombre);
+            QCOMPARE(history.alumnoEn(Archivo, 1)->nombre, QStringLiteral("José Núñez"));
+            // Slot 2 held María one year and Pedro the next: two pupils, each with what was theirs.
+            QCOMPARE(history.alumnoEn(Archivo, 2)->nombre, QStringLiteral("Pedro Sanz"));
+            QCOMPARE(rememberedSex(history, Archivo, 2, QStringLiteral("Pedro Sanz")), std::nullopt);
+            QCOMPARE(history.evaluaciones(Archivo, 2, QStringLiteral("Pedro Sanz")).size(), 1);
+            const auto maria = history.alumnoEn(Archivo, 2, QDate(2025, 3, 3));
+            QCOMPARE(maria->nombre, QStringLiteral("María Pérez"));
+            QCOMPARE(maria->sexo, Sexo::Mujer);
+            QCOMPARE(history.evaluacionesDe(maria->id).size(), 1);
+            QCOMPARE(rememberedSex(history, Archivo, 3, QStringLiteral("Ana Gómez")), Sexo::Mujer);
+            QCOMPARE(history.alumnos().size(), 4);
+            // The mean "Cambio" starts from comes through.
+            QCOMPARE(
+                history.recuerdos(Archivo, HistorialEvaluaciones::Referencia::Anterior).value(1).promedioReferencia,
+                50);
+        }
+        {
+            RawDatabase raw(m_path);
+            QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), HistorialEvaluaciones::VersionEsquema);
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones WHERE alumno IS NOT NULL")).toInt(),
+                     4);
+        }
+        // The copy is the first version as it was, and one copy is enough.
+        const QString copy = HistorialEvaluaciones::copiaVersion1(m_path);
+        QCOMPARE(contents(copy), firstVersion);
+        HistorialEvaluaciones again(m_path);
+        QCOMPARE(again.abrir(), std::nullopt);
+        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*copia*")}, QDir::Files),
+                 QStringList{QFileInfo(copy).fileName()});
+    }
+
+    void aFirstVersionThatCannotBeCopiedStaysAsItWas()
+    {
+        if (!SmallDisk::possible())
+            QSKIP(SmallDisk::skipReason());
+        SmallDisk disk(m_dir->path(), 256 * 1024);
+        QVERIFY(disk.mounted());
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            for (const char* sql : FirstVersion)
+                QVERIFY2(raw.run(QString::fromLatin1(sql)), sql);
+            QVERIFY(raw.run(QStringLiteral("INSERT INTO sexos VALUES ('cuarto.dat', 1, 'José Núñez', 'H', "
+                                           "'2025-10-06T10:00:00.000')")));
+        }
+        const QString before = contents(m_path);
+        QVERIFY(disk.fill(0));
+        {
+            HistorialEvaluaciones history(m_path);
+            const std::optional<QString> message = history.abrir();
+            QVERIFY(message);
+            QVERIFY2(message->contains(QStringLiteral("no queda espacio en el disco")), qPrintable(*message));
+            QVERIFY(!history.disponible());
+        }
+        QCOMPARE(contents(m_path), before);
+        QVERIFY(!QFileInfo::exists(HistorialEvaluaciones::copiaVersion1(m_path)));
+        // With room, the next opening makes the copy and brings the database up to date.
+        QVERIFY(disk.empty());
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(rememberedSex(history, Archivo, 1, QStringLiteral("José Núñez")), Sexo::Hombre);
+        QCOMPARE(contents(HistorialEvaluaciones::copiaVersion1(m_path)), before);
+    }
+
     void aLockHeldByAnotherProgramKeepsTheWritesUntilItGoes()
     {
         HistorialEvaluaciones history(m_path);
@@ -444,7 +710,8 @@ private slots:
     {
         if (!SmallDisk::possible())
             QSKIP(SmallDisk::skipReason());
-        SmallDisk disk(m_dir->path());
+        // Room, once emptied, for the new database, its log and the pupil an evaluation adds.
+        SmallDisk disk(m_dir->path(), 128 * 1024);
         QVERIFY(disk.mounted());
         QVERIFY(disk.fill(0));
         HistorialEvaluaciones history(m_path);

@@ -1,5 +1,5 @@
 // The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
-// and the change since an evaluation on an earlier day.
+// and the change since the reference evaluation the teacher picks.
 
 #include "evaluation/Ausencia.h"
 #include "results/HistorialEvaluaciones.h"
@@ -36,6 +36,8 @@ Pupil joseEarlier()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(HistorialEvaluaciones::Referencia)
 
 class ResultadosGrupoTest : public QObject
 {
@@ -243,6 +245,48 @@ private slots:
             const QString then = evaluation(joseEarlier(), March, Sexo::Hombre).celdas.label19;
             QCOMPARE(*change, rows[0].celdas->label19.toInt() - then.toInt());
         }
+    }
+
+    void changeIsMeasuredFromTheReferenceChosen_data()
+    {
+        using R = HistorialEvaluaciones::Referencia;
+        QTest::addColumn<R>("referencia");
+        QTest::addColumn<std::optional<int>>("change");
+        // Last school year 67; this one 33 in the autumn, 100 in the spring, and 67 a week later.
+        QTest::newRow("first of this school year") << R::PrimeraDelCurso << std::optional<int>(67 - 33);
+        QTest::newRow("previous evaluation") << R::Anterior << std::optional<int>(67 - 100);
+        QTest::newRow("last of the previous school year") << R::UltimaDelCursoAnterior << std::optional<int>(0);
+    }
+    void changeIsMeasuredFromTheReferenceChosen()
+    {
+        QFETCH(HistorialEvaluaciones::Referencia, referencia);
+        QFETCH(std::optional<int>, change);
+        Pupil better = pupilAt(1);
+        better.entradas = {"1.2", "7.9", "30", "31", "29"};
+        const QList<std::pair<Pupil, QDateTime>> evaluations{
+            {pupilAt(1), QDateTime(QDate(2025, 5, 5), QTime(10, 0))},
+            {joseEarlier(), QDateTime(QDate(2025, 10, 6), QTime(10, 0))},
+            {better, QDateTime(QDate(2026, 3, 2), QTime(10, 0))},
+            {pupilAt(1), QDateTime(QDate(2026, 3, 9), QTime(10, 0))}};
+        for (const auto& [pupil, when] : evaluations)
+            QCOMPARE(m_history->anotar(evaluation(pupil, when, Sexo::Hombre)), std::nullopt);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c(), referencia);
+        QCOMPARE(rows[0].cambioPromedio, change);
+    }
+
+    void aCorrectedSpellingKeepsThePupilsRow()
+    {
+        QVERIFY(rememberSexes(*m_history, JuneLate));
+        TablaRegistros registros = records();
+        Pupil corrected = pupilAt(1);
+        corrected.nombre = QStringLiteral("JOSE NUNES");
+        registros[0] = record(corrected);
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c());
+        QCOMPARE(rows[0].sexo, Sexo::Hombre);
+        QCOMPARE(rows[0].ultimaEvaluacion, JuneLate);
+        QVERIFY(rows[0].alumno != 0);
     }
 
     void aDropIsAChangeDown()

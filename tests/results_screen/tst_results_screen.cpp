@@ -1,6 +1,6 @@
 // The results screen as the teacher uses it: the class table of a grade file, the open grade screen's own table,
-// search, the editable sex, the history a grade screen adds to, opening a pupil's record, export, and a database that
-// does not work.
+// search, the editable sex, the history a grade screen adds to, opening a pupil's record, a pupil's evaluations over
+// the years and the reference "Cambio" starts from, joining two pupils, export, and a database that does not work.
 
 #include "grade_screen/GradeScreen.h"
 #include "results/Columnas.h"
@@ -16,11 +16,14 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -60,7 +63,8 @@ QString countLine(QWidget* screen)
 std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QString& archivo, int numero,
                                   const QString& nombre)
 {
-    return history.recuerdos(archivo).value({numero, nombre}).sexo;
+    const auto recuerdo = history.recuerdo(archivo, numero, nombre);
+    return recuerdo ? recuerdo->sexo : std::nullopt;
 }
 
 ResultsScreen* showFourthGrade(ProgramFixture& program)
@@ -217,6 +221,110 @@ private slots:
         ResultsScreen* screen = showFourthGrade(again);
         QCOMPARE(cell(screen, ana.numero, Columna::Sexo).toString(), QStringLiteral("H"));
         QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void thePupilsPanelShowsEveryEvaluationAcrossSchoolYears()
+    {
+        const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        {
+            // Last school year in third grade's file, this one in fourth's.
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QVERIFY(!history.abrir());
+            HistorialEvaluaciones::Evaluacion third =
+                ClassFixture::evaluation(jose, QDateTime(QDate(2025, 5, 5), QTime(10, 0)), Sexo::Hombre);
+            third.archivo = QStringLiteral("TERCERO.dat");
+            third.numero = 4;
+            QCOMPARE(history.anotar(third), std::nullopt);
+            QCOMPARE(history.anotar(
+                         ClassFixture::evaluation(jose, QDateTime(QDate(2026, 3, 2), QTime(10, 0)), Sexo::Hombre)),
+                     std::nullopt);
+        }
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        auto* panel = Gui::control<QTableWidget>(screen, QStringLiteral("tblHistorialAlumno"));
+        QVERIFY(panel);
+        QCOMPARE(panel->rowCount(), 0);
+        table(screen)->setCurrentIndex(table(screen)->model()->index(int(shownSlots(screen).indexOf(1)), 0));
+        QCOMPARE(panel->rowCount(), 2);
+        const CeldasResultado cells = ClassFixture::evaluated(jose, Sexo::Hombre).celdas;
+        const QStringList expected[] = {{"05/05/2025", "3º", jose.entradas.resistencia, jose.entradas.velocidad,
+                                         jose.entradas.lagartijas, jose.entradas.abdominales, jose.entradas.sentadillas,
+                                         cells.label11, cells.label12, cells.label13, cells.label19, cells.label23,
+                                         cells.label24, cells.label25, cells.label26},
+                                        {"02/03/2026", "4º"}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < int(expected[row].size()); ++column)
+                QCOMPARE(panel->item(row, column)->text(), expected[row][column]);
+        // María has no evaluation stored.
+        table(screen)->setCurrentIndex(table(screen)->model()->index(int(shownSlots(screen).indexOf(2)), 0));
+        QCOMPARE(panel->rowCount(), 0);
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void changeIsMeasuredFromTheReferencePickedAboveTheTable()
+    {
+        const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        ClassFixture::Pupil earlier = jose; // a mean of 33
+        earlier.entradas = {"2.0", "9.5", "15", "18", "16"};
+        ClassFixture::Pupil better = jose; // a mean of 100
+        better.entradas = {"1.2", "7.9", "30", "31", "29"};
+        {
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QVERIFY(!history.abrir());
+            // Last school year 67; this one 33 in the autumn, 100 in the spring, and 67 a week later.
+            const QList<std::pair<ClassFixture::Pupil, QDate>> tests{{jose, QDate(2025, 5, 5)},
+                                                                     {earlier, QDate(2025, 10, 6)},
+                                                                     {better, QDate(2026, 3, 2)},
+                                                                     {jose, QDate(2026, 3, 9)}};
+            for (const auto& [pupil, day] : tests)
+                QCOMPARE(history.anotar(ClassFixture::evaluation(pupil, QDateTime(day, QTime(10, 0)), Sexo::Hombre)),
+                         std::nullopt);
+        }
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        auto* compare = Gui::control<QComboBox>(screen, QStringLiteral("cmbComparar"));
+        QVERIFY(compare);
+        QCOMPARE(compare->currentIndex(), 0);
+        const QStringList shown{QStringLiteral("▲ 34"), QStringLiteral("▼ 33"), QStringLiteral("= 0")};
+        for (int reference = 0; reference < 3; ++reference) {
+            compare->setCurrentIndex(reference);
+            QCOMPARE(cell(screen, 1, Columna::Cambio).toString(), shown[reference]);
+        }
+    }
+
+    void twoPupilsAreJoinedFromTheTable()
+    {
+        const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        {
+            // Typed under another name last year, in third grade.
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QVERIFY(!history.abrir());
+            HistorialEvaluaciones::Evaluacion third =
+                ClassFixture::evaluation(jose, QDateTime(QDate(2025, 5, 5), QTime(10, 0)), Sexo::Hombre);
+            third.archivo = QStringLiteral("TERCERO.dat");
+            third.nombre = QStringLiteral("Pepe Núñez");
+            QCOMPARE(history.anotar(third), std::nullopt);
+        }
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QMenu* join = screen->rowMenu(1)->findChild<QMenu*>(QStringLiteral("mnuUnir"));
+        QVERIFY(join);
+        QVERIFY(!join->actions().isEmpty());
+        // The most alike name first.
+        QAction* pepe = join->actions().front();
+        QCOMPARE(pepe->text(), QStringLiteral("Pepe Núñez (2024-2025, TERCERO.dat, registro 1)"));
+        m_dialogs.answerQuestions(true);
+        pepe->trigger();
+        QCOMPARE(m_dialogs.questions().size(), 1);
+        QVERIFY2(m_dialogs.questions()[0].startsWith(QStringLiteral("¿Son José Núñez y Pepe Núñez el mismo alumno?")),
+                 qPrintable(m_dialogs.questions()[0]));
+        table(screen)->setCurrentIndex(table(screen)->model()->index(int(shownSlots(screen).indexOf(1)), 0));
+        QCOMPARE(Gui::control<QTableWidget>(screen, QStringLiteral("tblHistorialAlumno"))->rowCount(), 1);
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY(!history.abrir());
+        QCOMPARE(history.alumnoEn(QStringLiteral("TERCERO.dat"), 1, QDate(2025, 5, 5))->nombre, jose.nombre);
+        // A pupil the history does not know yet has no one to join.
+        QVERIFY(!screen->rowMenu(3)->findChild<QMenu*>(QStringLiteral("mnuUnir"))->isEnabled());
     }
 
     void aPassingEvaluationAddsAHistoryRowAndAStoppedOneDoesNot()
