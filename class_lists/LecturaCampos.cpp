@@ -104,11 +104,11 @@ LecturaGrado grado(const QString& texto)
     for (const QString& palabra : palabras) {
         bool esNumero = false;
         const int numero = palabra.toInt(&esNumero);
-        if (esNumero) {
-            if (numero < 1 || numero > 6)
-                lectura.otraEtapa = true;
-            else
-                lectura.grado = numero;
+        // A school year ("2025-2026", which some lists put under "Curso") names no grade; 7 to 12 are grades of
+        // the stages after primary school.
+        if (esNumero && numero >= 1 && numero <= 12) {
+            lectura.grado = numero <= 6 ? numero : 0;
+            lectura.otraEtapa = lectura.otraEtapa || numero > 6;
             break;
         }
         if (const int ordinal = gradoDePalabra(palabra)) {

@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("5 años") << "5 años" << 0 << true;
         QTest::newRow("E.I. 3") << "E.I. 3" << 0 << true;
         QTest::newRow("seventh") << "7" << 0 << true;
+        QTest::newRow("school year") << "2025-2026" << 0 << false;
         QTest::newRow("only the stage") << "Educación Primaria" << 0 << false;
         QTest::newRow("only the letter") << "A" << 0 << false;
         QTest::newRow("empty") << "" << 0 << false;
