@@ -78,7 +78,12 @@ QList<ListaClase::Columna> ListaClase::columnasDesconocidas() const
 {
     QList<Columna> desconocidas;
     for (const Columna& columna : m_columnas) {
-        if (columna.sentido == SentidoColumna::Ninguno && !columna.encabezado.isEmpty())
+        if (columna.sentido != SentidoColumna::Ninguno)
+            continue;
+        bool llena = !columna.encabezado.isEmpty();
+        for (qsizetype i = m_filaEncabezado; i < m_celdas.size() && !llena; ++i)
+            llena = !m_celdas[i].value(columna.indice).trimmed().isEmpty();
+        if (llena)
             desconocidas.append(columna);
     }
     return desconocidas;
@@ -115,18 +120,20 @@ void ListaClase::buscarEncabezado()
     for (const QStringList& fila : std::as_const(m_celdas))
         anchura = std::max(anchura, fila.size());
     const qsizetype hasta = std::min<qsizetype>(m_celdas.size(), FilasHastaEncabezado);
-    // The header names at least two things this program knows, the pupil's name among them where a row does; a
-    // title row ("Curso 2025-2026") names none.
+    // The header names at least two things this program knows, the pupil's name among them where a row does, or
+    // only the name in a list of names alone; a title row ("Curso 2025-2026") names none.
     int sinNombre = 0;
     for (qsizetype i = 0; i < hasta && m_filaEncabezado == 0; ++i) {
         int conocidas = 0;
+        int llenas = 0;
         bool nombre = false;
         for (const QString& celda : m_celdas[i]) {
             const SentidoColumna sentido = sentidoDeEncabezado(celda);
             conocidas += sentido != SentidoColumna::Ninguno;
+            llenas += !celda.trimmed().isEmpty();
             nombre = nombre || esDeNombre(sentido);
         }
-        if (conocidas >= 2 && nombre)
+        if (nombre && (conocidas >= 2 || conocidas == llenas))
             m_filaEncabezado = static_cast<int>(i) + 1;
         else if (conocidas >= 2 && sinNombre == 0)
             sinNombre = static_cast<int>(i) + 1;

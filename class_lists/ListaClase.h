@@ -32,7 +32,7 @@ public:
     // and the columns wait for the teacher to say what they hold).
     int filaEncabezado() const { return m_filaEncabezado; }
     const QList<Columna>& columnas() const { return m_columnas; }
-    // Columns with a header this program does not know, for the teacher to pick their meaning.
+    // Columns that hold something (a header or cells) but no meaning this program knows, for the teacher to pick it.
     QList<Columna> columnasDesconocidas() const;
     const QList<FilaLista>& filas() const { return m_filas; }
 

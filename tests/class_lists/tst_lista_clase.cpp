@@ -447,6 +447,27 @@ private slots:
         QCOMPARE(describe(lista.filas()), (QStringList{"3|Ruiz Pi, Ana|-||X1||5|", "4|Pi, Joan|-||X2||5|"}));
     }
 
+    void listWithoutHeaderWaitsForTheTeacher()
+    {
+        ListaClase lista = ListaClase::desdeCeldas({{"Ruiz Pi, Ana", "", "4A"}, {"Pi, Joan", "", "4B"}});
+        QCOMPARE(lista.filaEncabezado(), 0);
+        const QList<ListaClase::Columna> unknown = lista.columnasDesconocidas();
+        QCOMPARE(unknown.size(), 2); // the empty column is none
+        QCOMPARE(unknown[1].indice, 2);
+        QCOMPARE(describe(lista.filas()), (QStringList{"1||-||||0|Falta el nombre.", "2||-||||0|Falta el nombre."}));
+        lista.ponerSentido(0, SentidoColumna::NombreCompleto);
+        lista.ponerSentido(2, SentidoColumna::Grupo);
+        QCOMPARE(describe(lista.filas()), (QStringList{"1|Ruiz Pi, Ana|-|||4A|4|", "2|Pi, Joan|-|||4B|4|"}));
+    }
+
+    void listOfNamesAloneHasItsHeader()
+    {
+        const ListaClase lista = ListaClase::desdeCeldas({{"4º A"}, {"Alumnado"}, {"Ruiz Pi, Ana"}});
+        QCOMPARE(lista.filaEncabezado(), 2);
+        QCOMPARE(describe(lista.filas()),
+                 QStringList{"3|Ruiz Pi, Ana|-||||0|Falta el grado: elija el grado de la lista."});
+    }
+
     void gradeForAllLeavesOtherStagesOut()
     {
         ListaClase lista =
