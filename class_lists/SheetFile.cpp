@@ -51,6 +51,17 @@ SheetData read(const QString& path)
     const QByteArray bytes = file.readAll();
     if (bytes.contains('\0'))
         return {{}, QStringLiteral("«%1» no es una lista de clase que se pueda leer.").arg(QFileInfo(path).fileName())};
+    // Some web systems save a page with a table under an .xls name; only a spreadsheet program reads it as one.
+    QByteArray opening = bytes.left(2048).toLower();
+    if (opening.startsWith("\xEF\xBB\xBF"))
+        opening.remove(0, 3);
+    opening = opening.trimmed();
+    if (opening.startsWith('<') && (opening.contains("<html") || opening.contains("<table"))) {
+        return {{},
+                QStringLiteral("«%1» es una página web, no una hoja de cálculo: ábrala con la hoja de cálculo y "
+                               "guárdela como .xlsx, .ods o .csv.")
+                    .arg(QFileInfo(path).fileName())};
+    }
     return {CsvReader::read(bytes), {}};
 }
 

@@ -487,6 +487,10 @@ private slots:
                                  << "No se puede abrir «falta.csv»: no existe o no tiene permiso para leerlo.";
         QTest::newRow("binary") << "foto.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                 << "«foto.csv» no es una lista de clase que se pueda leer.";
+        QTest::newRow("web page under a book's name")
+            << "alumnos.xls" << QByteArray("\xEF\xBB\xBF <HTML><body><table><tr><td>Alumno</td></tr></table>")
+            << "«alumnos.xls» es una página web, no una hoja de cálculo: ábrala con la hoja de cálculo y guárdela como "
+               ".xlsx, .ods o .csv.";
         QTest::newRow("cut zip") << "cortado.xlsx" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10)
                                  << "«cortado.xlsx» está dañado: no se puede leer.";
         QTest::newRow("broken xls") << "roto.xls"
