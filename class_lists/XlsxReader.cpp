@@ -3,37 +3,113 @@
 #include "class_lists/SheetNumber.h"
 #include "class_lists/ZipEntries.h"
 
+#include <QDate>
+#include <QHash>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 namespace XlsxReader {
 
 namespace {
 
-// The first sheet's part, as the book's relationships name it.
-QString firstSheetPath(const ZipEntries& book)
+struct Workbook
 {
-    const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
-    const auto workbook = book.read(QStringLiteral("xl/workbook.xml"));
+    QString firstSheet = QStringLiteral("xl/worksheets/sheet1.xml"); // as the book's relationships name it
+    bool date1904 = false; // the book counts days from 1904 (as old Mac spreadsheets did), not from 1900
+};
+
+Workbook readWorkbook(const ZipEntries& book)
+{
+    Workbook workbook;
+    const auto part = book.read(QStringLiteral("xl/workbook.xml"));
     const auto relations = book.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    if (!workbook || !relations)
-        return fallback;
+    if (!part)
+        return workbook;
     QString id;
-    for (QXmlStreamReader xml(*workbook); !xml.atEnd() && id.isEmpty();) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
+    for (QXmlStreamReader xml(*part); !xml.atEnd() && id.isEmpty();) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const auto date1904 = xml.attributes().value(QLatin1String("date1904"));
+            workbook.date1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("sheet")) {
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 if (attribute.name() == QLatin1String("id"))
                     id = attribute.value().toString();
             }
         }
     }
+    if (!relations)
+        return workbook;
     for (QXmlStreamReader xml(*relations); !xml.atEnd();) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship") ||
             xml.attributes().value(QLatin1String("Id")) != id)
             continue;
         const QString target = xml.attributes().value(QLatin1String("Target")).toString();
-        return target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+        workbook.firstSheet = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+        break;
     }
-    return fallback;
+    return workbook;
+}
+
+// Whether a number format shows a date: one of the built-in date formats, or a format of its own that writes a day,
+// a month with a year, or a year (text in quotes, colours and locales in brackets, and escaped letters aside).
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return true;
+    if (code.isEmpty())
+        return false;
+    QString bare;
+    bool quoted = false;
+    int brackets = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'[')
+            ++brackets;
+        else if (c == u']')
+            brackets = std::max(0, brackets - 1);
+        else if (c == u'\\' || c == u'_' || c == u'*')
+            ++i; // the next character is shown as it is, or pads
+        else if (brackets == 0)
+            bare += c.toLower();
+    }
+    return bare.contains(u'd') || bare.contains(u'y');
+}
+
+// For each cell style (a cell's "s"), whether it shows its number as a date.
+QList<bool> dateStyles(const ZipEntries& book)
+{
+    QList<bool> styles;
+    const auto part = book.read(QStringLiteral("xl/styles.xml"));
+    if (!part)
+        return styles;
+    QHash<int, QString> codes;
+    bool cellFormats = false;
+    for (QXmlStreamReader xml(*part); !xml.atEnd();) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+            cellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                         attributes.value(QLatin1String("formatCode")).toString());
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            cellFormats = true;
+        } else if (cellFormats && xml.name() == QLatin1String("xf")) {
+            const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+            styles.append(isDateFormat(id, codes.value(id)));
+        }
+    }
+    return styles;
 }
 
 // The text of a string item (<si> or <is>) up to its end: plain or in runs, without the phonetic guides.
@@ -87,12 +163,15 @@ int columnOf(QStringView reference)
 SheetData read(const ZipEntries& book)
 {
     SheetData sheet;
-    const auto part = book.read(firstSheetPath(book));
+    const Workbook workbook = readWorkbook(book);
+    const auto part = book.read(workbook.firstSheet);
     if (!part) {
         sheet.error = QStringLiteral("El libro de Excel no tiene ninguna hoja que se pueda leer.");
         return sheet;
     }
     const QStringList strings = sharedStrings(book);
+    const QList<bool> dates = dateStyles(book);
+    const QDate dayZero = workbook.date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     QXmlStreamReader xml(*part);
     QStringList* row = nullptr;
     int column = 0;
@@ -115,6 +194,7 @@ SheetData read(const ZipEntries& book)
             const int named = columnOf(attributes.value(QLatin1String("r")));
             column = named >= 0 ? named : column;
             const auto type = attributes.value(QLatin1String("t"));
+            const bool date = dates.value(attributes.value(QLatin1String("s")).toInt());
             QString value;
             while (!xml.atEnd() &&
                    !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))) {
@@ -126,6 +206,9 @@ SheetData read(const ZipEntries& book)
                     const QString stored = xml.readElementText();
                     if (type == QLatin1String("s"))
                         value = strings.value(stored.toInt());
+                    else if ((type.isEmpty() || type == QLatin1String("n")) && date)
+                        value =
+                            dayZero.addDays(static_cast<qint64>(std::floor(stored.toDouble()))).toString(Qt::ISODate);
                     else if (type.isEmpty() || type == QLatin1String("n"))
                         value = SheetNumber::text(stored.toDouble());
                     else

@@ -324,6 +324,53 @@ private slots:
         QCOMPARE(unknown[0].indice, unknownColumn);
     }
 
+    void readsXlsxAsOtherProgramsWriteIt()
+    {
+        // What libxlsxwriter never writes: days counted from 1904, dates in a format of the book's own, a name in
+        // rich-text runs with a phonetic guide, the sheet under a name of its own, cells without their reference.
+        const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        const QByteArray workbook = "<workbook " + main +
+                                    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                    "<workbookPr date1904=\"1\"/><sheets><sheet name=\"Lista\" sheetId=\"1\" "
+                                    "r:id=\"rId7\"/></sheets></workbook>";
+        const QByteArray relations =
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "styles\" Target=\"styles.xml\"/>"
+            "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"/xl/worksheets/lista.xml\"/></Relationships>";
+        const QByteArray styles =
+            "<styleSheet " + main +
+            "><numFmts count=\"1\"><numFmt numFmtId=\"164\" "
+            "formatCode=\"[$-C0A]d\\ &quot;de&quot;\\ mmmm\\ &quot;de&quot;\\ yyyy;@\"/></numFmts>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+            "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"49\"/>"
+            "<xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+        const QByteArray strings = "<sst " + main +
+                                   " count=\"2\" uniqueCount=\"2\"><si><t>Alumno</t></si>"
+                                   "<si><r><t xml:space=\"preserve\">Pérez </t></r><r><rPr><b/></rPr><t>Sanz</t></r>"
+                                   "<r><t>, Eva</t></r><rPh sb=\"0\" eb=\"5\"><t>ペレス</t></rPh></si></sst>";
+        const auto inlineCell = [](const char* text) {
+            return QByteArray("<c t=\"inlineStr\"><is><t>") + text + "</t></is></c>";
+        };
+        const QByteArray sheet = "<worksheet " + main + "><sheetData><row r=\"1\"><c t=\"s\"><v>0</v></c>" +
+                                 inlineCell("Fecha de nacimiento") + inlineCell("NIA") + inlineCell("Grupo") +
+                                 "</row><row r=\"2\"><c t=\"s\"><v>1</v></c><c s=\"1\"><v>40605</v></c>"
+                                 "<c s=\"0\"><v>10000009</v></c>" +
+                                 inlineCell("5ºA") + "</row><row r=\"3\">" + inlineCell("Ruiz, Ana") +
+                                 "<c s=\"3\"><v>40606.5</v></c><c s=\"2\"><v>10000010</v></c>" + inlineCell("5ºB") +
+                                 "</row></sheetData></worksheet>";
+        QVERIFY(writeZip(path("otro.xlsx"), {{"xl/workbook.xml", workbook, true},
+                                             {"xl/_rels/workbook.xml.rels", relations, true},
+                                             {"xl/styles.xml", styles, true},
+                                             {"xl/sharedStrings.xml", strings, true},
+                                             {"xl/worksheets/lista.xml", sheet, true}}));
+        const ListaClase lista = ListaClase::leer(path("otro.xlsx"));
+        QCOMPARE(lista.error(), QString());
+        QCOMPARE(describe(lista.filas()), (QStringList{"2|Pérez Sanz, Eva|-|2015-03-04|10000009|5ºA|5|",
+                                                       "3|Ruiz, Ana|-|2015-03-05|10000010|5ºB|5|"}));
+    }
+
     void readsHeaderForms_data()
     {
         QTest::addColumn<QStringList>("header");
