@@ -236,10 +236,10 @@ private slots:
         QCOMPARE(kept[0].celdas, coded.celdas);
         // Evaluated again in June with every test done: March gave no mean to compare with.
         QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
-        const auto recuerdo = history.recuerdos(Archivo).value({1, Jose});
+        const auto recuerdo = history.recuerdos(Archivo, HistorialEvaluaciones::Referencia::Anterior).value(1);
         QCOMPARE(recuerdo.sexo, Sexo::Hombre);
         QCOMPARE(recuerdo.ultimaEvaluacion, June);
-        QCOMPARE(recuerdo.promedioAnterior, std::nullopt);
+        QCOMPARE(recuerdo.promedioReferencia, std::nullopt);
     }
 
     void theHistoryOutlivesTheProgramAndIsSharedByTwoCopies()
