@@ -25,6 +25,7 @@ class Navigation;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QSplitter;
 class QTabBar;
 class QTableView;
 class ResultsFilterModel;
@@ -81,9 +82,16 @@ public:
     // How many evaluations wait to be written to the history; a mark says so while there are some.
     void setPendingEvaluations(int count);
 
+    // Sizes and places the window inside available, a display's area free of panels, in the display's own pixels:
+    // as wide as the whole table where it can be, frame included. The table gets the room before the chart, which
+    // shows only while the table keeps a fair number of rows in view. Showing the screen the first time does this
+    // for the display it opens on.
+    void fitWithin(const QRect& available);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const GradeTab& shownTab() const;
@@ -94,6 +102,18 @@ private:
     void exportTable();
     void printSheets();
     void printList();
+    void addShortcuts();
+    // The context menu of the table's column (the current cell's, or the heading's under the pointer): sorting by it,
+    // and showing or hiding the chart.
+    void showColumnMenu(int column, const QPoint& globalPos);
+    // Sorts by the column, from least to most, or the other way when it is sorted that way already.
+    void sortBy(int column);
+    // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
+    void fitColumns();
+    // The table's height that shows this many rows in full.
+    int tableHeightFor(int rows) const;
+    // Shares the height between table and chart as fitWithin does, or gives the table all of it.
+    void shareHeight(bool chart);
 
     Navigation& m_navigation;
     HistorialEvaluaciones* m_history;
@@ -109,7 +129,13 @@ private:
     QLabel* m_pending = nullptr;
     QLineEdit* m_search = nullptr;
     QTableView* m_table = nullptr;
+    // The table above, the chart below: the teacher may shrink the chart or hide it.
+    QSplitter* m_split = nullptr;
     ResultsTableModel* m_model = nullptr;
     ResultsFilterModel* m_filter = nullptr;
     SummaryChart* m_chart = nullptr;
+    // The teacher moved the bar between table and chart, or hid or showed the chart: her share stays.
+    bool m_splitChosen = false;
+    // The table's width fitColumns last filled: a resize that keeps it asks for no new widths.
+    int m_fittedWidth = -1;
 };
