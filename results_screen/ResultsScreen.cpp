@@ -142,9 +142,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
         const int tab = m_tabs->addTab(QStringLiteral("%1º").arg(grade.grado));
         m_tabs->setTabToolTip(tab, grade.label);
     }
-    layout->addWidget(m_tabs);
-
-    auto* searchRow = new QHBoxLayout;
+    // The search beside the tabs: a row less above the table, a few more pupils on a small display.
+    auto* tabRow = new QHBoxLayout;
     QLabel* searchLabel = addLabel(this, QStringLiteral("Label2"), QStringLiteral("&Buscar alumno:"), QRect(),
                                    Fonts::sansSerif(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
     m_search = new QLineEdit(this);
@@ -153,10 +152,11 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(360);
     searchLabel->setBuddy(m_search);
-    searchRow->addWidget(searchLabel);
-    searchRow->addWidget(m_search);
-    searchRow->addStretch();
-    layout->addLayout(searchRow);
+    tabRow->addWidget(m_tabs, 0, Qt::AlignBottom);
+    tabRow->addStretch();
+    tabRow->addWidget(searchLabel);
+    tabRow->addWidget(m_search, 1);
+    layout->addLayout(tabRow);
 
     m_model = new ResultsTableModel(this);
     m_filter = new ResultsFilterModel(this);

@@ -442,7 +442,7 @@ private slots:
         QTest::newRow("1366x768") << QRect(0, 0, 1366, 740) << 10 << true << false;
         QTest::newRow("1600x1000") << QRect(0, 0, 1600, 972) << 22 << true << false;
         QTest::newRow("1600x1000 at 200%") << QRect(0, 0, 800, 486) << 6 << false << true;
-        QTest::newRow("1366x768 at 200%") << QRect(0, 0, 683, 370) << 3 << false << true;
+        QTest::newRow("1366x768 at 200%") << QRect(0, 0, 683, 370) << 4 << false << true;
         QTest::newRow("2560x1600 at 200%") << QRect(0, 0, 1280, 786) << 10 << true << false;
         QTest::newRow("a second display, right of the first") << QRect(1366, 20, 1366, 740) << 10 << true << false;
     }
