@@ -10,6 +10,7 @@
 #include "printing/PrintDocument.h"
 #include "printing/PrintOrOfferPdf.h"
 #include "records/ArchivoGrado.h"
+#include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/NombreAlumno.h"
 #include "results/ResultadosGrupo.h"
@@ -33,6 +34,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,6 +47,16 @@ namespace {
 const QString Title = QStringLiteral("KEVRA 1 RESULTADOS");
 const QString XlsxFilter = QStringLiteral("Libro de Excel (*.xlsx)");
 const QString CsvFilter = QStringLiteral("Texto CSV separado por punto y coma (*.csv)");
+
+// The window frame the window manager adds around the client area, a title bar and thin borders; known only once
+// the window is shown, so this much is kept free before.
+constexpr QMargins AssumedFrame(6, 32, 6, 6);
+// The chart shows only while the table above it keeps this many pupils in view, or the whole class.
+constexpr int RowsBeforeChart = 10;
+// What the window asks for where the display has room: a large class at its ease, with the chart.
+constexpr int LargeClass = 36;
+constexpr int EaseWidth = 1600;
+constexpr int RowHeight = 22;
 
 // Enter on a row opens it, as a double click does; the view would only move the current cell.
 class EnterOpensRow : public QObject
@@ -72,6 +87,14 @@ private:
     std::function<void(const QModelIndex&)> m_open;
 };
 
+// The table, with what its texts need of each column in reach of the screen's fitting of the columns.
+class ResultsTable : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    using QTableView::sizeHintForColumn;
+};
+
 FormButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QColor& face)
 {
     auto* button = new FormButton(caption, face, parent);
@@ -91,7 +114,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     // Unlike the other screens it holds a table, so the teacher may make it as large as the display.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setMinimumSize(760, 560);
+    // Small enough for a 1366x768 display at twice the scale.
+    setMinimumSize(560, 300);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     auto* layout = new QVBoxLayout(this);
@@ -103,6 +127,19 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
                                Fonts::sansSerif(18, true), Qt::AlignLeft | Qt::AlignVCenter, Palette::Navy);
     top->addWidget(heading);
     top->addStretch();
+    QLabel* compareLabel = addLabel(this, QStringLiteral("lblComparar"), QStringLiteral("&Cambio respecto a:"), QRect(),
+                                    Fonts::sansSerif(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    m_compare = new QComboBox(this);
+    m_compare->setObjectName(QStringLiteral("cmbComparar"));
+    m_compare->addItem(QStringLiteral("la primera evaluación de este curso"),
+                       int(HistorialEvaluaciones::Referencia::PrimeraDelCurso));
+    m_compare->addItem(QStringLiteral("la evaluación anterior"), int(HistorialEvaluaciones::Referencia::Anterior));
+    m_compare->addItem(QStringLiteral("la última evaluación del curso anterior"),
+                       int(HistorialEvaluaciones::Referencia::UltimaDelCursoAnterior));
+    compareLabel->setBuddy(m_compare);
+    top->addWidget(compareLabel);
+    top->addWidget(m_compare);
+    top->addSpacing(16);
     m_count = addLabel(this, QStringLiteral("lblConteo"), QString(), QRect(), Fonts::sansSerif(12, true),
                        Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_count);
@@ -121,10 +158,9 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
         const int tab = m_tabs->addTab(QStringLiteral("%1º").arg(grade.grado));
         m_tabs->setTabToolTip(tab, grade.label);
     }
-    layout->addWidget(m_tabs);
-
-    auto* searchRow = new QHBoxLayout;
-    QLabel* searchLabel = addLabel(this, QStringLiteral("Label2"), QStringLiteral("Buscar alumno:"), QRect(),
+    // The search beside the tabs: a row less above the table, a few more pupils on a small display.
+    auto* tabRow = new QHBoxLayout;
+    QLabel* searchLabel = addLabel(this, QStringLiteral("Label2"), QStringLiteral("&Buscar alumno:"), QRect(),
                                    Fonts::sansSerif(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtBuscar"));
@@ -132,27 +168,16 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(360);
     searchLabel->setBuddy(m_search);
-    searchRow->addWidget(searchLabel);
-    searchRow->addWidget(m_search);
-    searchRow->addStretch();
-    QLabel* compareLabel = addLabel(this, QStringLiteral("lblComparar"), QStringLiteral("Cambio respecto a:"), QRect(),
-                                    Fonts::sansSerif(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
-    m_compare = new QComboBox(this);
-    m_compare->setObjectName(QStringLiteral("cmbComparar"));
-    m_compare->addItem(QStringLiteral("la primera evaluación de este curso"),
-                       int(HistorialEvaluaciones::Referencia::PrimeraDelCurso));
-    m_compare->addItem(QStringLiteral("la evaluación anterior"), int(HistorialEvaluaciones::Referencia::Anterior));
-    m_compare->addItem(QStringLiteral("la última evaluación del curso anterior"),
-                       int(HistorialEvaluaciones::Referencia::UltimaDelCursoAnterior));
-    compareLabel->setBuddy(m_compare);
-    searchRow->addWidget(compareLabel);
-    searchRow->addWidget(m_compare);
-    layout->addLayout(searchRow);
+    tabRow->addWidget(m_tabs, 0, Qt::AlignBottom);
+    tabRow->addStretch();
+    tabRow->addWidget(searchLabel);
+    tabRow->addWidget(m_search, 1);
+    layout->addLayout(tabRow);
 
     m_model = new ResultsTableModel(this);
     m_filter = new ResultsFilterModel(this);
     m_filter->setSourceModel(m_model);
-    m_table = new QTableView(this);
+    m_table = new ResultsTable(this);
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
@@ -162,16 +187,18 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(22);
+    m_table->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_table->horizontalHeader()->setMinimumHeight(40);
+    m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setWordWrap(false);
     // Column widths from the headings and the first rows: a full grade's every cell costs more than it tells.
     m_table->horizontalHeader()->setResizeContentsPrecision(40);
     m_table->setAlternatingRowColors(false);
     m_table->setFont(Fonts::sansSerif(8.25));
     m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
-    layout->addWidget(m_table, 1);
+    m_table->viewport()->installEventFilter(this);
 
     m_pupilPanel = new PupilHistoryPanel(
         [this](const QString& archivo) {
@@ -181,15 +208,34 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
             return archivo;
         },
         this);
-    layout->addWidget(m_pupilPanel);
     m_rowMenu = new QMenu(this);
     m_rowMenu->setObjectName(QStringLiteral("mnuAlumno"));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_chart = new SummaryChart(this);
+    m_chart->setObjectName(QStringLiteral("grfResumen"));
     m_chart->setFont(Fonts::sansSerif(9, true));
-    m_chart->setMinimumHeight(200);
-    layout->addWidget(m_chart);
+
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("splResultados"));
+    m_split->addWidget(m_table);
+    // Below the table, the class's summary and the selected pupil's own record side by side.
+    auto* below = new QSplitter(Qt::Horizontal, this);
+    below->setObjectName(QStringLiteral("splAbajo"));
+    below->addWidget(m_chart);
+    below->addWidget(m_pupilPanel);
+    below->setStretchFactor(0, 3);
+    below->setStretchFactor(1, 2);
+    m_split->addWidget(below);
+    m_split->setCollapsible(0, false);
+    m_split->setCollapsible(1, true);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 0);
+    m_split->setHandleWidth(7);
+    // The chart may be dragged away whole, so the table alone sets how low the window may go.
+    m_split->setMinimumHeight(tableHeightFor(3));
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { m_splitChosen = true; });
+    layout->addWidget(m_split, 1);
 
     FormFrame* options = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Opciones"), QRect(), Palette::Blue,
                                   Fonts::sansSerif(12, true));
@@ -197,13 +243,13 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     buttons->setContentsMargins(12, QFontMetrics(options->font()).height() + 6, 12, 10);
     buttons->setSpacing(12);
     FormButton* exportButton =
-        makeButton(options, QStringLiteral("cmdExportar"), QStringLiteral("Exportar tabla"), Palette::Orange);
-    FormButton* sheetsButton =
-        makeButton(options, QStringLiteral("cmdImprimirHojas"), QStringLiteral("Imprimir hojas"), Palette::BrightGreen);
-    FormButton* listButton =
-        makeButton(options, QStringLiteral("cmdImprimirLista"), QStringLiteral("Imprimir lista"), Palette::BrightGreen);
+        makeButton(options, QStringLiteral("cmdExportar"), QStringLiteral("&Exportar tabla"), Palette::Orange);
+    FormButton* sheetsButton = makeButton(options, QStringLiteral("cmdImprimirHojas"),
+                                          QStringLiteral("Imprimir &hojas"), Palette::BrightGreen);
+    FormButton* listButton = makeButton(options, QStringLiteral("cmdImprimirLista"), QStringLiteral("Imprimir &lista"),
+                                        Palette::BrightGreen);
     FormButton* backButton =
-        makeButton(options, QStringLiteral("cmdRegresar"), QStringLiteral("Regresar"), Palette::Orange);
+        makeButton(options, QStringLiteral("cmdRegresar"), QStringLiteral("&Regresar"), Palette::Orange);
     exportButton->setToolTip(QStringLiteral("Guarda la tabla como hoja de cálculo (.xlsx) o como texto CSV"));
     sheetsButton->setToolTip(QStringLiteral("La hoja de evaluación de cada alumno evaluado, en un solo trabajo"));
     listButton->setToolTip(QStringLiteral("La tabla del grupo y el resumen, en hojas apaisadas"));
@@ -222,6 +268,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     setTabOrder(listButton, backButton);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { reload(); });
+    // The sort mark needs room beside the heading it moves to.
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { fitColumns(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter->setConsulta(text);
         updateCount();
@@ -230,11 +278,6 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(m_table, &QAbstractItemView::doubleClicked, this, &ResultsScreen::openRow);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsScreen::showSelectedPupil);
-    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = m_table->indexAt(at);
-        if (index.isValid())
-            rowMenu(index.data(ResultsTableModel::NumeroRole).toInt())->popup(m_table->viewport()->mapToGlobal(at));
-    });
     connect(m_compare, &QComboBox::currentIndexChanged, this, [this] {
         m_referencia = HistorialEvaluaciones::Referencia(m_compare->currentData().toInt());
         reload();
@@ -244,14 +287,204 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(sheetsButton, &QPushButton::clicked, this, &ResultsScreen::printSheets);
     connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex current = m_table->currentIndex();
+        const QModelIndex under = m_table->indexAt(pos);
+        showColumnMenu(current.isValid() ? current.column() : int(Columna::Numero),
+                       m_table->viewport()->mapToGlobal(pos),
+                       under.isValid() ? under.data(ResultsTableModel::NumeroRole).toInt() : 0);
+    });
+    connect(m_table->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QHeaderView* header = m_table->horizontalHeader();
+        if (const int column = header->logicalIndexAt(pos); column >= 0)
+            showColumnMenu(column, header->mapToGlobal(pos));
+    });
+    addShortcuts();
 
     turnToLastUsedGrade();
-    // As wide as the whole table where the display allows.
-    if (const QScreen* display = QGuiApplication::primaryScreen()) {
-        const QRect available = display->availableGeometry();
-        resize(std::min(available.width() - 40, 1400), std::min(available.height() - 80, 900));
+    if (const QScreen* display = QGuiApplication::primaryScreen())
+        fitWithin(display->availableGeometry());
+}
+
+void ResultsScreen::addShortcuts()
+{
+    // Alt+1 to Alt+6 turn to a grade by its number, wherever its tab stands.
+    for (qsizetype i = 0; i < m_grades.tabs.size(); ++i) {
+        const int grado = m_grades.tabs[i].grado;
+        auto* turn = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + grado)), this);
+        connect(turn, &QShortcut::activated, this, [this, i] { m_tabs->setCurrentIndex(int(i)); });
+        m_tabs->setTabToolTip(int(i), QStringLiteral("%1 (Alt+%2)").arg(m_grades.tabs[i].label).arg(grado));
     }
-    centreOnDisplay();
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    // The menu key opens the table's menu where the platform says so; Shift+F10 does everywhere.
+    auto* menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_table, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(menu, &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_table->currentIndex();
+        const QRect cell = m_table->visualRect(current);
+        showColumnMenu(current.isValid() ? current.column() : int(Columna::Numero),
+                       m_table->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()),
+                       current.isValid() ? current.data(ResultsTableModel::NumeroRole).toInt() : 0);
+    });
+    auto* sort = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), m_table, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(sort, &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_table->currentIndex();
+        sortBy(current.isValid() ? current.column() : int(Columna::Numero));
+    });
+}
+
+void ResultsScreen::sortBy(int column)
+{
+    const QHeaderView* header = m_table->horizontalHeader();
+    const bool ascending =
+        header->sortIndicatorSection() != column || header->sortIndicatorOrder() != Qt::AscendingOrder;
+    m_table->sortByColumn(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_table->scrollTo(m_table->currentIndex());
+}
+
+void ResultsScreen::showColumnMenu(int column, const QPoint& globalPos, int numero)
+{
+    const QString heading = encabezado(Columna(column));
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuColumna"));
+    QAction* ascending = menu.addAction(QStringLiteral("Ordenar por «%1», de menor a mayor").arg(heading));
+    QAction* descending = menu.addAction(QStringLiteral("Ordenar por «%1», de mayor a menor").arg(heading));
+    QAction* bySlot = menu.addAction(QStringLiteral("Volver al orden de registro"));
+    menu.addSeparator();
+    QAction* chart = menu.addAction(QStringLiteral("Mostrar el resumen"));
+    chart->setCheckable(true);
+    chart->setChecked(m_split->sizes().value(1) > 0);
+    if (numero > 0) {
+        // The row's own entries after the column's: the same actions as rowMenu's, shared, not copied.
+        menu.addSeparator();
+        menu.addActions(rowMenu(numero)->actions());
+    }
+    const QAction* chosen = menu.exec(globalPos);
+    if (chosen == ascending)
+        m_table->sortByColumn(column, Qt::AscendingOrder);
+    else if (chosen == descending)
+        m_table->sortByColumn(column, Qt::DescendingOrder);
+    else if (chosen == bySlot)
+        m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
+    else if (chosen == chart) {
+        m_splitChosen = true;
+        shareHeight(chart->isChecked());
+    }
+    m_table->scrollTo(m_table->currentIndex());
+}
+
+int ResultsScreen::tableHeightFor(int rows) const
+{
+    const int frame = 2 * m_table->frameWidth();
+    const int header =
+        std::max(m_table->horizontalHeader()->minimumHeight(), m_table->horizontalHeader()->sizeHint().height());
+    return frame + header + rows * RowHeight;
+}
+
+void ResultsScreen::fitWithin(const QRect& available)
+{
+    // The frame as the window manager drew it, once the window is on show; until then, a frame as most draw it.
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull())
+        frame = AssumedFrame;
+    const QRect room = available.marginsRemoved(frame);
+
+    // As large as a large class wants, every column at its ease and the chart below; no larger than the room.
+    layout()->activate();
+    fitColumns();
+    int tableWidth = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_filter->columnCount(); ++column)
+        tableWidth += m_table->columnWidth(column);
+    const QMargins margins = layout()->contentsMargins();
+    const int around = height() - m_split->height();
+    const int classHeight = tableHeightFor(std::max(m_filter->rowCount(), LargeClass));
+    const QSize wanted(std::max(tableWidth + margins.left() + margins.right(), EaseWidth),
+                       around + classHeight + m_split->handleWidth() + m_chart->sizeHint().height());
+    const QSize size = wanted.boundedTo(room.size()).expandedTo(minimumSize());
+
+    QRect client(QPoint(), size);
+    client.moveCenter(room.center());
+    // Where the window cannot fit whole, its top left corner and title bar stay on the display.
+    client.moveLeft(std::max(room.left(), std::min(client.left(), room.right() - size.width() + 1)));
+    client.moveTop(std::max(room.top(), std::min(client.top(), room.bottom() - size.height() + 1)));
+    setGeometry(client);
+    layout()->activate();
+    shareHeight(true);
+    fitColumns();
+}
+
+void ResultsScreen::shareHeight(bool chart)
+{
+    const QList<int> now = m_split->sizes();
+    const int room = std::max(0, now.value(0) + now.value(1));
+    int chartHeight = 0;
+    if (chart) {
+        // The whole class first, then the chart at its ease, but never less than it needs to be read.
+        const int wholeClass = tableHeightFor(m_filter->rowCount());
+        chartHeight = std::clamp(room - wholeClass, m_chart->minimumSizeHint().height(), m_chart->sizeHint().height());
+        if (room - chartHeight < tableHeightFor(std::min(m_filter->rowCount(), RowsBeforeChart)))
+            chartHeight = 0;
+    }
+    m_split->setSizes({room - chartHeight, chartHeight});
+}
+
+void ResultsScreen::fitColumns()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    const int columns = m_filter->columnCount();
+    const QFontMetrics headingMetrics(header->font());
+    // The style takes half the heading's height for the mark, with a margin either side.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int indicator = std::max(header->minimumHeight(), header->height()) / 2 + 3 * margin;
+    QList<int> least(columns), ease(columns);
+    int leastSum = 0, easeSum = 0;
+    for (int column = 0; column < columns; ++column) {
+        // The texts, and the heading's lines; the sort mark needs room only beside the heading it marks.
+        const int cells = static_cast<ResultsTable*>(m_table)->sizeHintForColumn(column);
+        int heading = 0;
+        for (const QString& line : m_filter->headerData(column, Qt::Horizontal).toString().split(u'\n'))
+            heading = std::max(heading, headingMetrics.horizontalAdvance(line));
+        heading += 2 * margin + 4;
+        least[column] = std::max(cells, heading + (header->sortIndicatorSection() == column ? indicator : 0));
+        ease[column] = std::max({cells, heading + indicator, header->sectionSizeHint(column)});
+        leastSum += least[column];
+        easeSum += ease[column];
+    }
+    const int width = m_table->viewport()->width();
+    m_fittedWidth = width;
+    // Room to spare goes to every column alike; short of room, every column gives up its ease alike, down to its
+    // texts.
+    QList<int> widths = ease;
+    if (easeSum <= width) {
+        for (int column = 0; column < columns; ++column)
+            widths[column] += (width - easeSum) / columns;
+        widths[int(Columna::Nombre)] += (width - easeSum) % columns;
+    } else if (leastSum < width) {
+        const double share = double(width - leastSum) / double(easeSum - leastSum);
+        int given = 0;
+        for (int column = 0; column < columns; ++column) {
+            widths[column] = least[column] + int((ease[column] - least[column]) * share);
+            given += widths[column];
+        }
+        widths[int(Columna::Nombre)] += width - given;
+    } else {
+        widths = least;
+    }
+    for (int column = 0; column < columns; ++column)
+        m_table->setColumnWidth(column, widths[column]);
+}
+
+bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new width of the table: the columns fill it afresh.
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize &&
+        m_table->viewport()->width() != m_fittedWidth)
+        fitColumns();
+    return Form::eventFilter(watched, event);
 }
 
 int ResultsScreen::grado() const
@@ -294,9 +527,10 @@ void ResultsScreen::reload()
         ResultadosGrupo::calcular(grade.grado, grade.archivo, registros, m_history, QLocale(), m_referencia));
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
-    m_table->resizeColumnsToContents();
-    // The slot's short heading, with the sort mark beside it.
-    m_table->setColumnWidth(int(Columna::Numero), std::max(m_table->columnWidth(int(Columna::Numero)), 46));
+    // Until the teacher moves the bar, the chart gives way to a larger class.
+    if (!m_splitChosen)
+        shareHeight(true);
+    fitColumns();
     updateCount();
     showSelectedPupil();
 }
@@ -482,6 +716,9 @@ void ResultsScreen::showEvent(QShowEvent* event)
             turnToLastUsedGrade();
         reload();
         m_justShown = true;
+        if (!m_shownBefore)
+            if (const QScreen* display = screen())
+                fitWithin(display->availableGeometry());
     }
     m_shownBefore = true;
     Form::showEvent(event);

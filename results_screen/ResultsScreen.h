@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QModelIndex;
+class QSplitter;
 class QTabBar;
 class QTableView;
 class ResultsFilterModel;
@@ -90,9 +91,16 @@ public:
     // Built afresh for each row; its "Unir con" lists the pupils whose names are most alike first.
     QMenu* rowMenu(int numero);
 
+    // Sizes and places the window inside available, a display's area free of panels, in the display's own pixels:
+    // as wide as the whole table where it can be, frame included. The table gets the room before the chart, which
+    // shows only while the table keeps a fair number of rows in view. Showing the screen the first time does this
+    // for the display it opens on.
+    void fitWithin(const QRect& available);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const GradeTab& shownTab() const;
@@ -105,6 +113,19 @@ private:
     void exportTable();
     void printSheets();
     void printList();
+    void addShortcuts();
+    // The context menu of the table's column (the current cell's, or the heading's under the pointer): sorting by it,
+    // and showing or hiding the chart.
+    // The table's menu: sorting by the column, the chart; and, on a pupil's row (numero above 0), the row's entries.
+    void showColumnMenu(int column, const QPoint& globalPos, int numero = 0);
+    // Sorts by the column, from least to most, or the other way when it is sorted that way already.
+    void sortBy(int column);
+    // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
+    void fitColumns();
+    // The table's height that shows this many rows in full.
+    int tableHeightFor(int rows) const;
+    // Shares the height between table and chart as fitWithin does, or gives the table all of it.
+    void shareHeight(bool chart);
 
     Navigation& m_navigation;
     HistorialEvaluaciones* m_history;
@@ -120,6 +141,8 @@ private:
     QLabel* m_pending = nullptr;
     QLineEdit* m_search = nullptr;
     QTableView* m_table = nullptr;
+    // The table above, the chart below: the teacher may shrink the chart or hide it.
+    QSplitter* m_split = nullptr;
     ResultsTableModel* m_model = nullptr;
     ResultsFilterModel* m_filter = nullptr;
     SummaryChart* m_chart = nullptr;
@@ -127,4 +150,9 @@ private:
     HistorialEvaluaciones::Referencia m_referencia = HistorialEvaluaciones::Referencia::PrimeraDelCurso;
     PupilHistoryPanel* m_pupilPanel = nullptr;
     QMenu* m_rowMenu = nullptr;
+
+    // The teacher moved the bar between table and chart, or hid or showed the chart: her share stays.
+    bool m_splitChosen = false;
+    // The table's width fitColumns last filled: a resize that keeps it asks for no new widths.
+    int m_fittedWidth = -1;
 };

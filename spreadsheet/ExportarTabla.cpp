@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -43,15 +44,78 @@ QByteArray nombreHoja(const QString& titulo)
     return nombre.left(31).toUtf8();
 }
 
-// Widths in characters of the default font: the longest text of the column, the heading's bold a little wider.
-std::array<double, NumeroColumnas> anchuras(const QList<ResultadoAlumno>& alumnos)
+// A column of the file: one of the table's, or the 400 m as it was typed, kept beside the time it reads as.
+struct ColumnaArchivo
 {
-    std::array<double, NumeroColumnas> anchura{};
+    Columna columna;
+    bool escrita = false;
+};
+
+inline constexpr int NumeroColumnasArchivo = NumeroColumnas + 1;
+
+constexpr std::array<ColumnaArchivo, NumeroColumnasArchivo> ColumnasArchivo = [] {
+    std::array<ColumnaArchivo, NumeroColumnasArchivo> columnas{};
+    std::size_t i = 0;
     for (const Columna columna : Columnas) {
-        qsizetype mas = encabezado(columna).size() * 11 / 10 + 1;
+        columnas[i++] = {columna};
+        if (columna == Columna::Resistencia)
+            columnas[i++] = {columna, true};
+    }
+    return columnas;
+}();
+
+lxw_col_t indiceArchivo(Columna columna)
+{
+    return lxw_col_t(columna) + (columna > Columna::Resistencia ? 1 : 0);
+}
+
+QString encabezadoArchivo(ColumnaArchivo c)
+{
+    return c.escrita ? QStringLiteral("400 m, como se escribió") : encabezado(c.columna);
+}
+
+// The 400 m entry read as m.ss, in seconds: "1.52" is 1 min 52 s, and "1.4" 1 min 40 s, as the norms read it. None
+// where the number is no such time (seconds past 59, more than two digits of them, a sign).
+std::optional<int> segundosResistencia(const ResultadoAlumno& alumno)
+{
+    const QVariant numero = alumno.numeros.resistencia;
+    if (!numero.isValid())
+        return std::nullopt;
+    const double valor = numero.toDouble();
+    const double centesimas = valor * 100.0;
+    if (valor < 0.0 || valor >= 1000.0 || std::abs(centesimas - std::round(centesimas)) > 1e-6)
+        return std::nullopt;
+    const auto entero = static_cast<int>(std::lround(centesimas));
+    if (entero % 100 >= 60)
+        return std::nullopt;
+    return entero / 100 * 60 + entero % 100;
+}
+
+// "m:ss", as a stopwatch shows the time.
+QString textoMinutos(int segundos)
+{
+    return QStringLiteral("%1:%2").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The text a column shows in the file, for widths: the time as m:ss, the 400 m as typed in its own column.
+QString textoArchivo(const ResultadoAlumno& alumno, ColumnaArchivo c)
+{
+    if (!c.escrita && c.columna == Columna::Resistencia) {
+        const std::optional<int> segundos = segundosResistencia(alumno);
+        return segundos ? textoMinutos(*segundos) : QString();
+    }
+    return texto(alumno, c.columna);
+}
+
+// Widths in characters of the default font: the longest text of the column, the heading's bold a little wider.
+std::array<double, NumeroColumnasArchivo> anchuras(const QList<ResultadoAlumno>& alumnos)
+{
+    std::array<double, NumeroColumnasArchivo> anchura{};
+    for (std::size_t i = 0; i < ColumnasArchivo.size(); ++i) {
+        qsizetype mas = encabezadoArchivo(ColumnasArchivo[i]).size() * 11 / 10 + 1;
         for (const ResultadoAlumno& alumno : alumnos)
-            mas = std::max(mas, texto(alumno, columna).size());
-        anchura[std::size_t(columna)] = std::clamp<double>(double(mas) + 2.0, 5.0, 50.0);
+            mas = std::max(mas, textoArchivo(alumno, ColumnasArchivo[i]).size());
+        anchura[i] = std::clamp<double>(double(mas) + 2.0, 5.0, 50.0);
     }
     return anchura;
 }
@@ -59,7 +123,7 @@ std::array<double, NumeroColumnas> anchuras(const QList<ResultadoAlumno>& alumno
 struct Formatos
 {
     lxw_format* encabezado = nullptr;
-    lxw_format* tiempo = nullptr;   // the 400 m time keeps its two digits of seconds
+    lxw_format* tiempo = nullptr;   // the 400 m time, a duration shown as a stopwatch shows it
     lxw_format* segundos = nullptr; // the 50 m time keeps a tenth: 8.0, 10.25
     lxw_format* centrado = nullptr; // the slot and the sex, short and apart from the name
     lxw_format* fecha = nullptr;
@@ -84,7 +148,8 @@ Formatos formatos(lxw_workbook* libro)
     lxw().format_set_align(f.encabezado, LXW_ALIGN_VERTICAL_CENTER);
 
     f.tiempo = lxw().workbook_add_format(libro);
-    lxw().format_set_num_format(f.tiempo, "0.00");
+    lxw().format_set_num_format(f.tiempo, "[m]:ss");
+    lxw().format_set_align(f.tiempo, LXW_ALIGN_RIGHT);
     f.segundos = lxw().workbook_add_format(libro);
     lxw().format_set_num_format(f.segundos, "0.0#");
     f.centrado = lxw().workbook_add_format(libro);
@@ -113,8 +178,6 @@ lxw_format* formatoDe(const Formatos& f, Columna columna, const QVariant& v)
     case Columna::Numero:
     case Columna::Sexo:
         return f.centrado;
-    case Columna::Resistencia:
-        return f.tiempo;
     case Columna::Velocidad:
         return f.segundos;
     case Columna::UltimaEvaluacion:
@@ -208,28 +271,44 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
             error = e;
     };
 
-    const std::array<double, NumeroColumnas> anchura = anchuras(alumnos);
-    for (const Columna columna : Columnas) {
-        const auto col = lxw_col_t(columna);
-        anotar(lxw().worksheet_set_column(hoja, col, col, anchura[std::size_t(columna)], nullptr));
-        anotar(lxw().worksheet_write_string(hoja, 0, col, encabezado(columna).toUtf8().constData(), f.encabezado));
+    const std::array<double, NumeroColumnasArchivo> anchura = anchuras(alumnos);
+    for (std::size_t i = 0; i < ColumnasArchivo.size(); ++i) {
+        const auto col = lxw_col_t(i);
+        anotar(lxw().worksheet_set_column(hoja, col, col, anchura[i], nullptr));
+        anotar(lxw().worksheet_write_string(hoja, 0, col, encabezadoArchivo(ColumnasArchivo[i]).toUtf8().constData(),
+                                            f.encabezado));
     }
+    const lxw_col_t escrita = indiceArchivo(Columna::Resistencia) + 1;
     lxw_row_t fila = 1;
     for (const ResultadoAlumno& alumno : alumnos) {
         for (const Columna columna : Columnas) {
+            const lxw_col_t col = indiceArchivo(columna);
+            if (columna == Columna::Resistencia) {
+                // A duration in days, as spreadsheets count time; an entry that is no time is only in its own
+                // column.
+                if (const std::optional<int> segundos = segundosResistencia(alumno))
+                    anotar(lxw().worksheet_write_number(hoja, fila, col, *segundos / 86400.0, f.tiempo));
+                if (!alumno.entradas.resistencia.isEmpty())
+                    anotar(lxw().worksheet_write_string(hoja, fila, escrita,
+                                                        alumno.entradas.resistencia.toUtf8().constData(), nullptr));
+                continue;
+            }
             const QVariant v = valor(alumno, columna);
             if (v.isNull())
                 continue;
-            anotar(escribirCelda(hoja, fila, lxw_col_t(columna), v, formatoDe(f, columna, v)));
+            anotar(escribirCelda(hoja, fila, col, v, formatoDe(f, columna, v)));
         }
+        // The reason a run stopped goes on the entry as typed.
         if (const std::optional<Columna> columna = columnaDe(alumno.paro); columna && !alumno.motivo.isEmpty())
-            anotar(lxw().worksheet_write_comment(hoja, fila, lxw_col_t(*columna), alumno.motivo.toUtf8().constData()));
+            anotar(lxw().worksheet_write_comment(hoja, fila,
+                                                 *columna == Columna::Resistencia ? escrita : indiceArchivo(*columna),
+                                                 alumno.motivo.toUtf8().constData()));
         ++fila;
     }
     // The heading row and the slot and name columns stay in view; the heading row gets the spreadsheet's filters
     // and is printed on every page, across one page wide, landscape.
-    lxw().worksheet_freeze_panes(hoja, 1, lxw_col_t(Columna::Nombre) + 1);
-    anotar(lxw().worksheet_autofilter(hoja, 0, 0, std::max<lxw_row_t>(fila - 1, 1), NumeroColumnas - 1));
+    lxw().worksheet_freeze_panes(hoja, 1, indiceArchivo(Columna::Nombre) + 1);
+    anotar(lxw().worksheet_autofilter(hoja, 0, 0, std::max<lxw_row_t>(fila - 1, 1), NumeroColumnasArchivo - 1));
     lxw().worksheet_set_landscape(hoja);
     anotar(lxw().worksheet_repeat_rows(hoja, 0, 0));
     lxw().worksheet_fit_to_pages(hoja, 1, 0);
@@ -269,11 +348,32 @@ QString sinFormula(const QString& campo)
     return esNumero ? campo : u'\'' + campo;
 }
 
-QString campoCsv(const ResultadoAlumno& alumno, Columna columna)
+// A number with the digits after the separator as typed ("8.0" stays "8,0"), with the decimal comma a Spanish
+// spreadsheet reads a number by.
+QString conComa(double numero, const QString& escrito)
 {
-    if (columna == Columna::Cambio)
+    const QString limpio = escrito.trimmed();
+    const qsizetype separador = std::max(limpio.lastIndexOf(u'.'), limpio.lastIndexOf(u','));
+    const int decimales = separador < 0 ? 0 : int(limpio.size() - separador - 1);
+    return QString::number(numero, 'f', decimales).replace(u'.', u',');
+}
+
+QString campoCsv(const ResultadoAlumno& alumno, ColumnaArchivo c)
+{
+    if (c.escrita)
+        return sinFormula(alumno.entradas.resistencia);
+    switch (c.columna) {
+    case Columna::Cambio:
         return alumno.cambioPromedio ? QString::number(*alumno.cambioPromedio) : QString();
-    return sinFormula(texto(alumno, columna));
+    case Columna::Resistencia:
+        return textoArchivo(alumno, c);
+    default:
+        break;
+    }
+    const QVariant numero = valor(alumno, c.columna);
+    if (numero.typeId() == QMetaType::Double)
+        return conComa(numero.toDouble(), texto(alumno, c.columna));
+    return sinFormula(texto(alumno, c.columna));
 }
 
 QString citado(const QString& campo)
@@ -297,13 +397,13 @@ std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& al
         texto += QStringLiteral("\r\n");
     };
     QStringList campos;
-    for (const Columna columna : Columnas)
-        campos << citado(encabezado(columna));
+    for (const ColumnaArchivo c : ColumnasArchivo)
+        campos << citado(encabezadoArchivo(c));
     linea(campos);
     for (const ResultadoAlumno& alumno : alumnos) {
         campos.clear();
-        for (const Columna columna : Columnas)
-            campos << citado(campoCsv(alumno, columna));
+        for (const ColumnaArchivo c : ColumnasArchivo)
+            campos << citado(campoCsv(alumno, c));
         linea(campos);
     }
 

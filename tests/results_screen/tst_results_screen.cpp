@@ -1,6 +1,7 @@
 // The results screen as the teacher uses it: the class table of a grade file, the open grade screen's own table,
 // search, the editable sex, the history a grade screen adds to, opening a pupil's record, a pupil's evaluations over
-// the years and the reference "Cambio" starts from, joining two pupils, export, and a database that does not work.
+// the years and the reference "Cambio" starts from, joining two pupils, export, a database that does not work, the
+// window on displays small and large, and the keyboard alone.
 
 #include "grade_screen/GradeScreen.h"
 #include "results/Columnas.h"
@@ -18,13 +19,18 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -65,6 +71,39 @@ std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QS
 {
     const auto recuerdo = history.recuerdo(archivo, numero, nombre);
     return recuerdo ? recuerdo->sexo : std::nullopt;
+}
+
+// A fourth grade of 30 evaluated pupils, names as long as the field takes among them, in place of the usual class.
+bool writeFullClass()
+{
+    QByteArray bytes;
+    HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+    if (history.abrir())
+        return false;
+    for (int numero = 1; numero <= 150; ++numero) {
+        ClassFixture::Pupil pupil{numero, {}, {}, {}, std::nullopt};
+        if (numero <= 30) {
+            pupil.nombre = numero % 7 == 0 ? QStringLiteral("María Guadalupe Fernández-Villaverde Sá")
+                                           : QStringLiteral("Alumno %1 Gómez Núñez").arg(numero);
+            pupil.edad = QStringLiteral("10");
+            pupil.entradas = {"2.05", "10.25", QString::number(numero), "22", "21"};
+            pupil.sexo = numero % 2 ? Sexo::Hombre : Sexo::Mujer;
+            if (history.fijarSexo(ClassFixture::Archivo, numero, pupil.nombre, pupil.sexo))
+                return false;
+        }
+        bytes += ClassFixture::record(pupil).aBytes();
+    }
+    return writeFile(ClassFixture::Archivo, bytes);
+}
+
+// Rows of the table wholly in view.
+int rowsInView(QTableView* view)
+{
+    int rows = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0))))
+            ++rows;
+    return rows;
 }
 
 ResultsScreen* showFourthGrade(ProgramFixture& program)
@@ -527,6 +566,153 @@ private slots:
         QTRY_COMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
                      QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QTRY_COMPARE(cell(screen, 4, Columna::Sexo).toString(), QStringLiteral("M"));
+    }
+
+    void theWindowFitsTheDisplayAndTheTableComesFirst_data()
+    {
+        // Areas free of panels, in the display's pixels: at twice the scale a display has half as many each way.
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("rowsAtLeast");
+        QTest::addColumn<bool>("chart");
+        QTest::addColumn<bool>("scrollsSideways");
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 740) << 10 << true << false;
+        QTest::newRow("1600x1000") << QRect(0, 0, 1600, 972) << 22 << true << false;
+        QTest::newRow("1600x1000 at 200%") << QRect(0, 0, 800, 486) << 6 << false << true;
+        QTest::newRow("1366x768 at 200%") << QRect(0, 0, 683, 370) << 4 << false << true;
+        QTest::newRow("2560x1600 at 200%") << QRect(0, 0, 1280, 786) << 10 << true << false;
+        QTest::newRow("a second display, right of the first") << QRect(1366, 20, 1366, 740) << 10 << true << false;
+    }
+    void theWindowFitsTheDisplayAndTheTableComesFirst()
+    {
+        QFETCH(QRect, available);
+        QFETCH(int, rowsAtLeast);
+        QFETCH(bool, chart);
+        QFETCH(bool, scrollsSideways);
+        QVERIFY(writeFullClass());
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        screen->fitWithin(available);
+        QCoreApplication::processEvents();
+
+        // Inside the area, frame and all.
+        const QRect frame = screen->frameGeometry();
+        QVERIFY2(
+            available.contains(frame),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        // Where the table needs scrolling sideways, the window takes all the width it may.
+        QTableView* view = table(screen);
+        if (scrollsSideways)
+            QVERIFY(screen->width() >= available.width() - 20);
+
+        auto* split = Gui::control<QSplitter>(screen, QStringLiteral("splResultados"));
+        QVERIFY(split);
+        QVERIFY(split->isCollapsible(1) && !split->isCollapsible(0));
+        QCOMPARE(split->sizes().value(1) > 0, chart);
+        QVERIFY2(rowsInView(view) >= rowsAtLeast, qPrintable(QString::number(rowsInView(view))));
+        // While pupils are out of view, the chart takes no more than it needs to be read.
+        if (chart && rowsInView(view) < view->model()->rowCount())
+            QCOMPARE(split->sizes().value(1), Gui::control<QWidget>(screen, "grfResumen")->minimumSizeHint().height());
+        if (!chart) // all the height the chart left goes to the pupils
+            QCOMPARE(view->height(), split->height() - split->handleWidth());
+
+        // Every text whole in its column; sideways scrolling only where the texts do not fit the width.
+        QCOMPARE(view->horizontalScrollBar()->maximum() > 0, scrollsSideways);
+        const QFontMetrics cellMetrics(view->font());
+        const QFontMetrics headingMetrics(view->horizontalHeader()->font());
+        QAbstractItemModel* model = view->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int width = view->columnWidth(column);
+            for (const QString& line : model->headerData(column, Qt::Horizontal).toString().split(u'\n'))
+                QVERIFY2(headingMetrics.horizontalAdvance(line) + 8 <= width, qPrintable(line));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString text = model->index(row, column).data().toString();
+                QVERIFY2(cellMetrics.horizontalAdvance(text) + 6 <= width, qPrintable(text));
+            }
+        }
+
+        // Hidden by the teacher, the chart leaves the whole height to the table.
+        split->setSizes({split->height(), 0});
+        QCOMPARE(split->sizes().value(1), 0);
+        QVERIFY(rowsInView(view) >= rowsAtLeast);
+    }
+
+    void everyButtonHasItsOwnAccessKey()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QStringList keys;
+        for (const char* button : {"cmdExportar", "cmdImprimirHojas", "cmdImprimirLista", "cmdRegresar"}) {
+            const QString key = QKeySequence::mnemonic(Gui::control<QPushButton>(screen, button)->text()).toString();
+            QVERIFY2(!key.isEmpty(), button);
+            keys << key;
+        }
+        keys << QKeySequence::mnemonic(Gui::control<QLabel>(screen, QStringLiteral("Label2"))->text()).toString();
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), 5);
+        // One of them at work: Alt+E asks where to export.
+        m_dialogs.answerSaveFile(QString());
+        QTest::keyClick(screen, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(m_dialogs.suggestedFileNames().size(), 1);
+        QTest::keyClick(screen, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(program.screens().find(QStringLiteral("frmMenu")) &&
+                    program.screens().find(QStringLiteral("frmMenu"))->isVisible());
+    }
+
+    void keysTurnToAGradeAndToTheSearch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("grado");
+        for (int grado = 1; grado <= 6; ++grado)
+            QTest::addRow("Alt+%d", grado) << int(Qt::Key_0) + grado << grado;
+    }
+    void keysTurnToAGradeAndToTheSearch()
+    {
+        QFETCH(int, key);
+        QFETCH(int, grado);
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QTableView* view = table(screen);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(screen->grado(), grado);
+        // Ctrl+F from the table goes to the search, its text ready to be typed over.
+        auto* search = Gui::control<QLineEdit>(screen, QStringLiteral("txtBuscar"));
+        search->setText(QStringLiteral("ana"));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search->hasFocus());
+        QCOMPARE(search->selectedText(), QStringLiteral("ana"));
+    }
+
+    void sortingFromTheKeyboard()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QTableView* view = table(screen);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, int(Columna::Nombre)));
+        // Ctrl+O sorts by the current cell's column; again, the other way.
+        QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(shownSlots(screen), (QList<int>{3, 1, 4, 2, 7, 150}));
+        QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(shownSlots(screen), (QList<int>{150, 7, 2, 4, 1, 3}));
+        // Shift+F10, as the menu key, offers the same and the way back to the slots' order.
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                offered << action->text();
+            menu->setActiveAction(menu->actions()[2]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(offered.value(0), QStringLiteral("Ordenar por «Nombre», de menor a mayor"));
+        QCOMPARE(offered.value(2), QStringLiteral("Volver al orden de registro"));
+        QCOMPARE(shownSlots(screen), (QList<int>{1, 2, 3, 4, 7, 150}));
     }
 
     void opensOnTheGradeUsedLast()

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Reads an exported class table back as an independent reader would and prints what it found as JSON.
 
-read_table.py xlsx FILE: the first sheet's name, frozen pane, column widths, and every cell's value, type, number
-format, fill, boldness and note. read_table.py csv FILE: the byte-order mark, the line ends, and the fields.
+read_table.py xlsx FILE: the first sheet's name, frozen pane, column widths, and every cell's value, type (a duration
+in seconds), number format, fill, boldness and note. read_table.py csv FILE: the byte-order mark, the line ends, and
+the fields.
 """
 import csv
 import datetime
@@ -29,6 +30,9 @@ def read_xlsx(path):
             elif isinstance(value, datetime.datetime):
                 kind = "date"
                 value = value.isoformat()
+            elif isinstance(value, datetime.timedelta):
+                kind = "duration"
+                value = value.total_seconds()
             elif isinstance(value, str):
                 kind = "text"
             fill = None

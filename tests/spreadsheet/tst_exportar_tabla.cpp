@@ -1,5 +1,6 @@
 // The class table exported as .xlsx and as CSV, read back by Python's openpyxl and csv module: headings, names with
-// accents, numbers as numbers, the level fills, the frozen heading row, and the same values the table shows.
+// accents, numbers as numbers (with the decimal comma in the CSV), the 400 m as minutes and seconds beside the time
+// as typed, the level fills, the frozen heading row, and the same values the table shows.
 
 #include "results/Columnas.h"
 #include "results/ResultadosGrupo.h"
@@ -15,6 +16,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+#include <map>
+#include <utility>
 
 using namespace ClassFixture;
 
@@ -44,13 +49,61 @@ QJsonObject readBack(const QString& kind, const QString& path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// The files hold the table's columns, and the 400 m as typed in a column of its own beside its time.
+const QString TypedTimeHeading = QStringLiteral("400 m, como se escribió");
+constexpr int TypedTime = int(Columna::Resistencia) + 1;
+
+int exported(Columna columna)
+{
+    return int(columna) + (columna > Columna::Resistencia ? 1 : 0);
+}
+
 QStringList headings()
 {
     QStringList list;
     for (const Columna columna : Columnas)
         list << encabezado(columna);
+    list.insert(TypedTime, TypedTimeHeading);
     return list;
 }
+
+// The class table of pupils who ran these times, as the results screen computes it.
+QList<ResultadoAlumno> runners(const QList<std::pair<QString, QString>>& times)
+{
+    TablaRegistros registros{};
+    int numero = 0;
+    for (const auto& [resistencia, velocidad] : times) {
+        ClassFixture::Pupil pupil = ClassFixture::pupils()[0];
+        pupil.entradas.resistencia = resistencia;
+        pupil.entradas.velocidad = velocidad;
+        registros[std::size_t(numero++)] = ClassFixture::record(pupil);
+    }
+    return ResultadosGrupo::calcular(Grado, Archivo, registros, nullptr, QLocale::c());
+}
+
+// The times the tests of minutes and seconds and of the decimal comma export, one pupil each.
+struct TimeCase
+{
+    const char* name;
+    QString typed400, typed50;
+    QString csv400;
+    double seconds400;
+    QString csv50;
+};
+const std::array<TimeCase, 12> Times{{
+    {"1.52 and 9.4", "1.52", "9.4", "1:52", 112, "9,4"},
+    {"one digit of seconds counts as tens", "1.4", "10.25", "1:40", 100, "10,25"},
+    {"a nought first", "1.05", "8.0", "1:05", 65, "8,0"},
+    {"whole minutes and seconds", "3", "9", "3:00", 180, "9"},
+    {"last second", "9.59", "30.0", "9:59", 599, "30,0"},
+    {"under a minute", "0.59", "5", "0:59", 59, "5"},
+    {"60 seconds", "1.6", "12.5", "", -1, "12,5"},
+    {"75 seconds", "1.75", "7.25", "", -1, "7,25"},
+    {"three digits of seconds", "1.523", "11", "", -1, "11"},
+    {"a sign", "-1.30", "-9.4", "", -1, "-9,4"},
+    {"no number", "rápido", "lento", "", -1, "lento"},
+    {"empty", "", "", "", -1, ""},
+}};
 
 QString rgb(quint32 colour)
 {
@@ -81,6 +134,20 @@ private slots:
         m_rows = ResultadosGrupo::calcular(Grado, Archivo, records(), &history, QLocale::c());
         QCOMPARE(m_rows.size(), 6);
         QCOMPARE(m_rows[0].cambioPromedio, 34);
+
+        QList<std::pair<QString, QString>> times;
+        for (const TimeCase& c : Times)
+            times.append({c.typed400, c.typed50});
+        const QList<ResultadoAlumno> rows = runners(times);
+        QCOMPARE(rows.size(), qsizetype(Times.size()));
+        const QString csvPath = m_dir.filePath(QStringLiteral("times.csv"));
+        const QString xlsxPath = m_dir.filePath(QStringLiteral("times.xlsx"));
+        QCOMPARE(ExportarTabla::csv(csvPath, rows), std::nullopt);
+        QCOMPARE(ExportarTabla::xlsx(xlsxPath, QStringLiteral("Tiempos"), rows), std::nullopt);
+        m_timesCsv = readBack(QStringLiteral("csv"), csvPath)[u"rows"].toArray();
+        m_timesXlsx = readBack(QStringLiteral("xlsx"), xlsxPath)[u"rows"].toArray();
+        QCOMPARE(m_timesCsv.size(), 1 + rows.size());
+        QCOMPARE(m_timesXlsx.size(), 1 + rows.size());
     }
 
     void xlsxHoldsTheHeadingsFrozenAndTheTitle()
@@ -112,9 +179,12 @@ private slots:
         for (qsizetype r = 0; r < m_rows.size(); ++r) {
             const ResultadoAlumno& pupil = m_rows[r];
             const QJsonArray cells = rows[r + 1].toArray();
+            QCOMPARE(cells[TypedTime][u"value"].toString(), pupil.entradas.resistencia);
             for (const Columna columna : Columnas) {
+                if (columna == Columna::Resistencia)
+                    continue; // a duration: read back below
                 const QVariant expected = valor(pupil, columna);
-                const QJsonValue cell = columna < Columna(cells.size()) ? cells[int(columna)] : QJsonValue();
+                const QJsonValue cell = exported(columna) < cells.size() ? cells[exported(columna)] : QJsonValue();
                 const QString where = QStringLiteral("row %1, %2").arg(pupil.numero).arg(encabezado(columna));
                 const QString type = cell[u"type"].toString();
                 switch (expected.typeId()) {
@@ -140,16 +210,19 @@ private slots:
         }
         // The cases a reader would get wrong first.
         const QJsonArray jose = rows[1].toArray();
-        QCOMPARE(jose[int(Columna::Nombre)][u"value"].toString(), QStringLiteral("José Núñez"));
-        QCOMPARE(jose[int(Columna::Promedio)][u"value"].toDouble(), 67.0);
-        QCOMPARE(jose[int(Columna::NivelPromedio)][u"fill"].toString(), QStringLiteral("EFBB4F"));
-        QCOMPARE(jose[int(Columna::Resistencia)][u"format"].toString(), QStringLiteral("0.00"));
-        QVERIFY(jose[int(Columna::Cambio)][u"format"].toString().contains(u"▲"));
-        QCOMPARE(jose[int(Columna::UltimaEvaluacion)][u"value"].toString(), QStringLiteral("2026-06-01T11:30:00"));
+        QCOMPARE(jose[exported(Columna::Nombre)][u"value"].toString(), QStringLiteral("José Núñez"));
+        QCOMPARE(jose[exported(Columna::Promedio)][u"value"].toDouble(), 67.0);
+        QCOMPARE(jose[exported(Columna::NivelPromedio)][u"fill"].toString(), QStringLiteral("EFBB4F"));
+        QCOMPARE(jose[exported(Columna::Resistencia)][u"type"].toString(), QStringLiteral("duration"));
+        QCOMPARE(jose[exported(Columna::Resistencia)][u"value"].toDouble(), 110.0); // "1.5": 1 min 50 s
+        QCOMPARE(jose[exported(Columna::Resistencia)][u"format"].toString(), QStringLiteral("[m]:ss"));
+        QVERIFY(jose[exported(Columna::Cambio)][u"format"].toString().contains(u"▲"));
+        QCOMPARE(jose[exported(Columna::UltimaEvaluacion)][u"value"].toString(), QStringLiteral("2026-06-01T11:30:00"));
         // The entry Evaluar refused carries the reason as a note.
         const QJsonArray luis = rows[4].toArray();
-        QCOMPARE(luis[int(Columna::Velocidad)][u"value"].toString(), QStringLiteral("rápido"));
-        QVERIFY(luis[int(Columna::Velocidad)][u"comment"].toString().contains(QStringLiteral("Escriba un número")));
+        QCOMPARE(luis[exported(Columna::Velocidad)][u"value"].toString(), QStringLiteral("rápido"));
+        QVERIFY(
+            luis[exported(Columna::Velocidad)][u"comment"].toString().contains(QStringLiteral("Escriba un número")));
     }
 
     // A test not done shows its code as typed and its reason's word in the capacity's cells, as text in both files,
@@ -165,8 +238,9 @@ private slots:
                                            rangoConteoPara(Sexo::Mujer, Grado), QLocale::c());
         QCOMPARE(r.paro, Entrada::Ninguna);
         coded.fijarCeldas(r.celdas);
-        const QStringList expected{"AUS",  "les",  "EXE",  "",     "",  "Aus.", "Aus.",
-                                   "Les.", "Les.", "Exe.", "Exe.", "—", "—"};
+        // The 400 m holds no time, only the code as typed in the column beside it.
+        const QStringList expected{"",     "AUS",  "les",  "EXE",  "",     "",  "Aus.",
+                                   "Aus.", "Les.", "Les.", "Exe.", "Exe.", "—", "—"};
 
         const QString xlsxPath = m_dir.filePath(QStringLiteral("coded.xlsx"));
         QCOMPARE(ExportarTabla::xlsx(xlsxPath, QStringLiteral("CUARTO GRADO"), {coded}), std::nullopt);
@@ -190,13 +264,16 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("widths.xlsx"));
         QCOMPARE(ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows), std::nullopt);
-        const QJsonObject widths = readBack(QStringLiteral("xlsx"), path)[u"widths"].toObject();
-        for (const Columna columna : Columnas) {
-            const QString letter = QChar(u'A' + int(columna));
-            qsizetype longest = encabezado(columna).size();
+        const QJsonObject book = readBack(QStringLiteral("xlsx"), path);
+        const QJsonObject widths = book[u"widths"].toObject();
+        const QJsonArray rows = book[u"rows"].toArray();
+        const QStringList heads = headings();
+        for (qsizetype column = 0; column < heads.size(); ++column) {
+            const QString letter = QChar(char16_t(u'A' + column));
+            qsizetype longest = heads[column].size();
             for (const ResultadoAlumno& pupil : m_rows)
-                longest = std::max(longest, texto(pupil, columna).size());
-            QVERIFY2(widths[letter].toDouble() >= double(longest), qPrintable(encabezado(columna)));
+                longest = std::max(longest, texto(pupil, Columna(column - (column > TypedTime ? 1 : 0))).size());
+            QVERIFY2(widths[letter].toDouble() >= double(longest), qPrintable(heads[column]));
         }
     }
 
@@ -225,17 +302,71 @@ private slots:
         const QJsonArray lines = table[u"rows"].toArray();
         QCOMPARE(lines.size(), 1 + rows.size());
         QCOMPARE(lines[0].toVariant().toStringList(), headings());
+        // Numbers as a Spanish spreadsheet reads them: the time as minutes and seconds (read on its own below), the
+        // decimal comma, the change as a plain signed number.
+        const std::map<Columna, QStringList> numbers{
+            {Columna::Resistencia, {"1:50", "1:50", "2:00", "1:48", "2:05", "1:20", ""}},
+            {Columna::Velocidad, {"8,5", "8,5", "9,5", "rápido", "10,25", "7,9", ""}},
+            {Columna::Cambio, {"34", "", "", "", "", "", ""}},
+        };
         for (qsizetype r = 0; r < rows.size(); ++r) {
             QStringList expected;
             for (const Columna columna : Columnas)
-                expected << texto(rows[r], columna);
-            // The change is a plain signed number, which a spreadsheet reads as one.
-            if (rows[r].cambioPromedio)
-                expected[int(Columna::Cambio)] = QString::number(*rows[r].cambioPromedio);
+                expected << (numbers.count(columna) ? numbers.at(columna)[r] : texto(rows[r], columna));
+            expected.insert(TypedTime, rows[r].entradas.resistencia);
             QCOMPARE(lines[r + 1].toVariant().toStringList(), expected);
         }
-        QCOMPARE(lines[1][int(Columna::Cambio)].toString(), QStringLiteral("34"));
-        QCOMPARE(lines[1][int(Columna::UltimaEvaluacion)].toString(), QStringLiteral("01/06/2026"));
+        QCOMPARE(lines[1][exported(Columna::UltimaEvaluacion)].toString(), QStringLiteral("01/06/2026"));
+    }
+
+    void timesAndDecimalsReadBackAsASpanishSpreadsheetWants_data()
+    {
+        QTest::addColumn<QString>("typed400");
+        QTest::addColumn<QString>("typed50");
+        QTest::addColumn<QString>("csv400");    // "" where the entry is no m.ss time
+        QTest::addColumn<double>("seconds400"); // the .xlsx duration; -1 for an empty cell
+        QTest::addColumn<QString>("csv50");
+        for (const TimeCase& c : Times)
+            QTest::newRow(c.name) << c.typed400 << c.typed50 << c.csv400 << c.seconds400 << c.csv50;
+    }
+    void timesAndDecimalsReadBackAsASpanishSpreadsheetWants()
+    {
+        QFETCH(QString, typed400);
+        QFETCH(QString, typed50);
+        QFETCH(QString, csv400);
+        QFETCH(double, seconds400);
+        QFETCH(QString, csv50);
+        // Every case is a row of the same two files, in the order of Times, after the heading row.
+        qsizetype r = 1;
+        while (qstrcmp(Times[std::size_t(r - 1)].name, QTest::currentDataTag()) != 0)
+            ++r;
+        const QJsonArray csvRow = m_timesCsv[r].toArray();
+        QCOMPARE(csvRow[exported(Columna::Resistencia)].toString(), csv400);
+        QCOMPARE(csvRow[TypedTime].toString(), typed400);
+        QCOMPARE(csvRow[exported(Columna::Velocidad)].toString(), csv50);
+
+        const QJsonArray cells = m_timesXlsx[r].toArray();
+        const QJsonValue time = cells[exported(Columna::Resistencia)];
+        if (seconds400 < 0) {
+            QCOMPARE(time[u"type"].toString(), QStringLiteral("empty"));
+        } else {
+            QCOMPARE(time[u"type"].toString(), QStringLiteral("duration"));
+            QCOMPARE(time[u"value"].toDouble(), seconds400);
+            QCOMPARE(time[u"format"].toString(), QStringLiteral("[m]:ss"));
+        }
+        const QJsonValue typed = cells[TypedTime];
+        QCOMPARE(typed[u"type"].toString(), typed400.isEmpty() ? QStringLiteral("empty") : QStringLiteral("text"));
+        if (!typed400.isEmpty())
+            QCOMPARE(typed[u"value"].toString(), typed400);
+        // The 50 m stays seconds, a number, wherever it is one.
+        const QJsonValue speed = cells[exported(Columna::Velocidad)];
+        bool isNumber = false;
+        const double seconds50 = typed50.toDouble(&isNumber);
+        QCOMPARE(speed[u"type"].toString(), typed50.isEmpty() ? QStringLiteral("empty")
+                                            : isNumber        ? QStringLiteral("number")
+                                                              : QStringLiteral("text"));
+        if (isNumber)
+            QCOMPARE(speed[u"value"].toDouble(), seconds50);
     }
 
     void csvNeverHoldsAFormula()
@@ -252,9 +383,9 @@ private slots:
         QCOMPARE(lines.size(), 1 + rows.size());
         const QStringList expected{"'=HYPERLINK(\"http://x\")", "'+1+1", "'-2+3", "'@SUM(A1)", "Ana = Beto"};
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            QCOMPARE(lines[r + 1][int(Columna::Nombre)].toString(), expected[r]);
+            QCOMPARE(lines[r + 1][exported(Columna::Nombre)].toString(), expected[r]);
             // A plain number is no formula, and stays a number.
-            QCOMPARE(lines[r + 1][int(Columna::Edad)].toString(), QStringLiteral("-3"));
+            QCOMPARE(lines[r + 1][exported(Columna::Edad)].toString(), QStringLiteral("-3"));
         }
     }
 
@@ -318,6 +449,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QList<ResultadoAlumno> m_rows;
+    QJsonArray m_timesCsv, m_timesXlsx;
 };
 
 QTEST_GUILESS_MAIN(ExportarTablaTest)
