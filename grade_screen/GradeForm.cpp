@@ -91,8 +91,8 @@ void GradeForm::buildControls()
         edit->setGeometry(Twips::rect(f.geometry));
         edit->setFont(bold);
         edit->setAccessibleName(QString::fromLatin1(f.caption));
-        // What the field shows is what the record can keep.
-        edit->setMaxLength(RegistroAlumno::anchura(f.campo));
+        // What the field shows is what the record can keep. The width is the validator's to keep, not the field's
+        // maximum length, which would cut a paste to fit without a word.
         edit->setValidator(new EntryValidator(f.campo, edit));
         m_entries[std::size_t(f.campo)] = made(edit, f);
     }
