@@ -2,6 +2,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "app/Screens.h"
+#include "forms/Form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,4 +63,7 @@ void preparePrograms()
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    // The offscreen display (800x600) is narrower than the start screen; the tests see the screens as designed, on a
+    // display they fit, unless a test gives a display of its own.
+    Form::setAvailableArea([](const QWidget&) { return QRect(0, 0, 1920, 1040); });
 }
