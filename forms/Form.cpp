@@ -25,7 +25,8 @@ QRect availableArea(const QWidget& window)
 {
     if (const Form::AvailableArea& area = givenArea())
         return area(window);
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    // Before it is shown, a window is on the primary display.
+    const QScreen* screen = window.isVisible() && window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
@@ -90,17 +91,22 @@ void Form::placeClientAt(int leftTwips, int topTwips)
 void Form::centreOnDisplay()
 {
     m_centred = true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableArea(*this);
+    if (area.isEmpty())
         return;
     QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
+    r.moveCenter(area.center());
     setGeometry(r);
 }
 
 void Form::setAvailableArea(AvailableArea area)
 {
     givenArea() = std::move(area);
+}
+
+Form::AvailableArea Form::givenAvailableArea()
+{
+    return givenArea();
 }
 
 void Form::fitIntoDisplay()
@@ -112,9 +118,12 @@ void Form::fitIntoDisplay()
     if (area.isEmpty())
         return;
     const QMargins known = knownFrame();
-    m_fittedWithFrame = known;
     const QSize design = m_designKept ? m_designSize : size();
-    const QSize room = area.size().shrunkBy(known.isNull() ? UsualFrame : known);
+    // Never scaled for less of a frame than the usual one, so that every screen gets the same scale on one display
+    // whether or not the window system has framed it yet.
+    const QMargins frame(std::max(known.left(), UsualFrame.left()), std::max(known.top(), UsualFrame.top()),
+                         std::max(known.right(), UsualFrame.right()), std::max(known.bottom(), UsualFrame.bottom()));
+    const QSize room = area.size().shrunkBy(frame);
     applyScale(std::clamp(std::min(double(room.width()) / design.width(), double(room.height()) / design.height()),
                           SmallestScale, 1.0));
 
@@ -124,7 +133,6 @@ void Form::fitIntoDisplay()
     QRect client = geometry();
     if (m_centred && m_fitScale != 1.0) {
         // Centred with the frame it was scaled for, so that the title bar stays on the display.
-        const QMargins frame = known.isNull() ? UsualFrame : known;
         QRect outer = client.marginsAdded(frame);
         outer.moveCenter(area.center());
         client = outer.marginsRemoved(frame);
@@ -161,7 +169,7 @@ void Form::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     // The window system frames and places a window after it is shown: with that frame, or in that place, it may
     // not fit where the one allowed for did.
-    if (isVisible() && (knownFrame() != m_fittedWithFrame || !availableArea(*this).contains(frameGeometry())))
+    if (isVisible() && !availableArea(*this).contains(frameGeometry()))
         QMetaObject::invokeMethod(this, &Form::fitIntoDisplay, Qt::QueuedConnection);
 }
 

@@ -37,6 +37,7 @@ public:
     // gives one of its own. An empty function restores the display's.
     using AvailableArea = std::function<QRect(const QWidget& window)>;
     static void setAvailableArea(AvailableArea area);
+    static AvailableArea givenAvailableArea();
 
     // How much a fixed-size screen is scaled down to fit its display: 1 where it fits as designed.
     double fitScale() const { return m_fitScale; }
@@ -88,8 +89,6 @@ private:
     QSize m_designSize;
     QFont m_designFont;
     std::vector<DesignedControl> m_design;
-    // The frame the last fitting knew of.
-    QMargins m_fittedWithFrame;
 };
 
 // A design rectangle, in twips as the screens' designs give it; Twips::rect turns it into pixels.

@@ -42,7 +42,7 @@ void showTip(QLineEdit& field, const QString& reason)
 const auto SexPromptName = QStringLiteral("lblElijaSexo");
 
 // Beside the two options, over the foot of the picture, where nothing the teacher reads lies.
-constexpr QRect SexPromptTwips = twipRect(3780, 5940, 2520, 300);
+constexpr QRect SexPromptTwips = twipRect(3840, 5940, 2520, 300);
 
 // Keeps the screen's keys from the control that has the focus: a control that claims a key before the shortcuts see
 // it (a line edit's "end of line" on Ctrl+E) is told it is not its.

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Where the tests that open screens put them: a display every screen fits.
-const QRect RoomyDisplay(0, 0, 1920, 1040);
-
 // A control the screen places, as it stands.
 struct Placed
 {
@@ -76,6 +73,8 @@ private:
         QImage pixels;
     };
     QHash<QString, Design> m_designs;
+    // Where the tests that open screens put them: a display every screen fits.
+    Form::AvailableArea m_roomy;
 
     const Design& designOf(const QString& name)
     {
@@ -88,11 +87,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { preparePrograms(); }
-    void cleanup()
+    void initTestCase()
     {
-        Form::setAvailableArea([](const QWidget&) { return RoomyDisplay; });
+        preparePrograms();
+        m_roomy = Form::givenAvailableArea();
     }
+    void cleanup() { Form::setAvailableArea(m_roomy); }
 
     void screensFitTheAvailableArea_data()
     {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,7 +65,9 @@ void preparePrograms()
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
-    // The offscreen display (800x600) is narrower than the start screen; the tests see the screens as designed, on a
-    // display they fit, unless a test gives a display of its own.
-    Form::setAvailableArea([](const QWidget&) { return QRect(0, 0, 1920, 1040); });
+    // The offscreen display is narrower than the start screen. The tests see the screens as designed, on a display
+    // that has the same centre and room around it, unless a test gives a display of its own.
+    Form::setAvailableArea([](const QWidget&) {
+        return QGuiApplication::primaryScreen()->availableGeometry().adjusted(-400, -400, 400, 400);
+    });
 }
