@@ -77,16 +77,18 @@ public:
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(KeyHeldMs, this, &QObject::deleteLater);
+        // A field typed into since has a reason no more: the key that typed it must not bring the reason back.
+        connect(&field, &QLineEdit::textChanged, this, [this] { m_done = true; });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease && !m_released) {
+        if (event->type() == QEvent::KeyRelease && !m_done) {
             const auto* key = static_cast<QKeyEvent*>(event);
             // Modifiers and lock keys leave a tooltip up.
             if (!key->isAutoRepeat() && (key->key() < Qt::Key_Shift || key->key() > Qt::Key_ScrollLock)) {
-                m_released = true;
+                m_done = true;
                 // After the tooltip has gone.
                 QTimer::singleShot(0, &m_field, [field = &m_field, reason = m_reason] { showTip(*field, reason); });
                 deleteLater();
@@ -100,7 +102,7 @@ private:
 
     QLineEdit& m_field;
     QString m_reason;
-    bool m_released = false;
+    bool m_done = false;
 };
 
 void makeSexPrompt(GradeForm& screen)

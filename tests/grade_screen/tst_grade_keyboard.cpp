@@ -388,9 +388,17 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("Escriba un número"));
         QCOMPARE(field->toolTip(), QStringLiteral("Escriba un número"));
-        // Mended, the field gives its hint again.
+        // Mended, the field gives its hint again, and the reason does not come back as the key is let go.
         Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("2.35"));
         QCOMPARE(field->toolTip(), hint);
+        QTest::qWait(20);
+        QVERIFY(!QToolTip::isVisible());
+
+        // Stopped by Ctrl+E from the field, the reason is still there once the keys are let go.
+        Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("2:35"));
+        QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Escriba un número"));
         QToolTip::hideText();
     }
 
