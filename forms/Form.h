@@ -1,10 +1,16 @@
 #pragma once
 // Base of every screen: a fixed-size top-level window with a dialog frame, a background
-// colour, a default face and, where the screen asks for it, Enter acting as Tab.
+// colour, a default face and, where the screen asks for it, Enter acting as Tab. A fixed-size
+// screen that does not fit its display is shown scaled down as a whole.
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -27,7 +33,23 @@ public:
     void placeClientAt(int leftTwips, int topTwips);
     void centreOnDisplay();
 
+    // The part of its display a window may take, its frame included: the display's available area unless a test
+    // gives one of its own. An empty function restores the display's.
+    using AvailableArea = std::function<QRect(const QWidget& window)>;
+    static void setAvailableArea(AvailableArea area);
+    static AvailableArea givenAvailableArea();
+
+    // How much a fixed-size screen is scaled down to fit its display: 1 where it fits as designed.
+    double fitScale() const { return m_fitScale; }
+
+    // As the screen is shown: scaled down as a whole where it does not fit the available area (geometry, faces,
+    // pictures and lines together), then moved inside it. Where it fits, it stays exactly as designed.
+    void fitIntoDisplay();
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
     // Enter moves the focus on as Tab would, before the focused control sees the key: only in the screen's own
     // controls, and only Enter without Ctrl, Alt or Meta.
     void setEnterAsTab(bool on);
@@ -43,11 +65,30 @@ protected:
                         const QColor& background, const QFont& font);
 
 private:
+    // A control as the design made it, before any scaling.
+    struct DesignedControl
+    {
+        QPointer<QWidget> control;
+        QRect geometry;
+        QFont font;
+        bool placed; // laid out by the screen, not by its parent control
+        bool ownFont;
+    };
+    void applyScale(double scale);
+    // The window system's frame around the client area; none until the window system has framed the window.
+    QMargins knownFrame() const;
+
     void watch(QObject* object);
     bool isOwnControl(QObject* watched) const;
     static bool isPlainEnter(const QKeyEvent& key);
 
     bool m_enterAsTab = false;
+    bool m_centred = false;
+    double m_fitScale = 1.0;
+    bool m_designKept = false;
+    QSize m_designSize;
+    QFont m_designFont;
+    std::vector<DesignedControl> m_design;
 };
 
 // A design rectangle, in twips as the screens' designs give it; Twips::rect turns it into pixels.

@@ -53,9 +53,12 @@ QValidator::State EntryValidator::validate(QString& input, int& position) const
         ++tail;
 
     const QStringView added = QStringView(input).sliced(head, input.size() - head - tail);
+    qsizetype addedLength = 0;
     if (!added.isEmpty()) {
+        const QString kept = withoutControls(added);
+        addedLength = kept.size();
         // The head takes part in the composition, so that an accent typed after its letter joins it.
-        const QString upToAdded = (input.left(head) + withoutControls(added)).normalized(QString::NormalizationForm_C);
+        const QString upToAdded = (input.left(head) + kept).normalized(QString::NormalizationForm_C);
         const QString result = upToAdded + input.right(tail);
         if (result != input) {
             input = result;
@@ -63,8 +66,11 @@ QValidator::State EntryValidator::validate(QString& input, int& position) const
         }
     }
 
-    if (!RegistroAlumno::admiteTexto(m_campo, input))
+    if (!RegistroAlumno::admiteTexto(m_campo, input)) {
+        if (addedLength > 1 && input.size() > RegistroAlumno::anchura(m_campo))
+            emit tooLong(tooLongReason(RegistroAlumno::anchura(m_campo)));
         return Invalid;
+    }
     m_accepted = input;
     return Acceptable;
 }
@@ -75,4 +81,9 @@ void EntryValidator::showRecordText(QLineEdit* field, const QString& text)
         validator && validator == field->validator())
         validator->m_accepted = text;
     field->setText(text);
+}
+
+QString EntryValidator::tooLongReason(int allowed)
+{
+    return QStringLiteral("No se ha pegado: en este campo caben %1 letras como máximo").arg(allowed);
 }

@@ -7,7 +7,8 @@
 // out and the rest is kept: a tab, CR or LF between two words, alone or in a run such as CR LF, becomes one space,
 // so cells copied from a spreadsheet row read as words; at either end of what is pasted, or beside a space, it goes,
 // as every other control character does. What is left must still fit the field and the code page, or the whole
-// edit is refused.
+// edit is refused: never cut to fit. A key typed into a full field is simply not taken; a paste that would overflow
+// it says why (tooLong), since the teacher would otherwise not know that nothing was pasted.
 //
 // Text the record book puts in the field (showRecordText) is kept as it is, and so is what of it the teacher does
 // not touch: an old grade file may hold bytes that read as C1 characters, and a record that is only looked at must
@@ -30,6 +31,13 @@ public:
 
     // Shows the record book's text in a field that has an EntryValidator, as it is.
     static void showRecordText(QLineEdit* field, const QString& text);
+
+    // Why a paste longer than the field was refused, in the teacher's words.
+    static QString tooLongReason(int allowed);
+
+signals:
+    // More than one character was pasted or dropped at once, and the field cannot hold the result.
+    void tooLong(const QString& reason) const;
 
 private:
     RegistroAlumno::Campo m_campo;

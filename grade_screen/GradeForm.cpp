@@ -18,6 +18,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 using namespace GradeScreenLayout;
 
@@ -91,8 +92,8 @@ void GradeForm::buildControls()
         edit->setGeometry(Twips::rect(f.geometry));
         edit->setFont(bold);
         edit->setAccessibleName(QString::fromLatin1(f.caption));
-        // What the field shows is what the record can keep.
-        edit->setMaxLength(RegistroAlumno::anchura(f.campo));
+        // What the field shows is what the record can keep. The width is the validator's to keep, not the field's
+        // maximum length, which would cut a paste to fit without a word.
         edit->setValidator(new EntryValidator(f.campo, edit));
         m_entries[std::size_t(f.campo)] = made(edit, f);
     }
@@ -176,13 +177,37 @@ void GradeForm::clearResults()
         showResult(cell, QString());
 }
 
+void GradeForm::showSameOn(GradeForm& other) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        EntryValidator::showRecordText(other.m_entries[i], m_entries[i]->text());
+        other.m_entries[i]->setCursorPosition(0);
+    }
+    // Radio buttons of one parent exclude each other only while one of them is checked.
+    for (auto [mine, theirs] : {std::pair{m_hombre, other.m_hombre}, std::pair{m_mujer, other.m_mujer}}) {
+        theirs->setAutoExclusive(false);
+        theirs->setChecked(mine->isChecked());
+        theirs->setAutoExclusive(true);
+    }
+    for (std::size_t i = 0; i < m_resultCells.size(); ++i)
+        other.showResult(other.m_resultCells[i], m_resultCells[i].label->text());
+    other.m_recordNumber->setText(m_recordNumber->text());
+    other.m_date->setText(m_date->text());
+}
+
 void GradeForm::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Scaled with the screen when it is fitted to a small display, each end to the nearest pixel as the controls are.
+    const double scale = fitScale();
+    const auto at = [scale](int x, int y) {
+        const QPoint p = Twips::point(x, y);
+        return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
+    };
     for (const RulingLine& line : RulingLines) {
-        QPen pen(line.colour, line.width);
+        QPen pen(line.colour, scale == 1.0 ? line.width : std::max(1, qRound(line.width * scale)));
         pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawLine(Twips::point(line.x1, line.y1), Twips::point(line.x2, line.y2));
+        painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
     }
 }

@@ -49,6 +49,9 @@ public:
     // The sex options, which fill their own background with the window's colour.
     std::array<QRadioButton*, 2> sexOptions() const { return {m_hombre, m_mujer}; }
 
+    // What this screen shows of the pupil (entries, sex, results, date) shown the same on another form of its grade.
+    void showSameOn(GradeForm& other) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

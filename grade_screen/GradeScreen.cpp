@@ -175,6 +175,9 @@ void GradeScreen::connectControls()
     // Only the teacher's own edits, not the texts a record step shows; each one starts the wait afresh.
     for (QLineEdit* edit : m_entries)
         connect(edit, &QLineEdit::textEdited, m_keepTyped, qOverload<>(&QTimer::start));
+    for (QLineEdit* edit : m_entries)
+        connect(qobject_cast<const EntryValidator*>(edit->validator()), &EntryValidator::tooLong, this,
+                [edit](const QString& reason) { GradeScreenAccessibility::showReason(*edit, reason); });
     connect(m_hombre, &QRadioButton::clicked, this, [this] { chooseSexo(Sexo::Hombre); });
     connect(m_mujer, &QRadioButton::clicked, this, [this] { chooseSexo(Sexo::Mujer); });
 
@@ -484,6 +487,7 @@ void GradeScreen::clearEntries()
 
 void GradeScreen::chooseSexo(Sexo sexo)
 {
+    GradeScreenAccessibility::sexPrompt(*this)->hide();
     clearResults();
     unmarkEntry();
     const QRadioButton* chosen = sexo == Sexo::Hombre ? m_hombre : m_mujer;
@@ -609,6 +613,8 @@ void GradeScreen::namesSaved(const TablaRegistros& before, bool ask)
 
 void GradeScreen::printSheet()
 {
+    // A prompt for the teacher, not part of the pupil's sheet.
+    GradeScreenAccessibility::sexPrompt(*this)->hide();
     // Named after the grade and the pupil, as the teacher finds it in the print queue.
     SheetPrinter(*this).print(GradeSheet::documentName(m_instance, entry(Campo::Nombre)->text()));
 }

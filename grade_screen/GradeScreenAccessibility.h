@@ -1,7 +1,7 @@
 #pragma once
 // What lets a grade screen be used from the keyboard alone and heard through a screen reader: the entry fields'
-// hints and placeholders, the shortcuts of the button row, the values of the result cells, and the reason an
-// evaluation stopped shown at once beside its field.
+// hints and placeholders, the shortcuts of the button row, the values of the result cells, the reason an
+// evaluation stopped shown at once beside its field, and the prompt for a sex when the evaluation key comes first.
 
 class GradeForm;
 class QLabel;
@@ -11,8 +11,13 @@ class QString;
 namespace GradeScreenAccessibility {
 
 // Hints and placeholders on the entry fields and shortcuts for the buttons, as the layout's rows give them. The
-// buttons' captions and the tab order stay as they are; each shortcut is named in its button's tooltip.
+// buttons' captions and the tab order stay as they are; each shortcut is named in its button's tooltip. The keys
+// work from every control of the screen: an entry field does not keep one of them for itself (Ctrl+E is "end of
+// line" to a line edit on some desktops). The evaluation key pressed before a sex is chosen shows the sex prompt.
 void attach(GradeForm& screen);
+
+// "Elija Hombre o Mujer" beside the sex options (lblElijaSexo), hidden until the evaluation key asks for a sex.
+QLabel* sexPrompt(const GradeForm& screen);
 
 // The hint one of the screen's entry fields shows on hover while it is not marked.
 QString hint(const GradeForm& screen, const QLineEdit& field);

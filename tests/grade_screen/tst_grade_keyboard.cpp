@@ -66,6 +66,23 @@ void pressEnterIn(const std::function<void()>& open)
     QVERIFY2(closedByEnter, "Enter did not close the window");
 }
 
+// Line edits that keep Ctrl+E for themselves as "end of line", as they do on desktops with X11's key bindings; the
+// offscreen platform's bindings would let the key through anyway.
+class LineEditsKeepCtrlE : public QObject
+{
+public:
+    LineEditsKeepCtrlE() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) &&
+            static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E))
+            event->accept();
+        return false;
+    }
+};
+
 QImage played(const SheetDrawing::Sheet& sheet)
 {
     QImage image(sheet.size.toSize(), QImage::Format_RGB32);
@@ -252,14 +269,76 @@ private slots:
         QVERIFY(dialogs.errors().isEmpty());
     }
 
-    void evaluationKeyWaitsForTheSexChoice()
+    void evaluationKeyWorksFromEveryControl_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("button");
+        for (int i = 0; i < Gui::EntryFields.size(); ++i)
+            QTest::newRow(qPrintable(Gui::EntryFields[i]))
+                << Gui::EntryFields[i] << (i % 2 ? "Option2" : "Option1") << (i % 2 ? "Command4" : "Command3");
+        QTest::newRow("sex option") << "Option2"
+                                    << "Option2"
+                                    << "Command4";
+        QTest::newRow("button") << "cmdRegAnterior"
+                                << "Option1"
+                                << "Command3";
+    }
+
+    void evaluationKeyWorksFromEveryControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, option);
+        QFETCH(QString, button);
+        const LineEditsKeepCtrlE desktop;
+        DialogAnswers dialogs;
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("tercero"));
+        Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Ana López"));
+        Gui::click(grade, option);
+        QSignalSpy evaluated(Gui::control<QPushButton>(grade, button), &QPushButton::clicked);
+        auto* focused = Gui::control<QWidget>(grade, control);
+        focused->setFocus();
+        auto* field = qobject_cast<QLineEdit*>(focused);
+        if (field)
+            field->setCursorPosition(0);
+        QTest::keyClick(focused, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(evaluated.count(), 1);
+        // The key was the screen's, not the field's "end of line".
+        if (field)
+            QCOMPARE(field->cursorPosition(), 0);
+        QVERIFY(dialogs.errors().isEmpty());
+    }
+
+    void evaluationKeyAsksForTheSexChoice()
+    {
+        const LineEditsKeepCtrlE desktop;
+        DialogAnswers dialogs;
         ProgramFixture program;
         QWidget* grade = program.showActive(QStringLiteral("sexto"));
         QSignalSpy hombre(Gui::control<QPushButton>(grade, QStringLiteral("Command3")), &QPushButton::clicked);
         QSignalSpy mujer(Gui::control<QPushButton>(grade, QStringLiteral("Command4")), &QPushButton::clicked);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        auto* prompt = Gui::control<QLabel>(grade, QStringLiteral("lblElijaSexo"));
+        QVERIFY(!prompt->isVisible());
+        QTest::keyClick(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre")), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(hombre.count() + mujer.count(), 0);
+        // At once, on the screen, beside the options; no message to close.
+        QVERIFY(prompt->isVisible());
+        QCOMPARE(prompt->text(), QStringLiteral("Elija Hombre o Mujer"));
+        const QRect options = Gui::control<QWidget>(grade, QStringLiteral("Option1"))
+                                  ->geometry()
+                                  .united(Gui::control<QWidget>(grade, QStringLiteral("Option2"))->geometry());
+        QVERIFY(prompt->geometry().left() >= options.right());
+        QVERIFY(prompt->geometry().top() >= options.top() && prompt->geometry().bottom() <= options.bottom());
+        QVERIFY(prompt->fontMetrics().horizontalAdvance(prompt->text()) <= prompt->width());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(dialogs.errors().isEmpty());
+
+        Gui::click(grade, QStringLiteral("Option2"));
+        QVERIFY(!prompt->isVisible());
+        QTest::keyClick(Gui::control<QLineEdit>(grade, QStringLiteral("txtNombre")), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(mujer.count(), 1);
+        QVERIFY(!prompt->isVisible());
     }
 
     void entryFieldsNameWhatToTypeButNeverPrintIt()
@@ -314,9 +393,17 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("Escriba un número"));
         QCOMPARE(field->toolTip(), QStringLiteral("Escriba un número"));
-        // Mended, the field gives its hint again.
+        // Mended, the field gives its hint again, and the reason does not come back as the key is let go.
         Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("2.35"));
         QCOMPARE(field->toolTip(), hint);
+        QTest::qWait(20);
+        QVERIFY(!QToolTip::isVisible());
+
+        // Stopped by Ctrl+E from the field, the reason is still there once the keys are let go.
+        Gui::type(grade, QStringLiteral("txtresistencia"), QStringLiteral("2:35"));
+        QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Escriba un número"));
         QToolTip::hideText();
     }
 

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTest>
+#include <QToolTip>
 
 #include <cerrno>
 
@@ -233,6 +234,72 @@ private slots:
         QCOMPARE(field(grade, QStringLiteral("txtlagartijas"))->text(), QStringLiteral("123"));
         Gui::type(grade, QStringLiteral("txtNombre"), QStringLiteral("Zoë €5 日本"));
         QCOMPARE(field(grade, QStringLiteral("txtNombre"))->text(), QStringLiteral("Zoë €5 "));
+    }
+
+    // A paste the field cannot hold is refused whole, and says why as it is refused; a key typed into a full field
+    // is only not taken, as always.
+    void overlongPasteIsRefusedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("reason");
+        const QString longName = QStringLiteral("María José de la Concepción Fernández-Villaverde");
+        const QString nameReason = QStringLiteral("No se ha pegado: en este campo caben 40 letras como máximo");
+        QTest::newRow("long name") << "txtNombre"
+                                   << "" << longName << "" << nameReason;
+        QTest::newRow("name one past the width") << "txtNombre"
+                                                 << "Ana " << QString(37, u'n') << "Ana " << nameReason;
+        QTest::newRow("name at the width") << "txtNombre"
+                                           << "Ana " << QString(36, u'n') << "Ana " + QString(36, u'n') << "";
+        QTest::newRow("count") << "txtlagartijas"
+                               << ""
+                               << "1234"
+                               << ""
+                               << "No se ha pegado: en este campo caben 3 letras como máximo";
+        QTest::newRow("count with a line end") << "txtlagartijas"
+                                               << ""
+                                               << "123\r\n"
+                                               << "123"
+                                               << "";
+    }
+
+    void overlongPasteIsRefusedWithItsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(QString, reason);
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        QLineEdit* edit = field(grade, name);
+        Gui::type(grade, name, before);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QApplication::clipboard()->setText(pasted);
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), after);
+        if (reason.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+            return;
+        }
+        // Still up after the keys are let go.
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), reason);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // Typing into the full field is refused without a word.
+        const int width = name == QLatin1String("txtNombre") ? 40 : 3;
+        Gui::type(grade, name, QString(width, u'7'));
+        QTest::keyClick(edit, Qt::Key_8);
+        QCOMPARE(edit->text(), QString(width, u'7'));
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     void controlCharactersLeaveTheName_data()

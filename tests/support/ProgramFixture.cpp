@@ -2,10 +2,13 @@
 
 #include "app/ApplicationSetup.h"
 #include "app/Screens.h"
+#include "forms/Form.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,4 +65,9 @@ void preparePrograms()
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    // The offscreen display is narrower than the start screen. The tests see the screens as designed, on a display
+    // that has the same centre and room around it, unless a test gives a display of its own.
+    Form::setAvailableArea([](const QWidget&) {
+        return QGuiApplication::primaryScreen()->availableGeometry().adjusted(-400, -400, 400, 400);
+    });
 }
