@@ -17,7 +17,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # program loads when it runs: Qt's Spanish texts, the Wayland platform and the SQLite driver.
 buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libcups2-dev libbenchmark-dev
                 fonts-liberation qt6-gtk-platformtheme qt6-translations-l10n qt6-wayland libqt6sql6-sqlite
-                libxlsxwriter-dev libfreexl-dev libzip-dev)
+                libxlsxwriter-dev libfreexl-dev libzip-dev libsodium-dev libsqlite3-dev)
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format

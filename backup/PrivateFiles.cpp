@@ -1,0 +1,48 @@
+#include "backup/PrivateFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace PrivateFiles {
+
+std::optional<QString> write(const QString& path, QByteArrayView bytes)
+{
+    const bool existed = QFileInfo::exists(path);
+    QSaveFile file(path);
+    const auto failed = [&] {
+        return QStringLiteral("No se ha podido escribir «%1»: %2.")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    // QSaveFile gives a new file the umask's mode, and an existing one its own mode back.
+    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failed();
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
+        return failed();
+    return std::nullopt;
+}
+
+std::optional<QString> makeFolder(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        folder += u'/' + part;
+        if (QFileInfo(folder).isDir())
+            continue;
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), 0700) != 0 || ::chmod(name.constData(), 0700) != 0)
+            return QStringLiteral("No se ha podido crear la carpeta «%1»: %2.")
+                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return std::nullopt;
+}
+
+} // namespace PrivateFiles
