@@ -43,7 +43,7 @@ public:
     explicit MeanChart(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("graPromedioAlumno"));
-        setMinimumSize(220, 120);
+        setMinimumSize(120, 80);
         setToolTip(QStringLiteral("El nivel promedio de cada evaluación, de la más antigua a la más reciente"));
     }
     void setMeans(QList<std::pair<QDateTime, int>> means)
@@ -118,11 +118,11 @@ PupilHistoryPanel::PupilHistoryPanel(std::function<QString(const QString& archiv
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->setFont(Fonts::sansSerif(8.25));
     m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
-    row->addWidget(m_table, 1);
+    // Beside the class's summary the panel is narrow: the evaluations get most of it.
+    row->addWidget(m_table, 3);
     m_chart = new MeanChart(this);
-    row->addWidget(m_chart);
+    row->addWidget(m_chart, 2);
     layout->addLayout(row);
-    setMaximumHeight(170);
     showPupil({}, {});
 }
 

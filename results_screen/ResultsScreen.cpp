@@ -224,8 +224,10 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     below->setObjectName(QStringLiteral("splAbajo"));
     below->addWidget(m_chart);
     below->addWidget(m_pupilPanel);
-    below->setStretchFactor(0, 3);
-    below->setStretchFactor(1, 2);
+    // The chart's 32 column labels need about 900 px to stay apart; the record takes the rest.
+    below->setStretchFactor(0, 7);
+    below->setStretchFactor(1, 3);
+    below->setSizes({7000, 3000}); // in proportion: the splitter scales them to its width
     m_split->addWidget(below);
     m_split->setCollapsible(0, false);
     m_split->setCollapsible(1, true);
