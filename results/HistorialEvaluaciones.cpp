@@ -472,7 +472,10 @@ std::optional<QSqlError> HistorialEvaluaciones::migrarVersion1()
     QList<std::pair<Nombre, qint64>> asignados;
     QList<Conocido> delRegistro;
     std::pair<QString, int> registroActual;
-    for (const auto& [nombre, fecha] : std::as_const(filas)) {
+    for (const auto& fila : std::as_const(filas)) {
+        // Named references rather than a structured binding: the lambdas below capture it.
+        const Nombre& nombre = fila.first;
+        const QString& fecha = fila.second;
         if (registroActual != std::pair(nombre.archivo, nombre.numero)) {
             registroActual = {nombre.archivo, nombre.numero};
             delRegistro.clear();
