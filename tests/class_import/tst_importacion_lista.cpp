@@ -232,7 +232,8 @@ private slots:
         QCOMPARE(folder.table()[39], pupil(QStringLiteral("NUEVO, UNO")));
         QCOMPARE(folder.table()[149], pupil(QStringLiteral("NUEVO, DOS")));
         const QString summary = ImportacionLista::textoResumen(resumen);
-        QVERIFY2(summary.contains(QStringLiteral("No caben en CUARTO GRADO, que ya tiene 150 alumnos: 3.")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("No caben en CUARTO GRADO, que ya tiene 150 alumnos: 3.")),
+                 qPrintable(summary));
     }
 
     // Another copy of the program with the grade open: nothing is written, not even the copy.
