@@ -175,10 +175,16 @@ std::optional<QString> comprobar(const QList<ZipContainer::Entry>& entradas, Cop
     return std::nullopt;
 }
 
-// The copies of earlier data past the last ones kept go, oldest first; their names begin with their date and time.
+// The copies of earlier data past the last ones kept go, oldest first; their names end with their date and time,
+// after what was about to change the data, so they are ordered by that ending.
 void podarCopiasAnteriores(const QDir& copias)
 {
     QStringList nombres = copias.entryList({QStringLiteral("*.kevra1")}, QDir::Files, QDir::Name);
+    const auto fecha = [](const QString& nombre) {
+        return nombre.right(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz.kevra1").size());
+    };
+    std::stable_sort(nombres.begin(), nombres.end(),
+                     [&](const QString& una, const QString& otra) { return fecha(una) < fecha(otra); });
     while (nombres.size() > CopiaSeguridad::CopiasAnterioresGuardadas)
         QFile::remove(copias.filePath(nombres.takeFirst()));
 }
@@ -252,15 +258,9 @@ std::optional<QString> CopiaSeguridad::restaurar(const Contenido& contenido, con
         cerrojos.push_back(std::move(cerrojo));
     }
 
-    const QString copias = dir.filePath(QLatin1String(CarpetaCopiasAnteriores));
-    if (const auto fallo = PrivateFiles::makeFolder(copias))
-        return fallo;
-    QString anterior = QDir(copias).filePath(
-        QStringLiteral("KEVRA1 antes de restaurar %1.kevra1")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz"))));
-    if (const auto fallo = crear(carpeta, anterior, {}))
+    QString anterior;
+    if (const auto fallo = guardarAnterior(carpeta, QStringLiteral("restaurar"), anterior))
         return QStringLiteral("No se ha restaurado la copia: antes hay que guardar los datos de ahora, y ") + *fallo;
-    podarCopiasAnteriores(QDir(copias));
 
     const QString aMedias =
         QStringLiteral("\nLa copia se ha restaurado solo en parte. Los datos de antes están en «%1».")
@@ -288,5 +288,19 @@ std::optional<QString> CopiaSeguridad::restaurar(const Contenido& contenido, con
         if (fallo)
             return *fallo + aMedias;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> CopiaSeguridad::guardarAnterior(const QString& carpeta, const QString& motivo, QString& copia)
+{
+    const QString copias = QDir(carpeta).filePath(QLatin1String(CarpetaCopiasAnteriores));
+    if (const auto fallo = PrivateFiles::makeFolder(copias))
+        return fallo;
+    copia = QDir(copias).filePath(
+        QStringLiteral("KEVRA1 antes de %1 %2.kevra1")
+            .arg(motivo, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz"))));
+    if (const auto fallo = crear(carpeta, copia, {}))
+        return fallo;
+    podarCopiasAnteriores(QDir(copias));
     return std::nullopt;
 }

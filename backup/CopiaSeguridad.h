@@ -62,4 +62,8 @@ public:
     // there now goes into a copy in "Copias anteriores"; then the grade files, the history and the archived years the
     // copy holds. Returns the Spanish message of a refusal or failure, or nothing.
     static std::optional<QString> restaurar(const Contenido& contenido, const QString& carpeta);
+    // A copy of the data in carpeta as it is now, into "Copias anteriores", named after what is about to change it
+    // ("restaurar", "importar") and when; past the last ones kept the oldest go. Made before anything rewrites the
+    // data, whatever rewrites it. Returns the Spanish message of a failure, or nothing; copia is the copy's path.
+    static std::optional<QString> guardarAnterior(const QString& carpeta, const QString& motivo, QString& copia);
 };

@@ -31,6 +31,21 @@ void setErrorHook(ErrorHook hook)
     installed<ErrorHook>() = std::move(hook);
 }
 
+void showInformation(QWidget* parent, const QString& title, const QString& text)
+{
+    if (installed<InformationHook>()) {
+        installed<InformationHook>()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void setInformationHook(InformationHook hook)
+{
+    installed<InformationHook>() = std::move(hook);
+}
+
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     if (installed<QuestionHook>())
@@ -103,6 +118,18 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& sugge
 void setSaveFileHook(SaveFileHook hook)
 {
     installed<SaveFileHook>() = std::move(hook);
+}
+
+QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    if (installed<OpenFileHook>())
+        return installed<OpenFileHook>()(title);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+void setOpenFileHook(OpenFileHook hook)
+{
+    installed<OpenFileHook>() = std::move(hook);
 }
 
 } // namespace Dialogs

@@ -17,6 +17,12 @@ void showError(QWidget* parent, const QString& title, const QString& text);
 using ErrorHook = std::function<void(const QString& title, const QString& text)>;
 void setErrorHook(ErrorHook hook);
 
+// A message that something went well, with one "Aceptar" button.
+void showInformation(QWidget* parent, const QString& title, const QString& text);
+// The text alone: a hook's type is its slot, and the error hook's type is taken.
+using InformationHook = std::function<void(const QString& text)>;
+void setInformationHook(InformationHook hook);
+
 // A question with the buttons "Sí" and "No"; true when the answer is "Sí".
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 using QuestionHook = std::function<bool(const QString& title, const QString& text)>;
@@ -45,5 +51,10 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& sugge
                      QString* selectedFilter = nullptr);
 using SaveFileHook = std::function<QString(const QString& title, const QString& suggested)>;
 void setSaveFileHook(SaveFileHook hook);
+
+// Asks for an existing file to read, starting in folder; empty when cancelled. filter as for saveFileName.
+QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+using OpenFileHook = std::function<QString(const QString& title)>;
+void setOpenFileHook(OpenFileHook hook);
 
 } // namespace Dialogs

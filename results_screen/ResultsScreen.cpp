@@ -1,5 +1,7 @@
 #include "results_screen/ResultsScreen.h"
 
+#include "class_import/ImportacionLista.h"
+#include "class_lists/ListaClase.h"
 #include "forms/AppIcon.h"
 #include "forms/Dialogs.h"
 #include "forms/Fonts.h"
@@ -16,6 +18,7 @@
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
+#include "results_screen/ImportDialog.h"
 #include "results_screen/PupilHistoryPanel.h"
 #include "results_screen/ResultsTableModel.h"
 #include "results_screen/SummaryChart.h"
@@ -41,6 +44,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -250,14 +255,19 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
                                           QStringLiteral("Imprimir &hojas"), Palette::BrightGreen);
     FormButton* listButton = makeButton(options, QStringLiteral("cmdImprimirLista"), QStringLiteral("Imprimir &lista"),
                                         Palette::BrightGreen);
+    FormButton* importButton =
+        makeButton(options, QStringLiteral("cmdImportar"), QStringLiteral("&Importar lista"), Palette::Orange);
     FormButton* backButton =
         makeButton(options, QStringLiteral("cmdRegresar"), QStringLiteral("&Regresar"), Palette::Orange);
+    importButton->setToolTip(QStringLiteral("Toma los alumnos de una lista de clase del centro (.csv, .txt, .xls, "
+                                            ".xlsx, .ods)"));
     exportButton->setToolTip(QStringLiteral("Guarda la tabla como hoja de cálculo (.xlsx) o como texto CSV"));
     sheetsButton->setToolTip(QStringLiteral("La hoja de evaluación de cada alumno evaluado, en un solo trabajo"));
     listButton->setToolTip(QStringLiteral("La tabla del grupo y el resumen, en hojas apaisadas"));
     buttons->addWidget(exportButton);
     buttons->addWidget(sheetsButton);
     buttons->addWidget(listButton);
+    buttons->addWidget(importButton);
     buttons->addStretch();
     buttons->addWidget(backButton);
     layout->addWidget(options);
@@ -267,7 +277,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     setTabOrder(m_table, exportButton);
     setTabOrder(exportButton, sheetsButton);
     setTabOrder(sheetsButton, listButton);
-    setTabOrder(listButton, backButton);
+    setTabOrder(listButton, importButton);
+    setTabOrder(importButton, backButton);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { reload(); });
     // The sort mark needs room beside the heading it moves to.
@@ -288,6 +299,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(exportButton, &QPushButton::clicked, this, &ResultsScreen::exportTable);
     connect(sheetsButton, &QPushButton::clicked, this, &ResultsScreen::printSheets);
     connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
+    connect(importButton, &QPushButton::clicked, this, &ResultsScreen::importList);
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex current = m_table->currentIndex();
@@ -648,6 +660,62 @@ void ResultsScreen::joinPupils(const ResultadoAlumno& queda, const HistorialEval
         m_grades.unir(this, queda.alumno, seVa.id);
     else if (const auto failure = m_history->unir(queda.alumno, seVa.id))
         Dialogs::showError(this, Title, *failure);
+    reload();
+}
+
+QString ResultsScreen::dataFolder() const
+{
+    return QFileInfo(m_grades.tabs.isEmpty() ? QStringLiteral("cuarto.dat") : m_grades.tabs.first().archivo)
+        .absolutePath();
+}
+
+void ResultsScreen::importList()
+{
+    const QString fileName = Dialogs::openFileName(
+        this, QStringLiteral("Importar lista de clase"), QDir::homePath(),
+        QStringLiteral("Listas de clase (*.csv *.txt *.xls *.xlsx *.ods);;Todos los archivos (*)"));
+    if (fileName.isEmpty())
+        return;
+    ListaClase lista = ListaClase::leer(fileName);
+    if (!lista.error().isEmpty()) {
+        Dialogs::showError(this, Title, lista.error());
+        return;
+    }
+    const QString folder = dataFolder();
+    auto* dialog = new ImportDialog(
+        std::move(lista), fileName,
+        [this, folder](const QList<FilaLista>& filas) { return ImportacionLista::planear(filas, folder, m_history); },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { writeImport(dialog->filas()); });
+    dialog->open();
+}
+
+void ResultsScreen::writeImport(const QList<FilaLista>& filas)
+{
+    // A grade open on its screen holds its own table, which its "Salir" would later write over the imported rows.
+    for (const GradeTab& tab : m_grades.tabs) {
+        const bool listed = std::any_of(filas.cbegin(), filas.cend(), [&tab](const FilaLista& fila) {
+            return !fila.omitida() && fila.grado == tab.grado;
+        });
+        if (listed && m_grades.tableAsShown && m_grades.tableAsShown(tab.grado)) {
+            Dialogs::showError(this, Title,
+                               QStringLiteral("%1 está abierto en su pantalla. Ciérrelo con «Salir» y vuelva a "
+                                              "importar la lista. No se ha cambiado nada.")
+                                   .arg(tab.label));
+            return;
+        }
+    }
+    const QString folder = dataFolder();
+    std::optional<HistorialEvaluaciones> own;
+    HistorialEvaluaciones* history = m_history;
+    if (!history)
+        history = &own.emplace(QDir(folder).filePath(HistorialEvaluaciones::nombreArchivo()));
+    ImportacionLista::Resumen resumen;
+    if (const auto failure = ImportacionLista::importar(filas, folder, *history, resumen))
+        Dialogs::showError(this, Title, *failure);
+    else
+        Dialogs::showInformation(this, Title, ImportacionLista::textoResumen(resumen));
     reload();
 }
 

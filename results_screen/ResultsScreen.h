@@ -1,13 +1,15 @@
 #pragma once
 // frmResultados, the whole class of a grade at a glance: one tab per grade, the table of its pupils with their
 // results, a search by name, the summary chart, the export to a spreadsheet and the printing of every pupil's sheet
-// or of the class list. It reads the grade files and never writes them; when a grade's screen is open it shows that
-// screen's own table, unsaved edits included, and follows it.
+// or of the class list, and the import of a class list from the school. It reads the grade files and writes them only
+// to import a list, through their locks and journal; when a grade's screen is open it shows that screen's own table,
+// unsaved edits included, and follows it.
 //
 // It knows no grade screen. The program gives it the grades as they are: their tabs (number, name and file, taken by
 // the program from the grade table, so both screens name a grade alike), a grade's table as its open screen shows it,
 // the way to open a pupil there and the sheets of a class; and it tells the screen when a grade changed.
 
+#include "class_lists/FilaLista.h"
 #include "forms/Form.h"
 #include "printing/SheetDrawing.h"
 #include "records/TablaRegistros.h"
@@ -111,6 +113,11 @@ private:
     void showSelectedPupil();
     void joinPupils(const ResultadoAlumno& queda, const HistorialEvaluaciones::Alumno& seVa);
     void exportTable();
+    // "Importar lista": a class list chosen, shown in dlgImportar, then written into the grades it names.
+    void importList();
+    void writeImport(const QList<FilaLista>& filas);
+    // Where the grade files and the history lie.
+    QString dataFolder() const;
     void printSheets();
     void printList();
     void addShortcuts();

@@ -269,10 +269,12 @@ private slots:
         QVERIFY(data.isValid());
         const QDir earlier(data.folder().filePath(QStringLiteral("Copias anteriores")));
         QVERIFY(earlier.mkpath(QStringLiteral(".")));
+        // Copies made before an import and before a restore go by their date, whatever made them.
         for (int day = 10; day < 20; ++day)
-            QVERIFY(writeFile(
-                earlier.filePath(QStringLiteral("KEVRA1 antes de restaurar 2020-01-%1 10.00.00.000.kevra1").arg(day)),
-                "old"));
+            QVERIFY(writeFile(earlier.filePath(QStringLiteral("KEVRA1 antes de %1 2020-01-%2 10.00.00.000.kevra1")
+                                                   .arg(day % 2 ? "importar" : "restaurar")
+                                                   .arg(day)),
+                              "old"));
         QCOMPARE(said(CopiaSeguridad::crear(data.path(), data.copyPath(), {})), QString());
         CopiaSeguridad::Contenido contenido;
         QCOMPARE(said(CopiaSeguridad::leer(data.copyPath(), {}, contenido)), QString());
@@ -281,7 +283,7 @@ private slots:
         const QStringList kept = earlier.entryList(QDir::Files, QDir::Name);
         QCOMPARE(kept.size(), 10);
         QVERIFY(!kept.contains(QStringLiteral("KEVRA1 antes de restaurar 2020-01-10 10.00.00.000.kevra1")));
-        QVERIFY(kept.contains(QStringLiteral("KEVRA1 antes de restaurar 2020-01-11 10.00.00.000.kevra1")));
+        QVERIFY(kept.contains(QStringLiteral("KEVRA1 antes de importar 2020-01-11 10.00.00.000.kevra1")));
     }
 
     void nothingOfAPupilIsReadableWithAPassword()

@@ -3,6 +3,7 @@
 // the years and the reference "Cambio" starts from, joining two pupils, export, a database that does not work, the
 // window on displays small and large, and the keyboard alone.
 
+#include "class_lists/SentidoColumna.h"
 #include "grade_screen/GradeScreen.h"
 #include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
@@ -18,6 +19,8 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -638,19 +641,94 @@ private slots:
         QVERIFY(rowsInView(view) >= rowsAtLeast);
     }
 
+    // "Importar lista": the file chosen, every row previewed as it will be taken, Enter writes and tells the summary;
+    // Esc leaves everything as it was, and so does a grade open on its own screen.
+    void importingAListThroughItsPreview_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("enter") << QStringLiteral("enter");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("grade open") << QStringLiteral("grade open");
+    }
+    void importingAListThroughItsPreview()
+    {
+        QFETCH(QString, how);
+        QVERIFY(
+            writeFile(QStringLiteral("lista.csv"), QStringLiteral("Alumnado del centro, curso 2026-2027\n"
+                                                                  "Alumno/a;Sexo;Fecha de nacimiento;Código;Unidad\n"
+                                                                  "Gómez, Ana;Mujer;03/04/2017;A-1003;4º A\n"
+                                                                  "Soler Vidal, Eva;M;12/09/2016;A-1010;4ºB\n"
+                                                                  "Pons, Marc;H;01/01/2013;A-1020;1º ESO A\n")
+                                                       .toUtf8()));
+        const QByteArray before = fileBytes(ClassFixture::Archivo);
+        ProgramFixture program(*m_directory);
+        if (how == u"grade open")
+            QVERIFY(program.show(QStringLiteral("cuarto")));
+        ResultsScreen* screen = showFourthGrade(program);
+        m_dialogs.answerOpenFile(QDir::current().filePath(QStringLiteral("lista.csv")));
+        QTest::keyClick(screen, Qt::Key_I, Qt::AltModifier);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog*>(QStringLiteral("dlgImportar"))) && dialog->isVisible());
+
+        // The class's names are "Nombre Apellidos": so the list's are written.
+        Gui::control<QComboBox>(dialog, QStringLiteral("cboOrden"))->setCurrentIndex(1);
+        auto* code = Gui::control<QComboBox>(dialog, QStringLiteral("cboColumna4"));
+        code->setCurrentIndex(code->findData(int(SentidoColumna::IdentificadorEscolar)));
+        auto* rows = Gui::control<QTableWidget>(dialog, QStringLiteral("tblFilas"));
+        const QStringList expected[] = {
+            {"Ana Gómez", "Mujer", "03/04/2017", "A-1003", "4º A", "4º", "Ya está (número 3): se actualiza"},
+            {"Eva Soler Vidal", "Mujer", "12/09/2016", "A-1010", "4ºB", "4º", "Se añade (número 5)"},
+            {"Marc Pons", "Hombre", "01/01/2013", "A-1020", "1º ESO A", "",
+             "No se importa: No es de Educación "
+             "Primaria (1º ESO A)."},
+        };
+        QCOMPARE(rows->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 1; column < rows->columnCount(); ++column)
+                QCOMPARE(rows->item(row, column)->text(), expected[row][column - 1]);
+
+        if (how == u"escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgImportar")));
+            QVERIFY(m_dialogs.informations().isEmpty());
+            QCOMPARE(fileBytes(ClassFixture::Archivo), before);
+            return;
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgImportar")));
+        if (how == u"grade open") {
+            QCOMPARE(m_dialogs.errors(),
+                     QStringList{QStringLiteral("CUARTO GRADO está abierto en su pantalla. Ciérrelo con «Salir» y "
+                                                "vuelva a importar la lista. No se ha cambiado nada.")});
+            QCOMPARE(fileBytes(ClassFixture::Archivo), before);
+            return;
+        }
+        QCOMPARE(m_dialogs.errors(), QStringList());
+        QCOMPARE(m_dialogs.informations().size(), 1);
+        QVERIFY2(m_dialogs.informations()[0].startsWith(
+                     QStringLiteral("Lista importada. Alumnos añadidos: 1. Actualizados: 1. No importados: 1.")),
+                 qPrintable(m_dialogs.informations()[0]));
+        QCOMPARE(cell(screen, 5, Columna::Nombre).toString(), QStringLiteral("Eva Soler Vidal"));
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(rememberedSex(history, ClassFixture::Archivo, 3, QStringLiteral("Ana Gómez")), Sexo::Mujer);
+        QCOMPARE(history.alumnoEn(ClassFixture::Archivo, 5)->identificador, QStringLiteral("A-1010"));
+    }
+
     void everyButtonHasItsOwnAccessKey()
     {
         ProgramFixture program(*m_directory);
         ResultsScreen* screen = showFourthGrade(program);
         QStringList keys;
-        for (const char* button : {"cmdExportar", "cmdImprimirHojas", "cmdImprimirLista", "cmdRegresar"}) {
+        for (const char* button :
+             {"cmdExportar", "cmdImprimirHojas", "cmdImprimirLista", "cmdImportar", "cmdRegresar"}) {
             const QString key = QKeySequence::mnemonic(Gui::control<QPushButton>(screen, button)->text()).toString();
             QVERIFY2(!key.isEmpty(), button);
             keys << key;
         }
         keys << QKeySequence::mnemonic(Gui::control<QLabel>(screen, QStringLiteral("Label2"))->text()).toString();
         keys.removeDuplicates();
-        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys.size(), 6);
         // One of them at work: Alt+E asks where to export.
         m_dialogs.answerSaveFile(QString());
         QTest::keyClick(screen, Qt::Key_E, Qt::AltModifier);

@@ -8,6 +8,8 @@ DialogAnswers::DialogAnswers()
 {
     clear();
     Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
+    Dialogs::setInformationHook([this](const QString& text) { m_informations << text; });
+    Dialogs::setOpenFileHook([this](const QString&) { return m_openFileName; });
     Dialogs::setQuestionHook([this](const QString&, const QString& text) {
         m_questions << text;
         return m_answer();
@@ -30,6 +32,8 @@ DialogAnswers::DialogAnswers()
 DialogAnswers::~DialogAnswers()
 {
     Dialogs::setErrorHook({});
+    Dialogs::setInformationHook({});
+    Dialogs::setOpenFileHook({});
     Dialogs::setQuestionHook({});
     Dialogs::setUnsavedChangesHook({});
     Dialogs::setChoiceHook({});
@@ -61,9 +65,16 @@ void DialogAnswers::answerSaveFile(const QString& fileName)
     m_saveFileName = fileName;
 }
 
+void DialogAnswers::answerOpenFile(const QString& fileName)
+{
+    m_openFileName = fileName;
+}
+
 void DialogAnswers::clear()
 {
     m_errors.clear();
+    m_informations.clear();
+    m_openFileName.clear();
     m_questions.clear();
     m_suggestedFileNames.clear();
     m_choiceButtons.clear();

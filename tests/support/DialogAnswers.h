@@ -1,7 +1,7 @@
 #pragma once
 // The program's messages answered for a test: while one of these lives, no dialog opens. Every error's text and
-// every question's text is kept, each question is answered as the test says, and each file to save is given the
-// name the test set. When it goes, the real dialogs come back.
+// every question's text is kept, each question is answered as the test says, and each file to save or open is
+// given the name the test set. When it goes, the real dialogs come back.
 
 #include "forms/Dialogs.h"
 
@@ -32,11 +32,15 @@ public:
     void answerChoices(Dialogs::Choice choice);
     // The name every save-file dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerSaveFile(const QString& fileName);
+    // The name every open-file dialog returns from now on; empty, as at first, is the dialog cancelled.
+    void answerOpenFile(const QString& fileName);
 
     // Forgets what was shown and asked, and goes back to "No", "No guardar" and a cancelled save-file dialog.
     void clear();
 
     const QStringList& errors() const { return m_errors; }
+    // The texts of the messages that said something went well.
+    const QStringList& informations() const { return m_informations; }
     const QStringList& questions() const { return m_questions; }
     // The two buttons' names of each choice, "first|second".
     const QStringList& choiceButtons() const { return m_choiceButtons; }
@@ -45,6 +49,7 @@ public:
 
 private:
     QStringList m_errors;
+    QStringList m_informations;
     QStringList m_questions;
     QStringList m_suggestedFileNames;
     QStringList m_choiceButtons;
@@ -52,4 +57,5 @@ private:
     Dialogs::UnsavedChoice m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     Dialogs::Choice m_choice = Dialogs::Choice::Cancel;
     QString m_saveFileName;
+    QString m_openFileName;
 };

@@ -1,0 +1,246 @@
+#include "class_import/ImportacionLista.h"
+
+#include "backup/CopiaSeguridad.h"
+#include "records/ArchivoGrado.h"
+#include "records/GradeFileLock.h"
+#include "results/HistorialEvaluaciones.h"
+#include "results/NombreAlumno.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Campo = RegistroAlumno::Campo;
+using Accion = ImportacionLista::Destino::Accion;
+
+// As the grade screens name them in their messages.
+constexpr std::array<const char*, 6> NombresGrado{"PRIMER GRADO", "SEGUNDO GRADO", "TERCER GRADO",
+                                                  "CUARTO GRADO", "QUINTO GRADO",  "SEXTO GRADO"};
+
+QString rutaGrado(const QString& carpeta, int grado)
+{
+    return QDir(carpeta).filePath(QLatin1String(CopiaSeguridad::ArchivosGrado[std::size_t(grado - 1)]));
+}
+
+QString nombreEn(const RegistroAlumno& registro)
+{
+    return registro.textoVisible(Campo::Nombre).trimmed();
+}
+
+// The identifiers of the pupils who sit in a grade's slots now, where the history knows them.
+std::array<QString, 150> identificadoresDe(const QString& ruta, const TablaRegistros& tabla,
+                                           const HistorialEvaluaciones* historial)
+{
+    std::array<QString, 150> identificadores;
+    if (!historial || !historial->disponible())
+        return identificadores;
+    for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
+        const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
+        if (nombre.isEmpty())
+            continue;
+        const auto alumno = historial->alumnoEn(ruta, numero);
+        if (alumno && NombreAlumno::mismoAlumno(alumno->nombre, nombre))
+            identificadores[std::size_t(numero - 1)] = alumno->identificador;
+    }
+    return identificadores;
+}
+
+void leerGrados(const QString& carpeta, const HistorialEvaluaciones* historial, std::array<TablaRegistros, 6>& tablas,
+                ImportacionLista::Identificadores& identificadores, std::optional<QString>& fallo)
+{
+    for (int grado = 1; grado <= 6; ++grado) {
+        const QString ruta = rutaGrado(carpeta, grado);
+        TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
+        if (auto error = ArchivoGrado(ruta).leerTabla(tabla); error && !fallo)
+            fallo = error;
+        identificadores[std::size_t(grado - 1)] = identificadoresDe(ruta, tabla, historial);
+    }
+}
+
+} // namespace
+
+QString ImportacionLista::edadDe(QDate nacimiento, QDate hoy)
+{
+    if (!nacimiento.isValid() || nacimiento > hoy)
+        return {};
+    int anos = hoy.year() - nacimiento.year();
+    if (hoy.month() < nacimiento.month() || (hoy.month() == nacimiento.month() && hoy.day() < nacimiento.day()))
+        --anos;
+    return QString::number(anos);
+}
+
+ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, std::array<TablaRegistros, 6>& tablas,
+                                                 const Identificadores& identificadores, QDate hoy)
+{
+    Plan plan;
+    // The identifiers as the plan leaves them, so that a pupil twice in the list is taken once.
+    Identificadores ids = identificadores;
+    for (const FilaLista& fila : filas) {
+        Destino destino;
+        const auto omitir = [&](const QString& motivo) {
+            destino.motivoOmision = motivo;
+            ++plan.omitidos;
+        };
+        if (fila.omitida()) {
+            omitir(fila.motivoOmision);
+        } else if (fila.grado < 1 || fila.grado > 6) {
+            omitir(QStringLiteral("Falta el grado: elija el grado de la lista."));
+        } else {
+            TablaRegistros& tabla = tablas[std::size_t(fila.grado - 1)];
+            std::array<QString, 150>& idsGrado = ids[std::size_t(fila.grado - 1)];
+            int numero = 0;
+            if (!fila.identificador.isEmpty())
+                for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
+                    if (idsGrado[std::size_t(i)] == fila.identificador && !nombreEn(tabla[std::size_t(i)]).isEmpty())
+                        numero = i + 1;
+            for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
+                if (NombreAlumno::mismoAlumno(nombreEn(tabla[std::size_t(i)]), fila.nombre) &&
+                    (fila.identificador.isEmpty() || idsGrado[std::size_t(i)].isEmpty() ||
+                     idsGrado[std::size_t(i)] == fila.identificador))
+                    numero = i + 1;
+            if (numero != 0) {
+                RegistroAlumno& registro = tabla[std::size_t(numero - 1)];
+                if (registro.textoVisible(Campo::Edad).trimmed().isEmpty())
+                    registro.llenarCampo(Campo::Edad, edadDe(fila.fechaNacimiento, hoy));
+                if (!fila.identificador.isEmpty())
+                    idsGrado[std::size_t(numero - 1)] = fila.identificador;
+                destino.accion = Accion::Actualizada;
+                ++plan.actualizados;
+            } else if (fila.nombreLargo()) {
+                omitir(QStringLiteral("El nombre tiene más de %1 letras: acórtelo en la lista.")
+                           .arg(FilaLista::LongitudNombre));
+            } else {
+                for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
+                    if (nombreEn(tabla[std::size_t(i)]).isEmpty())
+                        numero = i + 1;
+                if (numero == 0) {
+                    omitir(QStringLiteral("No cabe: %1 ya tiene sus %2 alumnos.")
+                               .arg(QLatin1String(NombresGrado[std::size_t(fila.grado - 1)]))
+                               .arg(ArchivoGrado::NumeroRegistros));
+                    ++plan.sinSitio[std::size_t(fila.grado - 1)];
+                } else {
+                    RegistroAlumno registro;
+                    registro.llenarCampo(Campo::Nombre, fila.nombre);
+                    registro.llenarCampo(Campo::Edad, edadDe(fila.fechaNacimiento, hoy));
+                    tabla[std::size_t(numero - 1)] = registro;
+                    idsGrado[std::size_t(numero - 1)] = fila.identificador;
+                    destino.accion = Accion::Anadida;
+                    ++plan.anadidos;
+                }
+            }
+            destino.numero = destino.accion == Accion::Omitida ? 0 : numero;
+        }
+        plan.destinos.append(destino);
+    }
+    return plan;
+}
+
+ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, const QString& carpeta,
+                                                 const HistorialEvaluaciones* historial)
+{
+    std::array<TablaRegistros, 6> tablas{};
+    Identificadores identificadores;
+    std::optional<QString> fallo;
+    leerGrados(carpeta, historial, tablas, identificadores, fallo);
+    return planear(filas, tablas, identificadores);
+}
+
+std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas, const QString& carpeta,
+                                                  HistorialEvaluaciones& historial, Resumen& resumen)
+{
+    resumen = {};
+    std::array<bool, 6> tocado{};
+    for (const FilaLista& fila : filas)
+        if (!fila.omitida() && fila.grado >= 1 && fila.grado <= 6)
+            tocado[std::size_t(fila.grado - 1)] = true;
+
+    // Held until every grade is written, so that no grade opens in between.
+    std::vector<std::unique_ptr<GradeFileLock>> cerrojos;
+    for (int grado = 1; grado <= 6; ++grado) {
+        if (!tocado[std::size_t(grado - 1)])
+            continue;
+        auto cerrojo = std::make_unique<GradeFileLock>(rutaGrado(carpeta, grado));
+        switch (cerrojo->acquire()) {
+        case GradeFileLock::Outcome::HeldElsewhere:
+            return QStringLiteral("No se puede importar la lista ahora: no se ha cambiado nada.\n") +
+                   cerrojo->heldElsewhereMessage(QLatin1String(NombresGrado[std::size_t(grado - 1)]));
+        case GradeFileLock::Outcome::NotAPlainFile:
+            return cerrojo->notAPlainFileMessage();
+        case GradeFileLock::Outcome::Locked:
+        case GradeFileLock::Outcome::NotCreated:
+            break;
+        }
+        cerrojos.push_back(std::move(cerrojo));
+    }
+
+    if (!historial.disponible())
+        if (const auto fallo = historial.abrir())
+            return fallo;
+    std::array<TablaRegistros, 6> tablas{};
+    Identificadores identificadores;
+    std::optional<QString> fallo;
+    leerGrados(carpeta, &historial, tablas, identificadores, fallo);
+    if (fallo)
+        return fallo;
+    const std::array<TablaRegistros, 6> antes = tablas;
+    resumen.plan = planear(filas, tablas, identificadores);
+    if (resumen.plan.anadidos + resumen.plan.actualizados == 0)
+        return std::nullopt;
+
+    if (const auto error = CopiaSeguridad::guardarAnterior(carpeta, QStringLiteral("importar"), resumen.copia))
+        return QStringLiteral("No se ha importado la lista: antes hay que guardar una copia de los datos, y ") + *error;
+
+    for (int grado = 1; grado <= 6; ++grado) {
+        const auto i = std::size_t(grado - 1);
+        if (tablas[i] == antes[i])
+            continue;
+        const QString ruta = rutaGrado(carpeta, grado);
+        ArchivoGrado archivo(ruta);
+        std::optional<QString> error = archivo.abrir(QFileInfo::exists(ruta));
+        if (!error)
+            error = archivo.escribirTodos(tablas[i]);
+        archivo.cerrar();
+        if (error)
+            return *error +
+                   QStringLiteral("\nLos datos de antes están en «%1».").arg(QDir::toNativeSeparators(resumen.copia));
+    }
+
+    for (qsizetype f = 0; f < filas.size(); ++f) {
+        const Destino& destino = resumen.plan.destinos[f];
+        if (destino.accion == Accion::Omitida)
+            continue;
+        const FilaLista& fila = filas[f];
+        const QString ruta = rutaGrado(carpeta, fila.grado);
+        const QString nombre = nombreEn(tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)]);
+        if (const auto error =
+                historial.fijarIdentidad(ruta, destino.numero, nombre, fila.identificador, fila.fechaNacimiento))
+            return error;
+        if (fila.sexo)
+            if (const auto error = historial.fijarSexo(ruta, destino.numero, nombre, fila.sexo))
+                return error;
+    }
+    return std::nullopt;
+}
+
+QString ImportacionLista::textoResumen(const Resumen& resumen)
+{
+    const Plan& plan = resumen.plan;
+    QString texto = QStringLiteral("Lista importada. Alumnos añadidos: %1. Actualizados: %2. No importados: %3.")
+                        .arg(plan.anadidos)
+                        .arg(plan.actualizados)
+                        .arg(plan.omitidos);
+    for (std::size_t i = 0; i < plan.sinSitio.size(); ++i)
+        if (plan.sinSitio[i] > 0)
+            texto += QStringLiteral("\nNo caben en %1, que ya tiene %2 alumnos: %3.")
+                         .arg(QLatin1String(NombresGrado[i]))
+                         .arg(ArchivoGrado::NumeroRegistros)
+                         .arg(plan.sinSitio[i]);
+    if (!resumen.copia.isEmpty())
+        texto += QStringLiteral("\nLos datos de antes están guardados en «%1».")
+                     .arg(QDir::toNativeSeparators(resumen.copia));
+    return texto;
+}

@@ -1,0 +1,59 @@
+// A class list taken into the grade files: which rows update a pupil already in a grade (the same identifier, else
+// the same name by NombreAlumno::mismoAlumno), which take a free slot and which are left out and why; then the write,
+// after a dated copy of the data, through each grade file's lock and journal, with the identities into the history.
+#pragma once
+
+#include "class_lists/FilaLista.h"
+#include "records/TablaRegistros.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class HistorialEvaluaciones;
+
+class ImportacionLista
+{
+public:
+    // What happens to one row of the list, in the list's order.
+    struct Destino
+    {
+        enum class Accion { Omitida, Anadida, Actualizada };
+        Accion accion = Accion::Omitida;
+        int numero = 0;        // the slot, 1 to 150, for a row taken
+        QString motivoOmision; // in Spanish, for a row left out
+    };
+    struct Plan
+    {
+        QList<Destino> destinos; // one for each row
+        int anadidos = 0, actualizados = 0, omitidos = 0;
+        // Rows that found no free slot, by grade (index 0 is grade 1).
+        std::array<int, 6> sinSitio{};
+    };
+    struct Resumen
+    {
+        Plan plan;
+        QString copia; // where the data as it was has been kept
+    };
+
+    // carpeta holds the grade files and the history; the tables of the grades are read from there, and the
+    // identifiers of their pupils from historial where it is given and open.
+    static Plan planear(const QList<FilaLista>& filas, const QString& carpeta, const HistorialEvaluaciones* historial);
+    // The same on tables in hand, grade 1 first; identificadores names each slot's pupil's identifier.
+    using Identificadores = std::array<std::array<QString, 150>, 6>;
+    static Plan planear(const QList<FilaLista>& filas, std::array<TablaRegistros, 6>& tablas,
+                        const Identificadores& identificadores, QDate hoy = QDate::currentDate());
+
+    // Plans again with the grades locked, copies the data, then writes the grade files the list touches and the
+    // pupils' identities and sex into historial. A grade open in another copy of the program refuses the whole
+    // import before anything is written. Returns the Spanish message of a refusal or failure, or nothing.
+    static std::optional<QString> importar(const QList<FilaLista>& filas, const QString& carpeta,
+                                           HistorialEvaluaciones& historial, Resumen& resumen);
+    // What the teacher is told at the end, in Spanish.
+    static QString textoResumen(const Resumen& resumen);
+    // The age a grade file keeps for a pupil born that day: whole years.
+    static QString edadDe(QDate nacimiento, QDate hoy);
+};
