@@ -1,11 +1,13 @@
 #include "records/GradeFileLock.h"
 
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,15 @@ QString GradeFileLock::pathFor(const QString& gradeFileName)
     return QFileInfo(gradeFileName).absoluteFilePath() + QStringLiteral(".lock");
 }
 
+bool GradeFileLock::take()
+{
+    if (!m_lock.tryLock(0))
+        return false;
+    // QLockFile makes the file by the umask; the file is always new (O_EXCL), so it is ours to narrow.
+    PrivateFiles::makeOwnerOnly(path());
+    return true;
+}
+
 bool GradeFileLock::plainOrNothing()
 {
     // The lock file is made with O_EXCL and so never through a link, but a link left at its name would be followed
@@ -78,7 +89,7 @@ GradeFileLock::Outcome GradeFileLock::acquire()
 {
     if (!plainOrNothing())
         return Outcome::NotAPlainFile;
-    if (m_lock.tryLock(0))
+    if (take())
         return Outcome::Locked;
     if (m_lock.error() != QLockFile::LockFailedError)
         return Outcome::NotCreated;
@@ -86,10 +97,12 @@ GradeFileLock::Outcome GradeFileLock::acquire()
     if (!plainOrNothing())
         return Outcome::NotAPlainFile;
 
+    // A lock file is its owner's alone: one that this user may not read was made whole by another user and is held.
     const QFileInfo file(path());
     if (!ownerInfo(nullptr, nullptr) && file.isFile() &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(path()).constData(), R_OK, AT_EACCESS) == 0 &&
         file.lastModified().msecsTo(QDateTime::currentDateTimeUtc()) > UnfinishedLockAge &&
-        m_lock.removeStaleLockFile() && m_lock.tryLock(0))
+        m_lock.removeStaleLockFile() && take())
         return Outcome::Locked;
     return Outcome::HeldElsewhere;
 }
@@ -138,7 +151,7 @@ GradeFileLock::Outcome GradeFileLock::takeOver()
         return Outcome::NotAPlainFile;
     if (!heldByAnotherComputer() || !m_lock.removeStaleLockFile())
         return Outcome::HeldElsewhere;
-    if (m_lock.tryLock(0))
+    if (take())
         return Outcome::Locked;
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere : Outcome::NotCreated;
 }
