@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,10 +96,10 @@ GradeFileLock::Outcome GradeFileLock::acquire()
     if (!plainOrNothing())
         return Outcome::NotAPlainFile;
 
-    // A lock file is its owner's alone: one that this user may not read was made whole by another user and is held.
+    // Another user's lock, which this user may not read, is no unfinished one: QLockFile, which must open a lock to
+    // remove it, leaves it held.
     const QFileInfo file(path());
     if (!ownerInfo(nullptr, nullptr) && file.isFile() &&
-        ::faccessat(AT_FDCWD, QFile::encodeName(path()).constData(), R_OK, AT_EACCESS) == 0 &&
         file.lastModified().msecsTo(QDateTime::currentDateTimeUtc()) > UnfinishedLockAge &&
         m_lock.removeStaleLockFile() && take())
         return Outcome::Locked;
