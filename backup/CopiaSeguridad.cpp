@@ -2,10 +2,10 @@
 
 #include "backup/BackupCipher.h"
 #include "backup/DatabaseCopy.h"
-#include "backup/PrivateFiles.h"
 #include "backup/ZipContainer.h"
 #include "records/ArchivoGrado.h"
 #include "records/GradeFileLock.h"
+#include "records/PrivateFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "backup/DatabaseCopy.h"
 
-#include "backup/PrivateFiles.h"
+#include "records/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +106,8 @@ std::optional<QString> write(QByteArrayView bytes, const QString& path)
                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
         return failure(what, path, memory.get());
     // SQLite makes a new database file by the umask; an empty private one in its place keeps it to the teacher.
-    if (!QFileInfo::exists(path))
-        if (const auto failed = PrivateFiles::write(path, {}))
-            return failed;
+    if (const auto failed = PrivateFiles::makeEmpty(path))
+        return failed;
     const Connection target = openConnection(QFile::encodeName(path), SQLITE_OPEN_READWRITE);
     if (!target || !copyPages(memory.get(), target.get()))
         return failure(what, path, target.get());

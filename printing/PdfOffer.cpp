@@ -3,6 +3,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ std::optional<QString> PdfOffer::save(const QString& fileName, const QPageLayout
     // one leaves an earlier file of that name as it was.
     QSaveFile file(fileName);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!PrivateFiles::openForWriting(file))
         return failed(errno, file.error());
     {
         QPdfWriter pdf(&file);

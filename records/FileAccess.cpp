@@ -1,6 +1,7 @@
 #include "records/FileAccess.h"
 
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 
 #include <QFile>
 
@@ -11,6 +12,9 @@
 
 bool FileAccess::open(QFileDevice& file, QIODevice::OpenMode mode)
 {
+    // A grade file or a journal made here is the teacher's alone; one that exists keeps its mode.
+    if (auto* plain = qobject_cast<QFile*>(&file))
+        return plain->open(mode, PrivateFiles::OwnerOnly);
     return file.open(mode);
 }
 

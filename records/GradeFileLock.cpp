@@ -1,6 +1,7 @@
 #include "records/GradeFileLock.h"
 
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -47,6 +48,15 @@ QString GradeFileLock::pathFor(const QString& gradeFileName)
     return QFileInfo(gradeFileName).absoluteFilePath() + QStringLiteral(".lock");
 }
 
+bool GradeFileLock::take()
+{
+    if (!m_lock.tryLock(0))
+        return false;
+    // QLockFile makes the file by the umask; the file is always new (O_EXCL), so it is ours to narrow.
+    PrivateFiles::makeOwnerOnly(path());
+    return true;
+}
+
 bool GradeFileLock::plainOrNothing()
 {
     // The lock file is made with O_EXCL and so never through a link, but a link left at its name would be followed
@@ -78,7 +88,7 @@ GradeFileLock::Outcome GradeFileLock::acquire()
 {
     if (!plainOrNothing())
         return Outcome::NotAPlainFile;
-    if (m_lock.tryLock(0))
+    if (take())
         return Outcome::Locked;
     if (m_lock.error() != QLockFile::LockFailedError)
         return Outcome::NotCreated;
@@ -86,10 +96,12 @@ GradeFileLock::Outcome GradeFileLock::acquire()
     if (!plainOrNothing())
         return Outcome::NotAPlainFile;
 
+    // Another user's lock, which this user may not read, is no unfinished one: QLockFile, which must open a lock to
+    // remove it, leaves it held.
     const QFileInfo file(path());
     if (!ownerInfo(nullptr, nullptr) && file.isFile() &&
         file.lastModified().msecsTo(QDateTime::currentDateTimeUtc()) > UnfinishedLockAge &&
-        m_lock.removeStaleLockFile() && m_lock.tryLock(0))
+        m_lock.removeStaleLockFile() && take())
         return Outcome::Locked;
     return Outcome::HeldElsewhere;
 }
@@ -138,7 +150,7 @@ GradeFileLock::Outcome GradeFileLock::takeOver()
         return Outcome::NotAPlainFile;
     if (!heldByAnotherComputer() || !m_lock.removeStaleLockFile())
         return Outcome::HeldElsewhere;
-    if (m_lock.tryLock(0))
+    if (take())
         return Outcome::Locked;
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere : Outcome::NotCreated;
 }

@@ -49,6 +49,8 @@ private:
     // Looks at the lock's name before QLockFile opens anything there: a link goes, and anything else that is no
     // plain file is refused. False when the name holds such a thing.
     bool plainOrNothing();
+    // Tries the lock once; a lock file made is readable by its owner only.
+    bool take();
     // The owner QLockFile wrote, read only when a plain file stands at the name.
     bool ownerInfo(qint64* pid, QString* hostName) const;
 

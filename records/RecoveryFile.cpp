@@ -2,6 +2,7 @@
 
 #include "records/ArchivoGrado.h"
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 #include "records/SealedBytes.h"
 
 #include <QCryptographicHash>
@@ -53,7 +54,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(PrivateFiles::OwnerOnly);
     // A write that fails only when the buffer reaches the disk must not let commit() put an empty file in place.
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
@@ -163,8 +164,7 @@ RecoveryFile::Place RecoveryFile::write(const TablaRegistros& table, const QByte
         return Place::Beside;
     }
     const QString folder = stateFolder();
-    if (QDir().mkpath(folder)) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!PrivateFiles::makeFolder(folder)) {
         if (writeWhole(m_statePath, bytes)) {
             // Removing takes no room, so an older copy beside the grade file goes even from a full disk.
             QFile::remove(m_path);

@@ -2,6 +2,7 @@
 
 #include "records/FileFailureMessage.h"
 #include "records/FileSystemType.h"
+#include "records/PrivateFiles.h"
 #include "results/CursoEscolar.h"
 #include "results/NombreAlumno.h"
 #include "results/ResultadoAlumno.h"
@@ -356,6 +357,10 @@ std::optional<QString> HistorialEvaluaciones::abrir()
             return danadoONoAbre(QSqlError({}, {}, QSqlError::StatementError, QString::number(NotADb)));
     }
 
+    // SQLite makes a new database by the umask and its -wal, -shm and -journal with the database's mode: an empty
+    // private file in its place keeps all of them to the teacher. Should it fail, SQLite's own attempt says why.
+    if (!info.exists())
+        PrivateFiles::makeEmpty(m_ruta);
     if (!conectar(Modo::Escritura))
         return danadoONoAbre(m_db.lastError());
     if (auto error = prepararEscritura())
@@ -425,6 +430,8 @@ std::optional<QString> HistorialEvaluaciones::copiarVersion1()
     for (int n = 2; QFileInfo::exists(copia); ++n)
         copia = copiaVersion1(m_ruta) + QLatin1Char('-') + QString::number(n);
     QSqlQuery consulta(m_db);
+    // VACUUM INTO fills an empty file and keeps its mode; should making it fail, VACUUM INTO says why.
+    PrivateFiles::makeEmpty(copia);
     if (consulta.prepare(QStringLiteral("VACUUM INTO ?"))) {
         consulta.addBindValue(copia);
         if (consulta.exec())

@@ -2,6 +2,7 @@
 
 #include "evaluation/Banda.h"
 #include "records/FileFailureMessage.h"
+#include "records/PrivateFiles.h"
 #include "results/Columnas.h"
 #include "spreadsheet/XlsxWriterLibrary.h"
 
@@ -247,6 +248,11 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
         return QStringLiteral("No se pudo guardar el archivo \"%1\": falta la biblioteca libxlsxwriter, que KEVRA1 "
                               "necesita para escribir hojas de cálculo. Puede exportar como CSV.")
             .arg(QFileInfo(ruta).fileName());
+    // An earlier file of that name passes its mode on; a new one stays the teacher's alone, as the temporary file
+    // is made.
+    const QFileInfo anterior(ruta);
+    const std::optional<QFileDevice::Permissions> modoAnterior =
+        anterior.isFile() ? std::optional(anterior.permissions()) : std::nullopt;
     // A name beside the file, so that the finished workbook takes the file's name in one step and a failure
     // leaves an earlier file of that name as it was.
     QTemporaryFile provisional(QFileInfo(ruta).absolutePath() + QStringLiteral("/.kevra1-XXXXXX.xlsx"));
@@ -323,13 +329,12 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
     errno = 0;
     if (!completoEnDisco(provisional.fileName()))
         return FileFailureMessage::message(Operation::Write, ruta, errno, QFileDevice::WriteError);
+    if (modoAnterior)
+        provisional.setPermissions(*modoAnterior);
     errno = 0;
     if (std::rename(QFile::encodeName(provisional.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
         return FileFailureMessage::message(Operation::Save, ruta, errno, QFileDevice::RenameError);
     provisional.setAutoRemove(false);
-    // A temporary file is only for its owner; the exported table is an ordinary document.
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
     return std::nullopt;
 }
 
@@ -409,7 +414,7 @@ std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& al
 
     QSaveFile archivo(ruta);
     errno = 0;
-    if (!archivo.open(QIODevice::WriteOnly))
+    if (!PrivateFiles::openForWriting(archivo))
         return FileFailureMessage::message(Operation::Create, ruta, errno, archivo.error());
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
     errno = 0;

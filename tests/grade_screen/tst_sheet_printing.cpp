@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What printing may not change: texts, choices and enabled states of every control.
@@ -230,6 +232,42 @@ private slots:
             QVERIFY2(m_dialogs.errors()[0].contains(QDir::toNativeSeparators(saveAs)),
                      qPrintable(m_dialogs.errors()[0]));
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
+    }
+
+    void aSavedPdfIsTheTeachersAloneAndAnEarlierOneKeepsItsMode_data()
+    {
+        QTest::addColumn<int>("earlierMode"); // 0: no file before
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new") << 0 << 0600;
+        QTest::newRow("over one for everyone to read") << 0644 << 0644;
+    }
+
+    void aSavedPdfIsTheTeachersAloneAndAnEarlierOneKeepsItsMode()
+    {
+        QFETCH(int, earlierMode);
+        QFETCH(int, mode);
+        // The usual umask, under which a file made by it is readable by every user of the computer.
+        ::umask(022);
+        QTemporaryDir where;
+        QVERIFY(where.isValid());
+        const QString saveAs = where.filePath(QStringLiteral("hoja.pdf"));
+        if (earlierMode != 0) {
+            QVERIFY(writeFile(saveAs, "an earlier sheet"));
+            QCOMPARE(::chmod(QFile::encodeName(saveAs).constData(), mode_t(earlierMode)), 0);
+        }
+        ProgramFixture program;
+        QWidget* grade = program.showActive(QStringLiteral("segundo"));
+        m_dialogs.answerQuestions(true);
+        m_dialogs.answerSaveFile(saveAs);
+
+        Gui::click(grade, QStringLiteral("Command2"));
+
+        QVERIFY(m_dialogs.errors().isEmpty());
+        QVERIFY(fileBytes(saveAs).startsWith("%PDF"));
+        struct stat info
+        {};
+        QCOMPARE(::stat(QFile::encodeName(saveAs).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
     }
 
     void aFullDiskKeepsTheEarlierPdfByteForByte()

@@ -48,6 +48,14 @@ qint64 pupilIn(const HistorialEvaluaciones& history, int numero)
     return alumno ? alumno->id : 0;
 }
 
+// The permission bits of what stands at path, or -1 when nothing does.
+int modeOf(const QString& path)
+{
+    struct stat info
+    {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 // The tables of the program's first history, as it made them.
 const char* const FirstVersion[] = {
     "CREATE TABLE evaluaciones (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER "
@@ -118,6 +126,8 @@ class HistorialEvaluacionesTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The usual umask, under which a file made by it is readable by every user of the computer.
+        ::umask(022);
         // The 100-byte header of a real database of this program, for a file damaged past it.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -154,6 +164,32 @@ private slots:
         QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), HistorialEvaluaciones::VersionEsquema);
         QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 0);
+    }
+
+    // SQLite gives the log and the shared memory the database's mode.
+    void theHistoryAndItsCompanionsAreTheTeachersAlone_data()
+    {
+        QTest::addColumn<int>("earlierMode"); // of a history made before, 0 for none
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new") << 0 << 0600;
+        QTest::newRow("shared with the group before") << 0660 << 0660;
+    }
+    void theHistoryAndItsCompanionsAreTheTeachersAlone()
+    {
+        QFETCH(int, earlierMode);
+        QFETCH(int, mode);
+        if (earlierMode != 0) {
+            {
+                HistorialEvaluaciones history(m_path);
+                QCOMPARE(history.abrir(), std::nullopt);
+            }
+            QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), mode_t(earlierMode)), 0);
+        }
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
+        for (const QString& path : {m_path, m_path + QStringLiteral("-wal"), m_path + QStringLiteral("-shm")})
+            QVERIFY2(modeOf(path) == mode, qPrintable(path + QStringLiteral(": %1").arg(modeOf(path), 0, 8)));
     }
 
     void theRememberedSexIsTheLastStoredForThatSlotAndName()
@@ -575,6 +611,7 @@ private slots:
         // The copy is the first version as it was, and one copy is enough.
         const QString copy = HistorialEvaluaciones::copiaVersion1(m_path);
         QCOMPARE(contents(copy), firstVersion);
+        QCOMPARE(modeOf(copy), 0600);
         HistorialEvaluaciones again(m_path);
         QCOMPARE(again.abrir(), std::nullopt);
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*copia*")}, QDir::Files),

@@ -21,6 +21,8 @@
 #include <map>
 #include <utility>
 
+#include <sys/stat.h>
+
 using namespace ClassFixture;
 
 namespace {
@@ -286,7 +288,41 @@ private slots:
         QCOMPARE(ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows), std::nullopt);
         QCOMPARE(listing(dir.path()), QStringList{QStringLiteral("CUARTO GRADO.xlsx")});
         QVERIFY(fileBytes(path).startsWith("PK"));
-        QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther));
+    }
+
+    void aNewExportIsTheTeachersAloneAndAnEarlierFileKeepsItsMode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("earlierMode"); // 0: no file before
+        QTest::addColumn<int>("mode");
+        for (const char* kind : {"xlsx", "csv"}) {
+            QTest::addRow("%s, new", kind) << QString::fromLatin1(kind) << 0 << 0600;
+            QTest::addRow("%s, over one shared with the group", kind) << QString::fromLatin1(kind) << 0660 << 0660;
+            QTest::addRow("%s, over one for everyone to read", kind) << QString::fromLatin1(kind) << 0644 << 0644;
+        }
+    }
+    void aNewExportIsTheTeachersAloneAndAnEarlierFileKeepsItsMode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, earlierMode);
+        QFETCH(int, mode);
+        // The usual umask, under which a file made by it is readable by every user of the computer.
+        ::umask(022);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("CUARTO GRADO.") + kind);
+        if (earlierMode != 0) {
+            QVERIFY(writeFile(path, "an older export"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(earlierMode)), 0);
+        }
+        QCOMPARE(kind == u"xlsx" ? ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows)
+                                 : ExportarTabla::csv(path, m_rows),
+                 std::nullopt);
+        QVERIFY(fileBytes(path) != "an older export");
+        struct stat info
+        {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
     }
 
     void csvHoldsTheSameValuesWithAMarkAndSemicolons()

@@ -1,4 +1,4 @@
-#include "backup/PrivateFiles.h"
+#include "records/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,16 +12,12 @@ namespace PrivateFiles {
 
 std::optional<QString> write(const QString& path, QByteArrayView bytes)
 {
-    const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
     const auto failed = [&] {
         return QStringLiteral("No se ha podido escribir «%1»: %2.")
             .arg(QDir::toNativeSeparators(path), file.errorString());
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    // QSaveFile gives a new file the umask's mode, and an existing one its own mode back.
-    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!openForWriting(file))
         return failed();
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
         return failed();
@@ -43,6 +39,34 @@ std::optional<QString> makeFolder(const QString& path)
                 .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno)));
     }
     return std::nullopt;
+}
+
+bool openForWriting(QSaveFile& file)
+{
+    const bool existed = QFileInfo::exists(file.fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile gives a new file the umask's mode, and an existing one its own mode back. The mode is set before
+    // anything is written, so no one else can open the file in between.
+    if (!existed && !file.setPermissions(OwnerOnly)) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> makeEmpty(const QString& path)
+{
+    struct stat info
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return std::nullopt;
+    return write(path, {});
+}
+
+bool makeOwnerOnly(const QString& path)
+{
+    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
 } // namespace PrivateFiles
