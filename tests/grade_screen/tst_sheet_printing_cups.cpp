@@ -208,7 +208,9 @@ private slots:
         evaluatedPupil(program);
         const int before = m_cups->completedJobs();
         // The print client keeps the document in a file of its own until it hands it over; once that file is there,
-        // the scheduler stops answering, as a print server that hangs in the middle of taking a job.
+        // the scheduler stops answering, as a print server that hangs in the middle of taking a job. Only the
+        // document's file counts: the client may first fetch the printer's description into a file of the same folder,
+        // and a stop then is a scheduler that never took the job.
         QTemporaryDir spool;
         QVERIFY(spool.isValid());
         const QByteArray tmpdir = qgetenv("TMPDIR");
@@ -217,7 +219,15 @@ private slots:
         QTimer watch;
         watch.setInterval(1);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!stopped && !QDir(spool.path()).isEmpty(QDir::Files)) {
+            const auto holdsDocument = [&] {
+                for (const QFileInfo& file : QDir(spool.path()).entryInfoList(QDir::Files)) {
+                    QFile spooled(file.filePath());
+                    if (spooled.open(QIODevice::ReadOnly) && spooled.read(4) == "%PDF")
+                        return true;
+                }
+                return false;
+            };
+            if (!stopped && holdsDocument()) {
                 stopped = ::kill(pid_t(m_cups->processId()), SIGSTOP) == 0;
                 watch.stop();
             }
