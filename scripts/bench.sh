@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the start-up benchmarks (preset bench, the ordinary build), installing what they need first:
-#   bench_startup  the program against a bare Qt window, in fresh processes run in pairs: process start to the first
-#                  frame of ENTRADA, the first opening of each grade screen on a full file, and peak memory with all
-#                  six grade screens open. Under the offscreen platform and, where xvfb-run is installed, under xcb
+#   bench_startup  the program in fresh processes: process start to the first frame of ENTRADA against the same
+#                  content in stock widgets (41 interleaved rounds, the median of the rounds' ratios and their spread),
+#                  the first opening of each grade screen on a full file, and peak memory with all six grade screens
+#                  open against a bare Qt window. Under the offscreen platform and, where xvfb-run is installed, under xcb
 #                  on a virtual display.
 #   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
 # Usage: scripts/bench.sh [BUILD_DIRECTORY] [OPTIONS FOR bench_startup...]

@@ -1,8 +1,8 @@
 // Start-up, first opening of a grade screen and memory with every grade open, each measured in fresh processes of
-// the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
-// a busy machine weighs on both alike, and the counters give medians. Start-up is measured against a second floor
-// too, the start screen's content in stock widgets, in triples (floor, stock, program, ...). The probe library,
-// preloaded into both programs, reports when frames reach the window system; see FrameProbe.h.
+// the real program. Start-up is measured against the start screen's content in stock widgets, memory against a bare
+// Qt window. The processes run in pairs (reference, program, program, reference, ...) so that a busy machine weighs
+// on both alike, and the counters give medians. The probe library, preloaded into every program, reports when
+// frames reach the window system; see FrameProbe.h.
 #include "bench/support/AllGradeFiles.h"
 
 #include <QFile>
@@ -179,56 +179,62 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-// Process start to the first frame of ENTRADA, against the bare window (ratio) and against the same content in
-// stock widgets (stock_ratio, the floor that the program's own code is measured from); the iteration time is the
-// program's.
+// The spread of per-round figures: lowest, quartiles, median and highest.
+void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    auto at = [&values](double share) { return values[std::size_t(share * double(values.size() - 1) + 0.5)]; };
+    state.counters[name] = median(values);
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_q1"] = at(0.25);
+    state.counters[name + "_q3"] = at(0.75);
+    state.counters[name + "_max"] = values.back();
+}
+
+// Process start to the first frame of ENTRADA, against the reference: the same texts, faces, buttons and picture
+// areas in stock widgets (stock_window.cpp), also to its first frame. The two run in interleaved rounds, the order
+// turned each round so that neither always follows the other, and each round gives one ratio; the median of those
+// ratios is the figure, with its spread. The iteration time is the program's.
 void BM_StartUp(benchmark::State& state)
 {
     if (!prepared(state))
         return;
-    std::vector<double> floorQapp, programQapp, floorFrame, programFrame, ratio, floorExit, programExit;
-    std::vector<double> floorCpu, programCpu, cpuRatio;
-    std::vector<double> stockFrame, stockCpu, stockRatio, stockCpuRatio;
+    std::vector<double> stockFrame, programFrame, ratio, stockCpu, programCpu, cpuRatio, stockQapp, programQapp;
+    bool programFirst = false;
     for (auto _ : state) {
-        const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
-        const Run stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
-        const Run program = runProcess(programPath.c_str(), "start");
-        if (!floor.ok || !stock.ok || !program.ok) {
+        Run stock, program;
+        if (programFirst) {
+            program = runProcess(programPath.c_str(), "start");
+            stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
+        } else {
+            stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
+            program = runProcess(programPath.c_str(), "start");
+        }
+        programFirst = !programFirst;
+        if (!stock.ok || !program.ok) {
             state.SkipWithError("a process did not paint its first frame");
             return;
         }
         state.SetIterationTime(double(program.frame) / 1e9);
-        floorQapp.push_back(ms(floor.qapp));
+        stockQapp.push_back(ms(stock.qapp));
         programQapp.push_back(ms(program.qapp));
-        floorFrame.push_back(ms(floor.frame));
-        programFrame.push_back(ms(program.frame));
-        ratio.push_back(double(program.frame) / double(floor.frame));
-        floorCpu.push_back(ms(floor.frameCpu));
-        programCpu.push_back(ms(program.frameCpu));
-        cpuRatio.push_back(double(program.frameCpu) / double(floor.frameCpu));
-        floorExit.push_back(ms(floor.exited));
-        programExit.push_back(ms(program.exited));
         stockFrame.push_back(ms(stock.frame));
+        programFrame.push_back(ms(program.frame));
+        ratio.push_back(double(program.frame) / double(stock.frame));
         stockCpu.push_back(ms(stock.frameCpu));
-        stockRatio.push_back(double(program.frame) / double(stock.frame));
-        stockCpuRatio.push_back(double(program.frameCpu) / double(stock.frameCpu));
+        programCpu.push_back(ms(program.frameCpu));
+        cpuRatio.push_back(double(program.frameCpu) / double(stock.frameCpu));
     }
-    state.counters["floor_qapp_ms"] = median(floorQapp);
+    state.counters["stock_qapp_ms"] = median(stockQapp);
     state.counters["kevra1_qapp_ms"] = median(programQapp);
-    state.counters["floor_ms"] = median(floorFrame);
-    state.counters["kevra1_ms"] = median(programFrame);
-    state.counters["ratio"] = median(ratio);
-    state.counters["floor_cpu_ms"] = median(floorCpu);
-    state.counters["kevra1_cpu_ms"] = median(programCpu);
-    state.counters["cpu_ratio"] = median(cpuRatio);
-    state.counters["floor_exit_ms"] = median(floorExit);
-    state.counters["kevra1_exit_ms"] = median(programExit);
     state.counters["stock_ms"] = median(stockFrame);
+    state.counters["kevra1_ms"] = median(programFrame);
     state.counters["stock_cpu_ms"] = median(stockCpu);
-    state.counters["stock_ratio"] = median(stockRatio);
-    state.counters["stock_cpu_ratio"] = median(stockCpuRatio);
+    state.counters["kevra1_cpu_ms"] = median(programCpu);
+    reportSpread(state, "ratio", ratio);
+    reportSpread(state, "cpu_ratio", cpuRatio);
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // The first opening of one grade screen in a fresh program, its file full: the click on the menu's button to the
 // screen's first frame.
