@@ -72,6 +72,19 @@ struct Run
     double shmemMiB = 0;
 };
 
+// The offscreen platform's display is 800 x 600 unless told otherwise, smaller than the start screen with its title
+// bar: the program would fit its screens into it and draw their pictures at sizes the build never rendered, which
+// a teacher's display never asks. Both programs get a display of the size Xvfb is given.
+std::string offscreenPlatform()
+{
+    const QString config = gradeFiles().path() + QStringLiteral("/offscreen-display.json");
+    QFile file(config);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                   R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
+    return "QT_QPA_PLATFORM=offscreen:configfile=" + QFile::encodeName(config).toStdString();
+}
+
 Run runProcess(const char* program, const char* mode)
 {
     Run run;
@@ -81,9 +94,14 @@ Run runProcess(const char* program, const char* mode)
 
     std::vector<std::string> variables{std::string("LD_PRELOAD=") + KEVRA1_PROBE_LIBRARY,
                                        std::string("KEVRA1_PROBE=") + mode};
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool offscreen = platform && std::strcmp(platform, "offscreen") == 0;
+    if (offscreen)
+        variables.push_back(offscreenPlatform());
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0 &&
+            !(offscreen && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0))
             env.push_back(*e);
     for (std::string& v : variables)
         env.push_back(v.data());
