@@ -70,6 +70,9 @@ struct Run
     double anonMiB = 0;
     double fileMiB = 0;
     double shmemMiB = 0;
+    // Resident at the last frame by mapping, in MiB (FrameProbe.cpp), and the sizes of the windows then shown.
+    std::map<std::string, double> mappedMiB;
+    std::string windowSizes;
 };
 
 // The offscreen platform's display is 800 x 600 unless told otherwise, smaller than the start screen with its title
@@ -85,7 +88,7 @@ std::string offscreenPlatform()
     return "QT_QPA_PLATFORM=offscreen:configfile=" + QFile::encodeName(config).toStdString();
 }
 
-Run runProcess(const char* program, const char* mode)
+Run runProcess(const char* program, const char* mode, const std::vector<std::string>& extraVariables = {})
 {
     Run run;
     int out[2];
@@ -98,6 +101,7 @@ Run runProcess(const char* program, const char* mode)
     const bool offscreen = platform && std::strcmp(platform, "offscreen") == 0;
     if (offscreen)
         variables.push_back(offscreenPlatform());
+    variables.insert(variables.end(), extraVariables.begin(), extraVariables.end());
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0 &&
@@ -159,7 +163,9 @@ Run runProcess(const char* program, const char* mode)
             end = text.size();
         const std::string line = text.substr(at, end - at);
         const std::size_t space = line.find(' ');
-        if (space != std::string::npos)
+        if (line.rfind("sizes ", 0) == 0)
+            run.windowSizes = line.substr(6);
+        else if (space != std::string::npos)
             reported[line.substr(0, space)] = std::atoll(line.c_str() + space + 1);
         at = end + 1;
     }
@@ -175,6 +181,9 @@ Run runProcess(const char* program, const char* mode)
     run.anonMiB = double(reported["RssAnon:"]) / 1024.0;
     run.fileMiB = double(reported["RssFile:"]) / 1024.0;
     run.shmemMiB = double(reported["RssShmem:"]) / 1024.0;
+    for (const auto& [name, kib] : reported)
+        if (name.rfind("map_", 0) == 0)
+            run.mappedMiB[name.substr(4)] = double(kib) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.frame > 0;
     return run;
 }
@@ -309,6 +318,60 @@ void BM_AllGradesOpenPeakMemory(benchmark::State& state)
     state.counters["six_open_ms"] = median(open);
 }
 BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Resident memory with ENTRADA, the menu and all six grade screens open, against empty windows of the same sizes
+// (their surfaces are the floor any program with these windows pays), in interleaved pairs; the ratio of each pair
+// and, by mapping, where the difference lies: surfaces, library pages, the program's binary, other files, heap.
+void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    // The windows' sizes as the program shows them.
+    const Run first = runProcess(programPath.c_str(), "all");
+    if (!first.ok || first.windowSizes.empty()) {
+        state.SkipWithError("the program did not open its windows");
+        return;
+    }
+    std::string sizes = first.windowSizes;
+    if (!sizes.empty() && sizes.back() == ',')
+        sizes.pop_back();
+    const std::string count = "windows:" + std::to_string(std::count(sizes.begin(), sizes.end(), ',') + 1);
+    const std::vector<std::string> windows{"KEVRA1_WINDOW_SIZES=" + sizes};
+    std::vector<double> ratio, programMiB, floorMiB;
+    std::map<std::string, std::vector<double>> above;
+    bool programFirst = false;
+    for (auto _ : state) {
+        Run floor, program;
+        if (programFirst) {
+            program = runProcess(programPath.c_str(), "all");
+            floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
+        } else {
+            floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
+            program = runProcess(programPath.c_str(), "all");
+        }
+        programFirst = !programFirst;
+        if (!floor.ok || !program.ok || floor.mappedMiB.empty() || program.mappedMiB.empty()) {
+            state.SkipWithError("a process did not paint its windows");
+            return;
+        }
+        state.SetIterationTime(double(program.frame) / 1e9);
+        double programTotal = 0, floorTotal = 0;
+        for (const auto& [name, mib] : program.mappedMiB) {
+            programTotal += mib;
+            floorTotal += floor.mappedMiB.at(name);
+            above[name + "_above_MiB"].push_back(mib - floor.mappedMiB.at(name));
+        }
+        programMiB.push_back(programTotal);
+        floorMiB.push_back(floorTotal);
+        ratio.push_back(programTotal / floorTotal);
+    }
+    state.counters["windows_MiB"] = median(floorMiB);
+    state.counters["kevra1_MiB"] = median(programMiB);
+    reportSpread(state, "ratio", ratio);
+    for (const auto& [name, values] : above)
+        state.counters[name] = median(values);
+}
+BENCHMARK(BM_AllGradesOpenMemoryByMapping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

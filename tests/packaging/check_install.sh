@@ -24,7 +24,7 @@ fi
 module=$(find "$usr/lib" -path '*/kevra1/libkevra1_print_support.so' | head -n 1)
 [ -n "$module" ] || fail "the print module is not installed"
 runpath=$(objdump -p "$program" | awk '$1 == "RUNPATH" { print $2 }')
-[ "$root$runpath/libkevra1_print_support.so" -ef "$module" ] ||
+[ "${runpath//\$ORIGIN/$(dirname "$program")}/libkevra1_print_support.so" -ef "$module" ] ||
     fail "the installed program's run path '$runpath' does not lead to ${module#"$root"}"
 if ldd "$module" | grep -q 'not found'; then
     fail "the print module misses libraries: $(ldd "$module" | grep 'not found')"
