@@ -274,11 +274,13 @@ void BM_SheetsToOnePdfAgainstNoPictures(benchmark::State& state)
     const QList<ResultadoAlumno> alumnos = screen.alumnos();
     const GradeInstance& instance = GradeInstances[4];
     const QString date = GradeForm::todayText();
+    qsizetype pages = 0;
     // Milliseconds and bytes of one document.
     auto write = [&](bool pictures, const QString& file) {
         QElapsedTimer timer;
         timer.start();
         QList<SheetDrawing::Sheet> captured = ClassSheets::capture(instance, alumnos, date);
+        pages = captured.size();
         if (!pictures) {
             for (SheetDrawing::Sheet& sheet : captured)
                 for (SheetDrawing::SheetPicture& picture : sheet.pictures)
@@ -315,7 +317,7 @@ void BM_SheetsToOnePdfAgainstNoPictures(benchmark::State& state)
         const std::size_t half = values.size() / 2;
         return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
     };
-    state.counters["pages"] = double(alumnos.size());
+    state.counters["pages"] = double(pages);
     state.counters["pictures_ms"] = median(withMs);
     state.counters["no_pictures_ms"] = median(withoutMs);
     state.counters["time_ratio"] = median(timeRatio);
