@@ -5,7 +5,9 @@
 #                  the first opening of each grade screen on a full file, and peak memory with all six grade screens
 #                  open against a bare Qt window. Under the offscreen platform and, where xvfb-run is installed, under xcb
 #                  on a virtual display.
+#                  The memory with those screens open, by mapping, against empty windows of the same sizes.
 #   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
+#   bench_results_screen (its sheets only)  a class's sheets to one PDF against the same sheets without pictures.
 # Usage: scripts/bench.sh [BUILD_DIRECTORY] [OPTIONS FOR bench_startup...]
 #   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
 # Without BUILD_DIRECTORY it builds where setup.sh does: build, or KEVRA1_BUILD_DIR.
@@ -17,7 +19,7 @@ if (($#)) && [[ $1 != -* ]]; then
     shift
 fi
 installPackages bench
-build bench bench_startup bench_screens
+build bench bench_startup bench_screens bench_results_screen
 startup=$(buildDir bench)/bench/startup
 
 echo "== Start-up, offscreen platform"
@@ -28,3 +30,6 @@ if command -v xvfb-run >/dev/null; then
 fi
 echo "== Inside one process, offscreen platform"
 QT_QPA_PLATFORM=offscreen "$startup/bench_screens"
+echo "== A class's sheets to one PDF, offscreen platform"
+QT_QPA_PLATFORM=offscreen "$(buildDir bench)/bench/results_screen/bench_results_screen" \
+    --benchmark_filter=SheetsToOnePdfAgainstNoPictures
