@@ -663,6 +663,30 @@ void ResultsScreen::joinPupils(const ResultadoAlumno& queda, const HistorialEval
     reload();
 }
 
+BackupFlow ResultsScreen::backupFlow()
+{
+    QMap<int, QString> names;
+    for (const GradeTab& tab : std::as_const(m_grades.tabs))
+        names.insert(tab.grado, tab.label);
+    return BackupFlow(this, dataFolder(), names, m_grades.closeGradeScreens, [this] { reload(); });
+}
+
+PupilDataFlow ResultsScreen::pupilDataFlow()
+{
+    return PupilDataFlow(this, m_history, dataFolder(), m_grades.closeGradeScreens, [this] { reload(); });
+}
+
+std::optional<PupilDataFlow::Pupil> ResultsScreen::selectedPupil()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int numero = current.isValid() ? current.data(ResultsTableModel::NumeroRole).toInt() : 0;
+    for (const ResultadoAlumno& alumno : m_model->alumnos())
+        if (alumno.numero == numero && !alumno.nombre.trimmed().isEmpty())
+            return PupilDataFlow::Pupil{alumno, shownTab().archivo, shownTab().label};
+    Dialogs::showError(this, QStringLiteral("Alumno"), QStringLiteral("Elija primero un alumno en la tabla."));
+    return std::nullopt;
+}
+
 QString ResultsScreen::dataFolder() const
 {
     return QFileInfo(m_grades.tabs.isEmpty() ? QStringLiteral("cuarto.dat") : m_grades.tabs.first().archivo)

@@ -16,6 +16,8 @@
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadoAlumno.h"
 #include "results/ResumenGrupo.h"
+#include "results_screen/BackupFlow.h"
+#include "results_screen/PupilDataFlow.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +72,9 @@ public:
             fijarSexo;
         // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
         std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
+        // Asks the open grade screens closed, each settling its unsaved work, before their files are replaced or
+        // changed (a restore, an erase); false when the teacher keeps one open. Unset, nothing is open to close.
+        std::function<bool(QWidget* asking)> closeGradeScreens;
     };
 
     // history may be null: the screen then knows no sex and no dates.
@@ -120,6 +125,10 @@ private:
     QString dataFolder() const;
     void printSheets();
     void printList();
+    // "Copia de seguridad", "Restaurar copia"; "Exportar sus datos", "Borrar sus datos" of the selected pupil.
+    BackupFlow backupFlow();
+    PupilDataFlow pupilDataFlow();
+    std::optional<PupilDataFlow::Pupil> selectedPupil();
     void addShortcuts();
     // The context menu of the table's column (the current cell's, or the heading's under the pointer): sorting by it,
     // and showing or hiding the chart.
