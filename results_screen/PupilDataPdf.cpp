@@ -1,6 +1,7 @@
 #include "results_screen/PupilDataPdf.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -19,7 +20,7 @@ QString table(const QList<std::pair<QString, QString>>& rows)
     for (const auto& [label, value] : rows)
         html +=
             QStringLiteral("<tr><td width='35%'><b>%1</b></td><td>%2</td></tr>").arg(escaped(label), escaped(value));
-    return html + QStringLiteral("</table>");
+    return html + QStringLiteral("</table><br>");
 }
 
 } // namespace
@@ -67,6 +68,10 @@ QByteArray bytes(const DatosAlumno& datos, QDate today)
         writer.setTitle(QStringLiteral("Datos guardados de %1").arg(datos.alumno.nombre));
         writer.setCreator(QStringLiteral("KEVRA1"));
         QTextDocument document;
+        // In points: the program's own font is sized in pixels for the screens, which the page's resolution shrinks.
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(10);
+        document.setDefaultFont(font);
         document.setHtml(html);
         document.print(&writer);
     }
