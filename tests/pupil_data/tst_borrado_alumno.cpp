@@ -1,6 +1,6 @@
 // A pupil erased from the grade file, the history and, when asked, the archived years: only that pupil's slot goes,
-// the archive's read-only files keep their mode, and a grade held by another window or a slot that holds someone
-// else now leaves everything as it was.
+// the archive's read-only files keep their mode, and a grade held by another copy of the program (a second process
+// the test starts) or a slot that holds someone else now leaves everything as it was.
 #include "backup/CopiaSeguridad.h"
 #include "pupil_data/BorradoAlumno.h"
 #include "records/ArchivoGrado.h"
@@ -9,9 +9,13 @@
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
+#include <iostream>
+#include <string>
 #include <sys/stat.h>
 
 using namespace ClassFixture;
@@ -21,6 +25,19 @@ namespace {
 const QDateTime LastYear(QDate(2025, 3, 3), QTime(10, 0));
 const QDateTime ThisYear(QDate(2026, 3, 2), QTime(10, 0));
 const QString Archived = QStringLiteral("Cursos/2024-2025");
+const QString HoldGrade = QStringLiteral("--hold-grade");
+
+// The other copy of the program: holds the grade file's lock until a line comes on its input.
+int holdGrade(const QString& gradeFile)
+{
+    GradeFileLock lock(gradeFile);
+    if (lock.acquire() != GradeFileLock::Outcome::Locked)
+        return 1;
+    std::cout << "held" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
 
 int modeOf(const QString& path)
 {
@@ -138,7 +155,9 @@ private slots:
         QTest::addColumn<bool>("gradeHeld");
         QTest::addColumn<QString>("nameShown");
         QTest::addColumn<QString>("said");
-        QTest::newRow("grade open in another window") << true << m_pupil.nombre << QStringLiteral("ya está abierto");
+        QTest::newRow("grade open in another copy")
+            << true << m_pupil.nombre
+            << QStringLiteral("ya está abierto en otra ventana de KEVRA1 en este mismo equipo");
         QTest::newRow("slot holds another pupil")
             << false << QStringLiteral("Pérez Gil, Marta") << QStringLiteral("ya no es de Pérez Gil, Marta");
     }
@@ -147,9 +166,13 @@ private slots:
         QFETCH(bool, gradeHeld);
         QFETCH(QString, nameShown);
         QFETCH(QString, said);
-        GradeFileLock held(Archivo);
-        if (gradeHeld)
-            QCOMPARE(held.acquire(), GradeFileLock::Outcome::Locked);
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (gradeHeld) {
+            holder.start(QCoreApplication::applicationFilePath(), {HoldGrade, QDir::current().filePath(Archivo)});
+            QVERIFY(holder.waitForReadyRead(10000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        }
         const QByteArray gradeBefore = ::fileBytes(Archivo);
         const QByteArray archivedBefore = ::fileBytes(Archived + u'/' + Archivo);
 
@@ -166,8 +189,20 @@ private slots:
         QCOMPARE(::fileBytes(Archived + u'/' + Archivo), archivedBefore);
         QCOMPARE(m_history->evaluacionesDe(m_jose).size(), 2);
         QCOMPARE(hecho.registro, false);
+        if (gradeHeld) {
+            holder.write("\n");
+            QVERIFY(holder.waitForFinished(10000));
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(BorradoAlumnoTest)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == HoldGrade)
+        return holdGrade(QString::fromLocal8Bit(argv[2]));
+    BorradoAlumnoTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_borrado_alumno.moc"
