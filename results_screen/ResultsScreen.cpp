@@ -663,6 +663,28 @@ void ResultsScreen::joinPupils(const ResultadoAlumno& queda, const HistorialEval
     reload();
 }
 
+void ResultsScreen::makeBackup()
+{
+    backupFlow().makeCopy();
+}
+
+void ResultsScreen::restoreBackup()
+{
+    backupFlow().restoreCopy();
+}
+
+void ResultsScreen::exportSelectedPupil()
+{
+    if (const auto pupil = selectedPupil())
+        pupilDataFlow().exportData(*pupil);
+}
+
+void ResultsScreen::eraseSelectedPupil()
+{
+    if (const auto pupil = selectedPupil())
+        pupilDataFlow().erase(*pupil);
+}
+
 BackupFlow ResultsScreen::backupFlow()
 {
     QMap<int, QString> names;

@@ -94,6 +94,12 @@ public:
     // How many evaluations wait to be written to the history; a mark says so while there are some.
     void setPendingEvaluations(int count);
 
+    // "Copia de seguridad", "Restaurar copia"; "Exportar sus datos" and "Borrar sus datos" of the selected pupil.
+    void makeBackup();
+    void restoreBackup();
+    void exportSelectedPupil();
+    void eraseSelectedPupil();
+
     // The menu of a row of the class table (the slot numero): joining its pupil with another the history knows.
     // Built afresh for each row; its "Unir con" lists the pupils whose names are most alike first.
     QMenu* rowMenu(int numero);
@@ -125,7 +131,6 @@ private:
     QString dataFolder() const;
     void printSheets();
     void printList();
-    // "Copia de seguridad", "Restaurar copia"; "Exportar sus datos", "Borrar sus datos" of the selected pupil.
     BackupFlow backupFlow();
     PupilDataFlow pupilDataFlow();
     std::optional<PupilDataFlow::Pupil> selectedPupil();
