@@ -6,6 +6,7 @@
 #include "app/StartScreen.h"
 #include "docs/FormatoScreen.h"
 #include "docs/MetodologiaScreen.h"
+#include "forms/Dialogs.h"
 #include "forms/Navigation.h"
 #include "grade_screen/ClassSheets.h"
 #include "grade_screen/GradeForm.h"
@@ -14,6 +15,7 @@
 #include "results/HistorialEvaluaciones.h"
 #include "results_screen/ResultsScreen.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -67,6 +69,30 @@ ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<
                         : QList<SheetDrawing::Sheet>();
     };
     grades.lastUsed = std::move(lastUsed);
+    grades.closeGradeScreens = [&navigation](QWidget* asking) {
+        QList<GradeScreen*> open;
+        QStringList names;
+        for (const GradeInstance& instance : GradeInstances)
+            if (GradeScreen* screen = openScreenOf(navigation, instance.grado)) {
+                open << screen;
+                names << QString::fromLatin1(instance.label);
+            }
+        if (open.isEmpty())
+            return true;
+        if (!Dialogs::askYesNo(
+                asking, QStringLiteral("Cerrar grados"),
+                QStringLiteral("Antes hay que cerrar %1: %2. ¿Cerrar ahora? Si hay cambios sin "
+                               "guardar, se le preguntará por ellos.")
+                    .arg(open.size() == 1 ? QStringLiteral("esta pantalla") : QStringLiteral("estas pantallas"),
+                         names.join(QStringLiteral(", ")))))
+            return false;
+        for (GradeScreen* screen : std::as_const(open))
+            if (!screen->close())
+                return false;
+        // A closed screen goes, and gives up its grade's lock, only once deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    };
     return grades;
 }
 

@@ -1,6 +1,7 @@
 #include "forms/Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -130,6 +131,22 @@ QString openFileName(QWidget* parent, const QString& title, const QString& folde
 void setOpenFileHook(OpenFileHook hook)
 {
     installed<OpenFileHook>() = std::move(hook);
+}
+
+QString folderName(QWidget* parent, const QString& title, const QString& suggested)
+{
+    if (installed<FolderHook>())
+        return installed<FolderHook>()(title, suggested).value_or(QString());
+    // The dialog opens in the nearest folder that exists; a suggested new one is made only once chosen.
+    QString start = suggested;
+    while (!start.isEmpty() && !QFileInfo(start).isDir())
+        start = QFileInfo(start).path() == start ? QString() : QFileInfo(start).path();
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+void setFolderHook(FolderHook hook)
+{
+    installed<FolderHook>() = std::move(hook);
 }
 
 } // namespace Dialogs

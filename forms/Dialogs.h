@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -56,5 +57,11 @@ void setSaveFileHook(SaveFileHook hook);
 QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
 using OpenFileHook = std::function<QString(const QString& title)>;
 void setOpenFileHook(OpenFileHook hook);
+
+// Asks for a folder to write into, starting from a suggested one that need not exist yet; empty when cancelled.
+QString folderName(QWidget* parent, const QString& title, const QString& suggested);
+// Its own type, as a hook's type is its slot: the suggested folder in, the chosen one out, none when cancelled.
+using FolderHook = std::function<std::optional<QString>(const QString& title, const QString& suggested)>;
+void setFolderHook(FolderHook hook);
 
 } // namespace Dialogs

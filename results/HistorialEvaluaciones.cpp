@@ -1035,3 +1035,56 @@ std::optional<HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdo(c
         return std::nullopt;
     return *encontrado;
 }
+
+std::optional<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumno(qint64 id) const
+{
+    if (!m_disponible)
+        return std::nullopt;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    consulta.prepare(
+        QStringLiteral("SELECT p.curso, p.archivo, p.registro, %1 FROM alumnos a LEFT JOIN plazas p ON p.alumno = a.id "
+                       "AND p.curso = (SELECT max(curso) FROM plazas WHERE alumno = a.id) WHERE a.id = ?")
+            .arg(QLatin1String(ColumnasAlumno)));
+    if (ejecutar(consulta, {id}) || !consulta.next())
+        return std::nullopt;
+    return alumnoDe(consulta);
+}
+
+QList<HistorialEvaluaciones::Plaza> HistorialEvaluaciones::plazasDe(qint64 alumno) const
+{
+    QList<Plaza> lista;
+    if (!m_disponible)
+        return lista;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    consulta.prepare(QStringLiteral("SELECT curso, archivo, registro FROM plazas WHERE alumno = ? ORDER BY curso"));
+    if (ejecutar(consulta, {alumno}))
+        return lista;
+    while (consulta.next())
+        lista.append({consulta.value(0).toString(), consulta.value(1).toString(), consulta.value(2).toInt()});
+    return lista;
+}
+
+std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvidado& olvidado)
+{
+    olvidado = {};
+    // A kept write may name the pupil: it goes first, so that nothing of the pupil comes back after this.
+    if (const auto fallo = escribirPendientes())
+        return fallo;
+    const auto fallo = escribir([&]() -> std::optional<QSqlError> {
+        QSqlQuery consulta(m_db);
+        consulta.prepare(QStringLiteral("DELETE FROM evaluaciones WHERE alumno = ?"));
+        if (auto error = ejecutar(consulta, {alumno}))
+            return error;
+        olvidado.evaluaciones = consulta.numRowsAffected();
+        consulta.prepare(QStringLiteral("DELETE FROM plazas WHERE alumno = ?"));
+        if (auto error = ejecutar(consulta, {alumno}))
+            return error;
+        olvidado.plazas = consulta.numRowsAffected();
+        return ejecutar(m_db, QStringLiteral("DELETE FROM alumnos WHERE id = ?"), {alumno});
+    });
+    if (fallo)
+        olvidado = {};
+    return fallo;
+}

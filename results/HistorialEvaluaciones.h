@@ -151,6 +151,26 @@ public:
     // Every pupil known, by name.
     QList<Alumno> alumnos() const;
 
+    // A place the pupil had: the school year, grade file and slot.
+    struct Plaza
+    {
+        QString curso, archivo;
+        int numero = 0;
+    };
+    // The pupil with that identity, with the place of the latest year; nothing when unknown.
+    std::optional<Alumno> alumno(qint64 id) const;
+    // Every place the pupil had, oldest year first.
+    QList<Plaza> plazasDe(qint64 alumno) const;
+    // What forgetting a pupil removed.
+    struct Olvidado
+    {
+        int evaluaciones = 0;
+        int plazas = 0;
+    };
+    // Forgets the pupil wholly, at once and never kept for later: the evaluations, places and identity go in one
+    // transaction, after the writes kept before it. Returns the Spanish message of a failure, or nothing.
+    std::optional<QString> olvidarAlumno(qint64 alumno, Olvidado& olvidado);
+
     // A setting the program keeps for the whole class, by its key; empty when never set or unreadable.
     QString ajuste(const QString& clave) const;
     // Written at once, not kept for later: a setting is the teacher's answer to a dialog, told then if it failed.

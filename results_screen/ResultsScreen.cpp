@@ -334,11 +334,13 @@ void ResultsScreen::connectMenuBar()
     connect(m_menuBar->salir, &QAction::triggered, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
     connect(m_menuBar->datosCentro, &QAction::triggered, this, &ResultsScreen::editSchoolData);
     connect(m_menuBar->verHistorial, &QAction::triggered, this, &ResultsScreen::showPupilHistory);
+    connect(m_menuBar->copiaSeguridad, &QAction::triggered, this, &ResultsScreen::makeBackup);
+    connect(m_menuBar->restaurarCopia, &QAction::triggered, this, &ResultsScreen::restoreBackup);
+    connect(m_menuBar->exportarAlumno, &QAction::triggered, this, &ResultsScreen::exportSelectedPupil);
+    connect(m_menuBar->borrarAlumno, &QAction::triggered, this, &ResultsScreen::eraseSelectedPupil);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_menuBar->setPupilSelected(current.isValid()); });
-    for (QAction* notYet :
-         {m_menuBar->nuevoCurso, m_menuBar->copiaSeguridad, m_menuBar->restaurarCopia, m_menuBar->quitarCursos,
-          m_menuBar->informesFamilias, m_menuBar->exportarAlumno, m_menuBar->borrarAlumno})
+    for (QAction* notYet : {m_menuBar->nuevoCurso, m_menuBar->quitarCursos, m_menuBar->informesFamilias})
         notYet->setVisible(false);
 }
 
@@ -717,6 +719,52 @@ void ResultsScreen::joinPupils(const ResultadoAlumno& queda, const HistorialEval
     else if (const auto failure = m_history->unir(queda.alumno, seVa.id))
         Dialogs::showError(this, Title, *failure);
     reload();
+}
+
+void ResultsScreen::makeBackup()
+{
+    backupFlow().makeCopy();
+}
+
+void ResultsScreen::restoreBackup()
+{
+    backupFlow().restoreCopy();
+}
+
+void ResultsScreen::exportSelectedPupil()
+{
+    if (const auto pupil = selectedPupil())
+        pupilDataFlow().exportData(*pupil);
+}
+
+void ResultsScreen::eraseSelectedPupil()
+{
+    if (const auto pupil = selectedPupil())
+        pupilDataFlow().erase(*pupil);
+}
+
+BackupFlow ResultsScreen::backupFlow()
+{
+    QMap<int, QString> names;
+    for (const GradeTab& tab : std::as_const(m_grades.tabs))
+        names.insert(tab.grado, tab.label);
+    return BackupFlow(this, dataFolder(), names, m_grades.closeGradeScreens, [this] { reload(); });
+}
+
+PupilDataFlow ResultsScreen::pupilDataFlow()
+{
+    return PupilDataFlow(this, m_history, dataFolder(), m_grades.closeGradeScreens, [this] { reload(); });
+}
+
+std::optional<PupilDataFlow::Pupil> ResultsScreen::selectedPupil()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int numero = current.isValid() ? current.data(ResultsTableModel::NumeroRole).toInt() : 0;
+    for (const ResultadoAlumno& alumno : m_model->alumnos())
+        if (alumno.numero == numero && !alumno.nombre.trimmed().isEmpty())
+            return PupilDataFlow::Pupil{alumno, shownTab().archivo, shownTab().label};
+    Dialogs::showError(this, QStringLiteral("Alumno"), QStringLiteral("Elija primero un alumno en la tabla."));
+    return std::nullopt;
 }
 
 QString ResultsScreen::dataFolder() const

@@ -16,6 +16,8 @@
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadoAlumno.h"
 #include "results/ResumenGrupo.h"
+#include "results_screen/BackupFlow.h"
+#include "results_screen/PupilDataFlow.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +78,9 @@ public:
         std::function<std::optional<QString>(int grado, const TablaRegistros& tabla)> saveTable;
         // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
         std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
+        // Asks the open grade screens closed, each settling its unsaved work, before their files are replaced or
+        // changed (a restore, an erase); false when the teacher keeps one open. Unset, nothing is open to close.
+        std::function<bool(QWidget* asking)> closeGradeScreens;
     };
 
     // history may be null: the screen then knows no sex and no dates.
@@ -94,6 +99,12 @@ public:
 
     // How many evaluations wait to be written to the history; a mark says so while there are some.
     void setPendingEvaluations(int count);
+
+    // "Copia de seguridad", "Restaurar copia"; "Exportar sus datos" and "Borrar sus datos" of the selected pupil.
+    void makeBackup();
+    void restoreBackup();
+    void exportSelectedPupil();
+    void eraseSelectedPupil();
 
     // The menu of a row of the class table (the slot numero): joining its pupil with another the history knows.
     // Built afresh for each row; its "Unir con" lists the pupils whose names are most alike first.
@@ -126,6 +137,9 @@ private:
     QString dataFolder() const;
     void printSheets();
     void printList();
+    BackupFlow backupFlow();
+    PupilDataFlow pupilDataFlow();
+    std::optional<PupilDataFlow::Pupil> selectedPupil();
     void addShortcuts();
     void connectMenuBar();
     // "Datos del centro": the school and the teacher, kept in the history.

@@ -27,6 +27,12 @@ DialogAnswers::DialogAnswers()
         m_suggestedFileNames << suggested;
         return m_saveFileName;
     });
+    Dialogs::setFolderHook([this](const QString&, const QString& suggested) -> std::optional<QString> {
+        m_suggestedFileNames << suggested;
+        if (m_folderName.isEmpty())
+            return std::nullopt;
+        return m_folderName;
+    });
 }
 
 DialogAnswers::~DialogAnswers()
@@ -38,6 +44,7 @@ DialogAnswers::~DialogAnswers()
     Dialogs::setUnsavedChangesHook({});
     Dialogs::setChoiceHook({});
     Dialogs::setSaveFileHook({});
+    Dialogs::setFolderHook({});
 }
 
 void DialogAnswers::answerQuestions(bool yes)
@@ -70,6 +77,11 @@ void DialogAnswers::answerOpenFile(const QString& fileName)
     m_openFileName = fileName;
 }
 
+void DialogAnswers::answerFolder(const QString& folder)
+{
+    m_folderName = folder;
+}
+
 void DialogAnswers::clear()
 {
     m_errors.clear();
@@ -82,4 +94,5 @@ void DialogAnswers::clear()
     answerQuestions(false);
     m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     m_saveFileName.clear();
+    m_folderName.clear();
 }

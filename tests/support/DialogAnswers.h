@@ -34,6 +34,9 @@ public:
     void answerSaveFile(const QString& fileName);
     // The name every open-file dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerOpenFile(const QString& fileName);
+    // The folder every folder dialog returns from now on; empty, as at first, is the dialog cancelled. The folders
+    // suggested are kept among suggestedFileNames().
+    void answerFolder(const QString& folder);
 
     // Forgets what was shown and asked, and goes back to "No", "No guardar" and a cancelled save-file dialog.
     void clear();
@@ -58,4 +61,5 @@ private:
     Dialogs::Choice m_choice = Dialogs::Choice::Cancel;
     QString m_saveFileName;
     QString m_openFileName;
+    QString m_folderName;
 };
