@@ -57,6 +57,18 @@ ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<
         return instance ? ClassSheets::capture(*instance, alumnos, GradeForm::todayText())
                         : QList<SheetDrawing::Sheet>();
     };
+    grades.closeAll = [&navigation](QWidget*) {
+        for (const GradeInstance& instance : GradeInstances) {
+            GradeScreen* screen = openScreenOf(navigation, instance.grado);
+            // Closing asks about the unsaved work as "Salir" does; the screen goes now, and its lock with it.
+            if (!screen)
+                continue;
+            if (!screen->close())
+                return false;
+            delete screen;
+        }
+        return true;
+    };
     grades.lastUsed = std::move(lastUsed);
     return grades;
 }
