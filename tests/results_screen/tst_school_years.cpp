@@ -4,8 +4,10 @@
 #include "backup/CopiaSeguridad.h"
 #include "records/ArchivoGrado.h"
 #include "results/Columnas.h"
+#include "results/CursoEscolar.h"
 #include "results_screen/ResultsScreen.h"
 #include "results_screen/ResultsTableModel.h"
+#include "results_screen/SchoolYearFlow.h"
 #include "school_year/NuevoCurso.h"
 #include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -227,6 +230,55 @@ private slots:
         for (const char* writer : {"cmdImportar", "cmdNuevoCurso"})
             QVERIFY2(Gui::control<QPushButton>(screen, writer)->isEnabled(), writer);
         QVERIFY(view->model()->index(0, int(Columna::Sexo)).flags() & Qt::ItemIsEditable);
+    }
+
+    // dlgQuitarCursos: Enter with three years kept asks about the older ones by name and removes them once the
+    // teacher says yes; "No" and Esc remove nothing.
+    void oldYearsRemoved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("yes") << QStringLiteral("yes");
+        QTest::newRow("no") << QStringLiteral("no");
+        QTest::newRow("escape") << QStringLiteral("escape");
+    }
+    void oldYearsRemoved()
+    {
+        QFETCH(QString, how);
+        // Years counted back from the current one, whatever today is.
+        const int start = CursoEscolar::de(QDate::currentDate()).left(4).toInt();
+        const auto year = [start](int back) { return QStringLiteral("%1-%2").arg(start - back).arg(start - back + 1); };
+        for (int back : {1, 3, 4, 6})
+            QVERIFY(archiveYear(year(back), {QStringLiteral("Pau Ferrer")}));
+        QWidget screen;
+        int changes = 0;
+        SchoolYearFlow flow(&screen, nullptr, QDir::currentPath(), {}, [&changes] { ++changes; });
+        m_dialogs.answerQuestions(how == u"yes");
+
+        flow.removeOldYears();
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = screen.findChild<QDialog*>(QStringLiteral("dlgQuitarCursos"))) && dialog->isVisible());
+        auto* kept = Gui::control<QSpinBox>(dialog, QStringLiteral("spnCursos"));
+        QCOMPARE(dialog->focusWidget(), kept);
+        kept->setValue(3);
+        QTest::keyClick(kept, how == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
+        QTRY_VERIFY(!screen.findChild<QDialog*>(QStringLiteral("dlgQuitarCursos")));
+
+        const bool removed = how == u"yes";
+        if (how == u"escape") {
+            QVERIFY(m_dialogs.questions().isEmpty());
+        } else {
+            QCOMPARE(m_dialogs.questions().size(), 1);
+            QVERIFY2(
+                m_dialogs.questions()[0].startsWith(QStringLiteral("¿Quitar los cursos %1, %2?").arg(year(4), year(6))),
+                qPrintable(m_dialogs.questions()[0]));
+        }
+        QCOMPARE(m_dialogs.informations(),
+                 removed ? QStringList{QStringLiteral("Se han quitado los cursos %1, %2.").arg(year(4), year(6))}
+                         : QStringList());
+        QCOMPARE(changes, removed ? 1 : 0);
+        for (int back : {1, 3, 4, 6})
+            QCOMPARE(QFileInfo::exists(NuevoCurso::carpetaDelCurso(QDir::currentPath(), year(back))),
+                     back <= 3 || !removed);
     }
 };
 
