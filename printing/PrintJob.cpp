@@ -1,13 +1,12 @@
 #include "printing/PrintJob.h"
 
+#include "printing/DefaultPrinter.h"
 #include "printing/PrintSystemStatus.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -38,19 +37,13 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
         shared.finished = true;
     };
 
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    const std::unique_ptr<DefaultPrinter> printer = DefaultPrinter::open(document.name, document.orientation);
+    if (!printer)
         return finish(PrintJob::Failure{
             QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
             QPageLayout(), false});
 
-    QPrinter printer(info, QPrinter::HighResolution);
-    // Qt starts from its own default paper, not the one the printer is set up with.
-    if (info.defaultPageSize().isValid())
-        printer.setPageSize(info.defaultPageSize());
-    printer.setPageOrientation(document.orientation);
-    printer.setDocName(document.name);
-    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout layout = printer->pageLayout();
     {
         const QMutexLocker lock(&shared.mutex);
         shared.layout = layout;
@@ -62,12 +55,12 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
 
     // Qt hands the document to the print system when the painter ends, but keeps the
     // answer to itself; the print system still holds it as its last status.
-    const bool drawn = SheetDrawing::printPages(document.pages, printer);
+    const bool drawn = SheetDrawing::printPages(document.pages, printer->device());
     const std::optional<PrintSystemStatus> status = PrintSystemStatus::last();
     if (drawn && (!status || status->accepted()))
         return finish(std::nullopt);
 
-    QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(info.printerName(), document.what);
+    QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(printer->name(), document.what);
     if (status && !status->accepted() && !status->reason.isEmpty())
         message += QStringLiteral("\n(%1)").arg(status->reason);
     finish(PrintJob::Failure{message, layout, false});
@@ -89,6 +82,11 @@ PrintJob::PrintJob(PrintDocument document) : m_document(std::move(document)) {}
 
 std::optional<PrintJob::Failure> PrintJob::run() const
 {
+    // Loaded here, on the window's thread, with the first print.
+    if (!DefaultPrinter::load())
+        return Failure{QStringLiteral("Falta una parte del programa que se necesita para imprimir: %1 %2.")
+                           .arg(m_document.what, m_document.notPrinted()),
+                       QPageLayout(), false};
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
     QThread* thread = QThread::create([shared, document = m_document] { printOnDefaultPrinter(*shared, document); });

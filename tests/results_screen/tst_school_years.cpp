@@ -7,7 +7,6 @@
 #include "results/CursoEscolar.h"
 #include "results_screen/ResultsScreen.h"
 #include "results_screen/ResultsTableModel.h"
-#include "results_screen/SchoolYearFlow.h"
 #include "school_year/NuevoCurso.h"
 #include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
@@ -16,6 +15,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -93,8 +93,8 @@ private slots:
 
     void cleanup() { m_directory.reset(); }
 
-    // Alt+N shows the plan; Enter starts the year once the open fourth grade's unsaved age is saved or dropped as
-    // the teacher answers, Esc and a cancelled question leave everything as it was.
+    // Alt+N or Archivo > Nuevo curso shows the plan; Enter starts the year once the open fourth grade's unsaved age is
+    // saved or dropped as the teacher answers, Esc and a cancelled question leave everything as it was.
     void newYearFromTheScreen_data()
     {
         QTest::addColumn<QString>("how");
@@ -117,7 +117,11 @@ private slots:
 
         ResultsScreen* screen = showFourthGrade(program);
         QVERIFY(screen);
-        QTest::keyClick(screen, Qt::Key_N, Qt::AltModifier);
+        // The menu's entry does what the button does.
+        if (how == u"escape")
+            screen->findChild<QAction*>(QStringLiteral("actNuevoCurso"))->trigger();
+        else
+            QTest::keyClick(screen, Qt::Key_N, Qt::AltModifier);
         QDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = screen->findChild<QDialog*>(QStringLiteral("dlgNuevoCurso"))) && dialog->isVisible());
         const QString finished = finishedToday();
@@ -212,6 +216,8 @@ private slots:
         QVERIFY(!view->model()->setData(sex, QStringLiteral("M")));
         for (const char* writer : {"cmdImportar", "cmdNuevoCurso"})
             QVERIFY2(!Gui::control<QPushButton>(screen, writer)->isEnabled(), writer);
+        for (const char* writer : {"actImportar", "actNuevoCurso"})
+            QVERIFY2(!screen->findChild<QAction*>(writer)->isEnabled(), writer);
         view->setFocus();
         view->setCurrentIndex(view->model()->index(0, int(Columna::Nombre)));
         QTest::keyClick(view, Qt::Key_Return);
@@ -229,11 +235,13 @@ private slots:
         QVERIFY(!archived->isVisible());
         for (const char* writer : {"cmdImportar", "cmdNuevoCurso"})
             QVERIFY2(Gui::control<QPushButton>(screen, writer)->isEnabled(), writer);
+        for (const char* writer : {"actImportar", "actNuevoCurso"})
+            QVERIFY2(screen->findChild<QAction*>(writer)->isEnabled(), writer);
         QVERIFY(view->model()->index(0, int(Columna::Sexo)).flags() & Qt::ItemIsEditable);
     }
 
-    // dlgQuitarCursos: Enter with three years kept asks about the older ones by name and removes them once the
-    // teacher says yes; "No" and Esc remove nothing.
+    // Archivo > Quitar cursos antiguos, dlgQuitarCursos: Enter with three years kept asks about the older ones by name
+    // and removes them once the teacher says yes; "No" and Esc remove nothing.
     void oldYearsRemoved_data()
     {
         QTest::addColumn<QString>("how");
@@ -249,19 +257,21 @@ private slots:
         const auto year = [start](int back) { return QStringLiteral("%1-%2").arg(start - back).arg(start - back + 1); };
         for (int back : {1, 3, 4, 6})
             QVERIFY(archiveYear(year(back), {QStringLiteral("Pau Ferrer")}));
-        QWidget screen;
-        int changes = 0;
-        SchoolYearFlow flow(&screen, nullptr, QDir::currentPath(), {}, [&changes] { ++changes; });
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        auto* years = Gui::control<QComboBox>(screen, QStringLiteral("cmbCurso"));
+        QCOMPARE(years->count(), 5);
         m_dialogs.answerQuestions(how == u"yes");
 
-        flow.removeOldYears();
+        screen->findChild<QAction*>(QStringLiteral("actQuitarCursos"))->trigger();
         QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = screen.findChild<QDialog*>(QStringLiteral("dlgQuitarCursos"))) && dialog->isVisible());
+        QTRY_VERIFY((dialog = screen->findChild<QDialog*>(QStringLiteral("dlgQuitarCursos"))) && dialog->isVisible());
         auto* kept = Gui::control<QSpinBox>(dialog, QStringLiteral("spnCursos"));
         QCOMPARE(dialog->focusWidget(), kept);
         kept->setValue(3);
         QTest::keyClick(kept, how == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
-        QTRY_VERIFY(!screen.findChild<QDialog*>(QStringLiteral("dlgQuitarCursos")));
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgQuitarCursos")));
 
         const bool removed = how == u"yes";
         if (how == u"escape") {
@@ -275,7 +285,7 @@ private slots:
         QCOMPARE(m_dialogs.informations(),
                  removed ? QStringList{QStringLiteral("Se han quitado los cursos %1, %2.").arg(year(4), year(6))}
                          : QStringList());
-        QCOMPARE(changes, removed ? 1 : 0);
+        QCOMPARE(years->count(), removed ? 3 : 5);
         for (int back : {1, 3, 4, 6})
             QCOMPARE(QFileInfo::exists(NuevoCurso::carpetaDelCurso(QDir::currentPath(), year(back))),
                      back <= 3 || !removed);
