@@ -17,8 +17,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -242,21 +240,13 @@ std::optional<QString> CopiaSeguridad::restaurar(const Contenido& contenido, con
 {
     const QDir dir(carpeta);
     // Held until every file is written, so that no grade opens in between.
-    std::vector<std::unique_ptr<GradeFileLock>> cerrojos;
-    for (std::size_t i = 0; i < ArchivosGrado.size(); ++i) {
-        auto cerrojo = std::make_unique<GradeFileLock>(dir.filePath(QLatin1String(ArchivosGrado[i])));
-        switch (cerrojo->acquire()) {
-        case GradeFileLock::Outcome::HeldElsewhere:
-            return QStringLiteral("No se puede restaurar la copia ahora: no se ha cambiado nada.\n") +
-                   cerrojo->heldElsewhereMessage(QLatin1String(NombresGrado[i]));
-        case GradeFileLock::Outcome::NotAPlainFile:
-            return cerrojo->notAPlainFileMessage();
-        case GradeFileLock::Outcome::Locked:
-        case GradeFileLock::Outcome::NotCreated:
-            break;
-        }
-        cerrojos.push_back(std::move(cerrojo));
-    }
+    QList<GradeFileLock::Grade> grados;
+    for (std::size_t i = 0; i < ArchivosGrado.size(); ++i)
+        grados.append({dir.filePath(QLatin1String(ArchivosGrado[i])), QLatin1String(NombresGrado[i])});
+    GradeFileLock::Held cerrojos;
+    if (const auto fallo = GradeFileLock::lockAll(
+            grados, QStringLiteral("No se puede restaurar la copia ahora: no se ha cambiado nada."), cerrojos))
+        return fallo;
 
     QString anterior;
     if (const auto fallo = guardarAnterior(carpeta, QStringLiteral("restaurar"), anterior))

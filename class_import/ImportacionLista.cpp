@@ -9,9 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
 using Campo = RegistroAlumno::Campo;
@@ -65,12 +62,7 @@ void leerGrados(const QString& carpeta, const HistorialEvaluaciones* historial, 
 
 QString ImportacionLista::edadDe(QDate nacimiento, QDate hoy)
 {
-    if (!nacimiento.isValid() || nacimiento > hoy)
-        return {};
-    int anos = hoy.year() - nacimiento.year();
-    if (hoy.month() < nacimiento.month() || (hoy.month() == nacimiento.month() && hoy.day() < nacimiento.day()))
-        --anos;
-    return QString::number(anos);
+    return RegistroAlumno::edadDe(nacimiento, hoy);
 }
 
 ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, std::array<TablaRegistros, 6>& tablas,
@@ -168,24 +160,15 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
             tocado[std::size_t(fila.grado - 1)] = true;
 
     // Held until every grade is written, so that no grade opens in between.
-    std::vector<std::unique_ptr<GradeFileLock>> cerrojos;
-    for (int grado = 1; grado <= 6; ++grado) {
+    QList<GradeFileLock::Grade> grados;
+    for (int grado = 1; grado <= 6; ++grado)
         // A grade open here is held by its own screen, which writes it.
-        if (!tocado[std::size_t(grado - 1)] || abiertos[std::size_t(grado - 1)])
-            continue;
-        auto cerrojo = std::make_unique<GradeFileLock>(rutaGrado(carpeta, grado));
-        switch (cerrojo->acquire()) {
-        case GradeFileLock::Outcome::HeldElsewhere:
-            return QStringLiteral("No se puede importar la lista ahora: no se ha cambiado nada.\n") +
-                   cerrojo->heldElsewhereMessage(QLatin1String(NombresGrado[std::size_t(grado - 1)]));
-        case GradeFileLock::Outcome::NotAPlainFile:
-            return cerrojo->notAPlainFileMessage();
-        case GradeFileLock::Outcome::Locked:
-        case GradeFileLock::Outcome::NotCreated:
-            break;
-        }
-        cerrojos.push_back(std::move(cerrojo));
-    }
+        if (tocado[std::size_t(grado - 1)] && !abiertos[std::size_t(grado - 1)])
+            grados.append({rutaGrado(carpeta, grado), QLatin1String(NombresGrado[std::size_t(grado - 1)])});
+    GradeFileLock::Held cerrojos;
+    if (const auto fallo = GradeFileLock::lockAll(
+            grados, QStringLiteral("No se puede importar la lista ahora: no se ha cambiado nada."), cerrojos))
+        return fallo;
 
     if (!historial.disponible())
         if (const auto fallo = historial.abrir())

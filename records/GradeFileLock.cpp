@@ -42,6 +42,32 @@ GradeFileLock::GradeFileLock(const QString& gradeFileName) : m_lock(pathFor(grad
     m_lock.setStaleLockTime(0);
 }
 
+std::optional<QString> GradeFileLock::lockAll(const QList<Grade>& grades, const QString& refusal, Held& held)
+{
+    held.clear();
+    for (const Grade& grade : grades) {
+        auto lock = std::make_unique<GradeFileLock>(grade.fileName);
+        std::optional<QString> failure;
+        switch (lock->acquire()) {
+        case Outcome::HeldElsewhere:
+            failure = refusal + QLatin1Char('\n') + lock->heldElsewhereMessage(grade.name);
+            break;
+        case Outcome::NotAPlainFile:
+            failure = lock->notAPlainFileMessage();
+            break;
+        case Outcome::Locked:
+        case Outcome::NotCreated:
+            break;
+        }
+        if (failure) {
+            held.clear();
+            return failure;
+        }
+        held.push_back(std::move(lock));
+    }
+    return std::nullopt;
+}
+
 QString GradeFileLock::pathFor(const QString& gradeFileName)
 {
     // Absolute, so that the lock released when the screen goes is the one it took.

@@ -3,8 +3,13 @@
 // same grade and later write its old records over the first copy's saves.
 #pragma once
 
+#include <QList>
 #include <QLockFile>
 #include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -34,6 +39,18 @@ public:
     QString heldElsewhereMessage(const QString& gradeName) const;
     // After NotAPlainFile: the Spanish message that names the lock file and what stands there.
     QString notAPlainFileMessage() const;
+
+    // A grade file and the name its messages give it ("CUARTO GRADO").
+    struct Grade
+    {
+        QString fileName;
+        QString name;
+    };
+    using Held = std::vector<std::unique_ptr<GradeFileLock>>;
+    // Locks every grade given, for a change that must find none of them open in between; held keeps the locks.
+    // The first grade open in another copy of the program refuses the whole: its message, after refusal (which
+    // says what was not done), and the locks taken so far are let go. Returns that message, or nothing.
+    static std::optional<QString> lockAll(const QList<Grade>& grades, const QString& refusal, Held& held);
 
     // After HeldElsewhere: whether the lock was left by another computer, where this one cannot tell whether the
     // grade is still open or the computer went off without closing it.

@@ -24,6 +24,16 @@ std::optional<QString> write(const QString& path, QByteArrayView bytes)
     return std::nullopt;
 }
 
+std::optional<QString> writeKept(const QString& path, QByteArrayView bytes)
+{
+    if (auto failure = write(path, bytes))
+        return failure;
+    if (::chmod(QFile::encodeName(path).constData(), S_IRUSR) != 0)
+        return QStringLiteral("No se ha podido proteger «%1» contra cambios: %2.")
+            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return std::nullopt;
+}
+
 std::optional<QString> makeFolder(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -18,6 +18,9 @@ inline constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | Q
 // Writes the whole file or leaves what was there: the bytes go to a file beside it that then takes its name.
 // Returns the Spanish message of a failure, or nothing.
 std::optional<QString> write(const QString& path, QByteArrayView bytes);
+// A new file that keeps what it holds for good (an archived school year): written whole as write does, then left
+// readable by its owner only (0400). Returns the Spanish message of a failure, or nothing.
+std::optional<QString> writeKept(const QString& path, QByteArrayView bytes);
 // Makes the folder and any missing folder above it, each made one 0700; an existing folder is left as it is.
 std::optional<QString> makeFolder(const QString& path);
 // Opens file for writing: the file it replaces at commit() passes its mode on, and a new one is made OwnerOnly.

@@ -71,3 +71,13 @@ bool RegistroAlumno::esBlanco() const
 {
     return std::all_of(m_caracteres.cbegin(), m_caracteres.cend(), [](QChar c) { return c.isNull(); });
 }
+
+QString RegistroAlumno::edadDe(QDate nacimiento, QDate hoy)
+{
+    if (!nacimiento.isValid() || nacimiento > hoy)
+        return {};
+    int anos = hoy.year() - nacimiento.year();
+    if (hoy.month() < nacimiento.month() || (hoy.month() == nacimiento.month() && hoy.day() < nacimiento.day()))
+        --anos;
+    return QString::number(anos);
+}

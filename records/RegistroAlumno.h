@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -47,6 +48,9 @@ public:
     QString textoVisible(Campo campo) const;
     // Whether an entry field may hold this text: no longer than the width, and every character storable.
     static bool admiteTexto(Campo campo, QStringView texto);
+
+    // The age the age field keeps for a pupil born that day: whole years; empty for a day not yet come.
+    static QString edadDe(QDate nacimiento, QDate hoy);
 
     bool esBlanco() const;
     friend bool operator==(const RegistroAlumno&, const RegistroAlumno&) = default;

@@ -134,6 +134,10 @@ const char* const DesdeVersion1[] = {
     Esquema[4],
 };
 
+// The school year started last with "Nuevo curso" and its first day; one row at most. Made where missing, so that a
+// database of this version made before it reads and takes it alike.
+const char* const CursoActual = "CREATE TABLE IF NOT EXISTS curso_actual (curso TEXT NOT NULL, desde TEXT NOT NULL)";
+
 const char* const ColumnasEvaluacion =
     "fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, sentadillas, "
     "label11, label12, label13, label19, label23, label24, label25, label26, alumno";
@@ -349,6 +353,7 @@ std::optional<QString> HistorialEvaluaciones::abrir()
             m_causa = Causa::VersionNueva;
             m_disponible = true;
             m_soloLectura = true;
+            leerCursoActual();
             m_mensajeApertura =
                 QStringLiteral("El historial de evaluaciones \"%1\" es de una versión más nueva de KEVRA1. Esta "
                                "versión lo lee pero no lo cambia: no guarda el sexo de los alumnos ni sus nuevas "
@@ -370,6 +375,7 @@ std::optional<QString> HistorialEvaluaciones::abrir()
         return fallo(*error);
     m_disponible = true;
     m_causa = Causa::Ninguna;
+    leerCursoActual();
     return std::nullopt;
 }
 
@@ -416,6 +422,8 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
         error = migrarVersion1();
     // Settings came after the second version's tables, and a table more is still that version to every reader.
     if (!error && !consulta.exec(QString::fromLatin1(TablaAjustes)))
+        error = consulta.lastError();
+    if (!error && !consulta.exec(QString::fromLatin1(CursoActual)))
         error = consulta.lastError();
     if (!error && version < VersionEsquema &&
         !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
@@ -544,7 +552,7 @@ std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, 
                                                         const QString& identificador)
 {
     const QString clave = claveArchivo(archivo);
-    const QString curso = CursoEscolar::de(fecha.date());
+    const QString curso = cursoDe(fecha.date());
     alumno = 0;
     // A record without a name is nobody: it keeps its evaluations but takes no one's place.
     if (NombreAlumno::plegado(nombre).isEmpty() && identificador.isEmpty())
@@ -867,7 +875,7 @@ std::optional<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnoEn(con
                                     "p.alumno WHERE p.archivo = ? AND p.registro = ? AND p.curso <= ? ORDER BY p.curso "
                                     "DESC LIMIT 1")
                          .arg(QLatin1String(ColumnasAlumno)));
-    if (ejecutar(consulta, {claveArchivo(archivo), numero, CursoEscolar::de(dia)}) || !consulta.next())
+    if (ejecutar(consulta, {claveArchivo(archivo), numero, cursoDe(dia)}) || !consulta.next())
         return std::nullopt;
     return alumnoDe(consulta);
 }
@@ -943,7 +951,7 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
         return resultado;
     const QString clave = claveArchivo(archivo);
 
-    const QString curso = CursoEscolar::de(dia);
+    const QString curso = cursoDe(dia);
     QSqlQuery plazas(m_db);
     plazas.setForwardOnly(true);
     plazas.prepare(
@@ -1086,5 +1094,86 @@ std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvid
     });
     if (fallo)
         olvidado = {};
-    return fallo;
-}
+    QString HistorialEvaluaciones::cursoDe(QDate dia) const
+    {
+        const QString curso = CursoEscolar::de(dia);
+        // A year started before September takes its days from its first one on.
+        if (m_inicioCurso.isValid() && m_cursoActual > curso && dia >= m_inicioCurso)
+            return m_cursoActual;
+        return curso;
+    }
+
+    QDate HistorialEvaluaciones::diaDelCurso(const QString& curso) const
+    {
+        const QDate ultimo(curso.left(4).toInt() + 1, 8, 31);
+        if (m_inicioCurso.isValid() && curso < m_cursoActual && ultimo >= m_inicioCurso)
+            return m_inicioCurso.addDays(-1);
+        return ultimo;
+    }
+
+    void HistorialEvaluaciones::leerCursoActual()
+    {
+        m_cursoActual.clear();
+        m_inicioCurso = {};
+        QSqlQuery consulta(m_db);
+        // A database of a newer version opened read-only may lack the table; then no year was started here.
+        if (consulta.exec(QStringLiteral("SELECT curso, desde FROM curso_actual")) && consulta.next()) {
+            m_cursoActual = consulta.value(0).toString();
+            m_inicioCurso = QDate::fromString(consulta.value(1).toString(), Qt::ISODate);
+        }
+    }
+
+    std::optional<QString> HistorialEvaluaciones::empezarCurso(const QList<Traslado>& traslados,
+                                                               const QStringList& archivos, const QString& terminado,
+                                                               const QString& nuevo, QDate inicio)
+    {
+        const auto fallo = escribir([&]() -> std::optional<QSqlError> {
+            for (const QString& archivo : archivos)
+                if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE curso = ? AND archivo = ?"),
+                                          {nuevo, claveArchivo(archivo)}))
+                    return error;
+            for (const Traslado& traslado : traslados) {
+                qint64 alumno = 0;
+                QSqlQuery plaza(m_db);
+                plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
+                if (auto error =
+                        ejecutar(plaza, {claveArchivo(traslado.archivoAntes), traslado.numeroAntes, terminado}))
+                    return error;
+                if (plaza.next() && NombreAlumno::mismoAlumno(plaza.value(1).toString(), traslado.nombre))
+                    alumno = plaza.value(0).toLongLong();
+                plaza.finish();
+                if (alumno == 0) {
+                    QSqlQuery nuevoAlumno(m_db);
+                    nuevoAlumno.prepare(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"));
+                    if (auto error = ejecutar(nuevoAlumno, {traslado.nombre}))
+                        return error;
+                    alumno = nuevoAlumno.lastInsertId().toLongLong();
+                    // Where the pupil sat in the finished year, unless another pupil is known there.
+                    if (auto error =
+                            ejecutar(m_db,
+                                     QStringLiteral("INSERT OR IGNORE INTO plazas (curso, archivo, registro, "
+                                                    "alumno) VALUES (?, ?, ?, ?)"),
+                                     {terminado, claveArchivo(traslado.archivoAntes), traslado.numeroAntes, alumno}))
+                        return error;
+                }
+                if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"),
+                                          {alumno, nuevo}))
+                    return error;
+                if (auto error =
+                        ejecutar(m_db,
+                                 QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) "
+                                                "VALUES (?, ?, ?, ?)"),
+                                 {nuevo, claveArchivo(traslado.archivo), traslado.numero, alumno}))
+                    return error;
+            }
+            if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM curso_actual"), {}))
+                return error;
+            return ejecutar(m_db, QStringLiteral("INSERT INTO curso_actual (curso, desde) VALUES (?, ?)"),
+                            {nuevo, inicio.toString(Qt::ISODate)});
+        });
+        if (!fallo) {
+            m_cursoActual = nuevo;
+            m_inicioCurso = inicio;
+        }
+        return fallo;
+    }

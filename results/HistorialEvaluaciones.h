@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -170,6 +171,26 @@ public:
     // Forgets the pupil wholly, at once and never kept for later: the evaluations, places and identity go in one
     // transaction, after the writes kept before it. Returns the Spanish message of a failure, or nothing.
     std::optional<QString> olvidarAlumno(qint64 alumno, Olvidado& olvidado);
+    // The school year the teacher started last with "Nuevo curso", empty when none was started here. From the day it
+    // started, the pupils sit where it put them, even before September.
+    QString cursoActual() const { return m_cursoActual; }
+    // A day whose slots are those of the school year given, for reading an archived year.
+    QDate diaDelCurso(const QString& curso) const;
+    // A pupil who moves into a new school year's slot.
+    struct Traslado
+    {
+        QString archivoAntes; // the grade file and slot the pupil sat in, in the finished year
+        int numeroAntes = 0;
+        QString nombre;
+        QString archivo; // where the pupil sits in the new year
+        int numero = 0;
+    };
+    // The new school year begins on the day given: every pupil moved sits in the new slot, the slots of these grade
+    // files in that year that nobody moved into stay empty, and the new year is the current one. A pupil the history
+    // did not know yet is known from now on, in the finished year's slot too. The finished year's places and every
+    // evaluation stay as they are. One transaction; a failure changes nothing and is not kept for later.
+    std::optional<QString> empezarCurso(const QList<Traslado>& traslados, const QStringList& archivos,
+                                        const QString& terminado, const QString& nuevo, QDate inicio);
 
     // A setting the program keeps for the whole class, by its key; empty when never set or unreadable.
     QString ajuste(const QString& clave) const;
@@ -257,6 +278,9 @@ private:
                                      const QDateTime& fecha, qint64& alumno, const QString& identificador = {});
     // Copies a first-version database aside; the message when it cannot.
     std::optional<QString> copiarVersion1();
+    // The school year a day's slots belong to.
+    QString cursoDe(QDate dia) const;
+    void leerCursoActual();
     // errno of the last failing call SQLite made for this connection, 0 when it made none.
     int errorSistema() const;
     QString nombreVisible() const;
@@ -271,4 +295,6 @@ private:
     bool m_abrirIntentado = false;
     Causa m_causa = Causa::Ninguna;
     QList<Cambio> m_pendientes;
+    QString m_cursoActual;
+    QDate m_inicioCurso;
 };

@@ -23,7 +23,10 @@
 #include "results_screen/ResultsMenuBar.h"
 #include "results_screen/ResultsTableModel.h"
 #include "results_screen/SchoolDataDialog.h"
+#include "results_screen/SchoolYearFlow.h"
 #include "results_screen/SummaryChart.h"
+#include "school_year/CursosArchivados.h"
+#include "school_year/NuevoCurso.h"
 #include "spreadsheet/ExportarTabla.h"
 
 #include <QComboBox>
@@ -136,6 +139,16 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
                                Fonts::sansSerif(18, true), Qt::AlignLeft | Qt::AlignVCenter, Palette::Navy);
     top->addWidget(heading);
     top->addStretch();
+    QLabel* yearLabel = addLabel(this, QStringLiteral("lblCurso"), QStringLiteral("Curs&o:"), QRect(),
+                                 Fonts::sansSerif(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    m_year = new QComboBox(this);
+    m_year->setObjectName(QStringLiteral("cmbCurso"));
+    m_year->setToolTip(QStringLiteral("Los cursos terminados se ven tal como quedaron, sin poder cambiarlos"));
+    m_year->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    yearLabel->setBuddy(m_year);
+    top->addWidget(yearLabel);
+    top->addWidget(m_year);
+    top->addSpacing(16);
     QLabel* compareLabel = addLabel(this, QStringLiteral("lblComparar"), QStringLiteral("&Cambio respecto a:"), QRect(),
                                     Fonts::sansSerif(9.75, true), Qt::AlignRight | Qt::AlignVCenter);
     m_compare = new QComboBox(this);
@@ -178,6 +191,11 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_search->setMaximumWidth(360);
     searchLabel->setBuddy(m_search);
     tabRow->addWidget(m_tabs, 0, Qt::AlignBottom);
+    tabRow->addSpacing(16);
+    m_archived = addLabel(this, QStringLiteral("lblCursoGuardado"), QString(), QRect(), Fonts::sansSerif(9.75, true),
+                          Qt::AlignLeft | Qt::AlignVCenter, Palette::Navy);
+    m_archived->hide();
+    tabRow->addWidget(m_archived);
     tabRow->addStretch();
     tabRow->addWidget(searchLabel);
     tabRow->addWidget(m_search, 1);
@@ -261,8 +279,12 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
                                         Palette::BrightGreen);
     FormButton* importButton =
         makeButton(options, QStringLiteral("cmdImportar"), QStringLiteral("&Importar lista"), Palette::Orange);
+    FormButton* newYearButton =
+        makeButton(options, QStringLiteral("cmdNuevoCurso"), QStringLiteral("&Nuevo curso"), Palette::Orange);
     FormButton* backButton =
         makeButton(options, QStringLiteral("cmdRegresar"), QStringLiteral("&Regresar"), Palette::Orange);
+    newYearButton->setToolTip(
+        QStringLiteral("Cada grupo pasa al grado siguiente; el curso que termina queda guardado"));
     importButton->setToolTip(QStringLiteral("Toma los alumnos de una lista de clase del centro (.csv, .txt, .xls, "
                                             ".xlsx, .ods)"));
     exportButton->setToolTip(QStringLiteral("Guarda la tabla como hoja de cálculo (.xlsx) o como texto CSV"));
@@ -272,6 +294,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     buttons->addWidget(sheetsButton);
     buttons->addWidget(listButton);
     buttons->addWidget(importButton);
+    buttons->addWidget(newYearButton);
     buttons->addStretch();
     buttons->addWidget(backButton);
     layout->addWidget(options);
@@ -282,7 +305,9 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     setTabOrder(exportButton, sheetsButton);
     setTabOrder(sheetsButton, listButton);
     setTabOrder(listButton, importButton);
-    setTabOrder(importButton, backButton);
+    setTabOrder(importButton, newYearButton);
+    setTabOrder(newYearButton, backButton);
+    m_writers = {importButton, newYearButton};
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { reload(); });
     // The sort mark needs room beside the heading it moves to.
@@ -304,6 +329,12 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(sheetsButton, &QPushButton::clicked, this, &ResultsScreen::printSheets);
     connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
     connect(importButton, &QPushButton::clicked, this, &ResultsScreen::importList);
+    m_schoolYear = new SchoolYearFlow(this, m_history, dataFolder(), m_grades.closeGradeScreens, [this] {
+        refreshYears();
+        reload();
+    });
+    connect(newYearButton, &QPushButton::clicked, m_schoolYear, &SchoolYearFlow::startNewYear);
+    connect(m_year, &QComboBox::activated, this, [this] { showCurso(m_year->currentData().toString()); });
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
     connectMenuBar();
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -338,9 +369,11 @@ void ResultsScreen::connectMenuBar()
     connect(m_menuBar->restaurarCopia, &QAction::triggered, this, &ResultsScreen::restoreBackup);
     connect(m_menuBar->exportarAlumno, &QAction::triggered, this, &ResultsScreen::exportSelectedPupil);
     connect(m_menuBar->borrarAlumno, &QAction::triggered, this, &ResultsScreen::eraseSelectedPupil);
+    connect(m_menuBar->nuevoCurso, &QAction::triggered, m_schoolYear, &SchoolYearFlow::startNewYear);
+    connect(m_menuBar->quitarCursos, &QAction::triggered, m_schoolYear, &SchoolYearFlow::removeOldYears);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_menuBar->setPupilSelected(current.isValid()); });
-    for (QAction* notYet : {m_menuBar->nuevoCurso, m_menuBar->quitarCursos, m_menuBar->informesFamilias})
+    for (QAction* notYet : {m_menuBar->informesFamilias})
         notYet->setVisible(false);
 }
 
@@ -584,10 +617,13 @@ const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
 void ResultsScreen::reload()
 {
     const GradeTab& grade = shownTab();
+    const QString archivo = fileOf(grade);
     TablaRegistros registros{};
-    if (const std::optional<TablaRegistros> shown = m_grades.tableAsShown(grade.grado)) {
+    const std::optional<TablaRegistros> shown =
+        m_curso.isEmpty() ? m_grades.tableAsShown(grade.grado) : std::optional<TablaRegistros>();
+    if (shown) {
         registros = *shown;
-    } else if (const auto failure = ArchivoGrado(grade.archivo).leerTabla(registros)) {
+    } else if (const auto failure = ArchivoGrado(archivo).leerTabla(registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
         m_model->setAlumnos({});
         m_resumen = ResumenGrupo{};
@@ -595,8 +631,10 @@ void ResultsScreen::reload()
         m_count->setText(*failure);
         return;
     }
+    // An archived year's pupils are those who sat in its slots then.
+    const QDate dia = !m_curso.isEmpty() && m_history ? m_history->diaDelCurso(m_curso) : QDate::currentDate();
     m_model->setAlumnos(
-        ResultadosGrupo::calcular(grade.grado, grade.archivo, registros, m_history, QLocale(), m_referencia));
+        ResultadosGrupo::calcular(grade.grado, archivo, registros, m_history, QLocale(), m_referencia, dia));
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
     // Until the teacher moves the bar, the chart gives way to a larger class.
@@ -651,7 +689,8 @@ void ResultsScreen::storeSexo(int numero, const QString& nombre, std::optional<S
 
 void ResultsScreen::openRow(const QModelIndex& index)
 {
-    if (!index.isValid())
+    // An archived year has no grade screen.
+    if (!index.isValid() || !m_curso.isEmpty())
         return;
     m_grades.openPupil(grado(), index.data(ResultsTableModel::NumeroRole).toInt());
 }
@@ -680,6 +719,11 @@ QMenu* ResultsScreen::rowMenu(int numero)
                                   [numero](const ResultadoAlumno& a) { return a.numero == numero; });
     QMenu* join = m_rowMenu->addMenu(QStringLiteral("Unir con otro alumno"));
     join->setObjectName(QStringLiteral("mnuUnir"));
+    if (!m_curso.isEmpty()) {
+        join->setEnabled(false);
+        join->setToolTip(QStringLiteral("Un curso guardado no se cambia"));
+        return m_rowMenu;
+    }
     if (!m_history || row == m_model->alumnos().cend() || row->alumno == 0) {
         join->setEnabled(false);
         join->setToolTip(QStringLiteral("KEVRA1 aún no tiene guardado nada de este alumno"));
@@ -771,6 +815,43 @@ QString ResultsScreen::dataFolder() const
 {
     return QFileInfo(m_grades.tabs.isEmpty() ? QStringLiteral("cuarto.dat") : m_grades.tabs.first().archivo)
         .absolutePath();
+}
+
+QString ResultsScreen::fileOf(const GradeTab& tab) const
+{
+    if (m_curso.isEmpty())
+        return tab.archivo;
+    return QDir(NuevoCurso::carpetaDelCurso(dataFolder(), m_curso)).filePath(QFileInfo(tab.archivo).fileName());
+}
+
+void ResultsScreen::refreshYears()
+{
+    const QSignalBlocker quiet(m_year);
+    m_year->clear();
+    m_year->addItem(QStringLiteral("Curso actual"), QString());
+    for (const QString& curso : CursosArchivados::lista(dataFolder()))
+        m_year->addItem(curso, curso);
+    // A year removed meanwhile gives way to the current one; the caller reads the grade afresh.
+    const int shown = m_year->findData(m_curso);
+    if (shown < 0)
+        m_curso.clear();
+    m_year->setCurrentIndex(std::max(shown, 0));
+    m_model->setReadOnly(!m_curso.isEmpty());
+    for (QWidget* writer : std::as_const(m_writers))
+        writer->setEnabled(m_curso.isEmpty());
+    for (QAction* writer : {m_menuBar->importar, m_menuBar->nuevoCurso})
+        writer->setEnabled(m_curso.isEmpty());
+    m_archived->setText(QStringLiteral("Curso %1, terminado: solo se puede consultar").arg(m_curso));
+    m_archived->setVisible(!m_curso.isEmpty());
+}
+
+void ResultsScreen::showCurso(const QString& curso)
+{
+    if (m_year->findData(curso) < 0)
+        return;
+    m_curso = curso;
+    refreshYears();
+    reload();
 }
 
 void ResultsScreen::importList()
@@ -894,6 +975,7 @@ void ResultsScreen::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         if (m_shownBefore)
             turnToLastUsedGrade();
+        refreshYears();
         reload();
         m_justShown = true;
         if (!m_shownBefore)

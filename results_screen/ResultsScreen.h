@@ -1,9 +1,10 @@
 #pragma once
 // frmResultados, the whole class of a grade at a glance: one tab per grade, the table of its pupils with their
 // results, a search by name, the summary chart, the export to a spreadsheet and the printing of every pupil's sheet
-// or of the class list, and the import of a class list from the school. It reads the grade files and writes them only
-// to import a list, through their locks and journal; when a grade's screen is open it shows that screen's own table,
-// unsaved edits included, and follows it.
+// or of the class list, the import of a class list from the school, and the new school year. It reads the grade files
+// and writes them only to import a list or start a new year, through their locks and journal; when a grade's screen is
+// open it shows that screen's own table, unsaved edits included, and follows it. A finished year archived by the new
+// year can be chosen and is shown read-only.
 //
 // It knows no grade screen. The program gives it the grades as they are: their tabs (number, name and file, taken by
 // the program from the grade table, so both screens name a grade alike), a grade's table as its open screen shows it,
@@ -79,7 +80,8 @@ public:
         // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
         std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
         // Asks the open grade screens closed, each settling its unsaved work, before their files are replaced or
-        // changed (a restore, an erase); false when the teacher keeps one open. Unset, nothing is open to close.
+        // changed (a restore, an erase, the new school year); false when the teacher keeps one open. Unset, nothing
+        // is open to close.
         std::function<bool(QWidget* asking)> closeGradeScreens;
     };
 
@@ -96,6 +98,10 @@ public:
     void gradeChanged(int grado);
 
     const QList<ResultadoAlumno>& alumnos() const;
+
+    // The school year on show: empty for the current one, else an archived year ("2025-2026"), shown read-only.
+    QString curso() const { return m_curso; }
+    void showCurso(const QString& curso);
 
     // How many evaluations wait to be written to the history; a mark says so while there are some.
     void setPendingEvaluations(int count);
@@ -135,6 +141,10 @@ private:
     void writeImport(const QList<FilaLista>& filas);
     // Where the grade files and the history lie.
     QString dataFolder() const;
+    // The grade file on show: the grade's own, or its archived year's.
+    QString fileOf(const GradeTab& tab) const;
+    // The year chooser's entries, read again from the archive.
+    void refreshYears();
     void printSheets();
     void printList();
     BackupFlow backupFlow();
@@ -180,6 +190,12 @@ private:
     ResultsFilterModel* m_filter = nullptr;
     SummaryChart* m_chart = nullptr;
     QComboBox* m_compare = nullptr;
+    QComboBox* m_year = nullptr;
+    QLabel* m_archived = nullptr;
+    QString m_curso;
+    // What writes, disabled while an archived year is on show.
+    QList<QWidget*> m_writers;
+    class SchoolYearFlow* m_schoolYear = nullptr;
     HistorialEvaluaciones::Referencia m_referencia = HistorialEvaluaciones::Referencia::PrimeraDelCurso;
     PupilHistoryPanel* m_pupilPanel = nullptr;
     QMenu* m_rowMenu = nullptr;

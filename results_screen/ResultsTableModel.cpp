@@ -103,14 +103,14 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && Columna(index.column()) == Columna::Sexo)
+    if (index.isValid() && Columna(index.column()) == Columna::Sexo && !m_readOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool ResultsTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || Columna(index.column()) != Columna::Sexo ||
+    if (role != Qt::EditRole || m_readOnly || !index.isValid() || Columna(index.column()) != Columna::Sexo ||
         index.row() >= m_alumnos.size())
         return false;
     const QString text = value.toString().trimmed().toUpper();

@@ -25,6 +25,8 @@ public:
 
     void setAlumnos(QList<ResultadoAlumno> alumnos);
     const QList<ResultadoAlumno>& alumnos() const { return m_alumnos; }
+    // An archived year's table is only read: its sex cells take no edits.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,6 +42,7 @@ signals:
 
 private:
     QList<ResultadoAlumno> m_alumnos;
+    bool m_readOnly = false;
 };
 
 class ResultsFilterModel : public QSortFilterProxyModel

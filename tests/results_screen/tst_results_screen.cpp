@@ -738,17 +738,18 @@ private slots:
         ResultsScreen* screen = showFourthGrade(program);
         QStringList keys;
         for (const char* button :
-             {"cmdExportar", "cmdImprimirHojas", "cmdImprimirLista", "cmdImportar", "cmdRegresar"}) {
+             {"cmdExportar", "cmdImprimirHojas", "cmdImprimirLista", "cmdImportar", "cmdNuevoCurso", "cmdRegresar"}) {
             const QString key = QKeySequence::mnemonic(Gui::control<QPushButton>(screen, button)->text()).toString();
             QVERIFY2(!key.isEmpty(), button);
             keys << key;
         }
-        keys << QKeySequence::mnemonic(Gui::control<QLabel>(screen, QStringLiteral("Label2"))->text()).toString();
+        for (const char* label : {"Label2", "lblCurso", "lblComparar"})
+            keys << QKeySequence::mnemonic(Gui::control<QLabel>(screen, label)->text()).toString();
         // The menu bar's titles too: a key shared with a button would do one of the two.
         for (const char* menu : {"mnuArchivo", "mnuImprimir", "mnuAlumnoSeleccionado"})
             keys << QKeySequence::mnemonic(Gui::control<QMenu>(screen, menu)->title()).toString();
         keys.removeDuplicates();
-        QCOMPARE(keys.size(), 9);
+        QCOMPARE(keys.size(), 12);
         // One of them at work: Alt+E asks where to export.
         m_dialogs.answerSaveFile(QString());
         QTest::keyClick(screen, Qt::Key_E, Qt::AltModifier);
