@@ -1094,86 +1094,87 @@ std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvid
     });
     if (fallo)
         olvidado = {};
-    QString HistorialEvaluaciones::cursoDe(QDate dia) const
-    {
-        const QString curso = CursoEscolar::de(dia);
-        // A year started before September takes its days from its first one on.
-        if (m_inicioCurso.isValid() && m_cursoActual > curso && dia >= m_inicioCurso)
-            return m_cursoActual;
-        return curso;
-    }
+    return fallo;
+}
 
-    QDate HistorialEvaluaciones::diaDelCurso(const QString& curso) const
-    {
-        const QDate ultimo(curso.left(4).toInt() + 1, 8, 31);
-        if (m_inicioCurso.isValid() && curso < m_cursoActual && ultimo >= m_inicioCurso)
-            return m_inicioCurso.addDays(-1);
-        return ultimo;
-    }
+QString HistorialEvaluaciones::cursoDe(QDate dia) const
+{
+    const QString curso = CursoEscolar::de(dia);
+    // A year started before September takes its days from its first one on.
+    if (m_inicioCurso.isValid() && m_cursoActual > curso && dia >= m_inicioCurso)
+        return m_cursoActual;
+    return curso;
+}
 
-    void HistorialEvaluaciones::leerCursoActual()
-    {
-        m_cursoActual.clear();
-        m_inicioCurso = {};
-        QSqlQuery consulta(m_db);
-        // A database of a newer version opened read-only may lack the table; then no year was started here.
-        if (consulta.exec(QStringLiteral("SELECT curso, desde FROM curso_actual")) && consulta.next()) {
-            m_cursoActual = consulta.value(0).toString();
-            m_inicioCurso = QDate::fromString(consulta.value(1).toString(), Qt::ISODate);
-        }
-    }
+QDate HistorialEvaluaciones::diaDelCurso(const QString& curso) const
+{
+    const QDate ultimo(curso.left(4).toInt() + 1, 8, 31);
+    if (m_inicioCurso.isValid() && curso < m_cursoActual && ultimo >= m_inicioCurso)
+        return m_inicioCurso.addDays(-1);
+    return ultimo;
+}
 
-    std::optional<QString> HistorialEvaluaciones::empezarCurso(const QList<Traslado>& traslados,
-                                                               const QStringList& archivos, const QString& terminado,
-                                                               const QString& nuevo, QDate inicio)
-    {
-        const auto fallo = escribir([&]() -> std::optional<QSqlError> {
-            for (const QString& archivo : archivos)
-                if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE curso = ? AND archivo = ?"),
-                                          {nuevo, claveArchivo(archivo)}))
+void HistorialEvaluaciones::leerCursoActual()
+{
+    m_cursoActual.clear();
+    m_inicioCurso = {};
+    QSqlQuery consulta(m_db);
+    // A database of a newer version opened read-only may lack the table; then no year was started here.
+    if (consulta.exec(QStringLiteral("SELECT curso, desde FROM curso_actual")) && consulta.next()) {
+        m_cursoActual = consulta.value(0).toString();
+        m_inicioCurso = QDate::fromString(consulta.value(1).toString(), Qt::ISODate);
+    }
+}
+
+std::optional<QString> HistorialEvaluaciones::empezarCurso(const QList<Traslado>& traslados,
+                                                           const QStringList& archivos, const QString& terminado,
+                                                           const QString& nuevo, QDate inicio)
+{
+    const auto fallo = escribir([&]() -> std::optional<QSqlError> {
+        for (const QString& archivo : archivos)
+            if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE curso = ? AND archivo = ?"),
+                                      {nuevo, claveArchivo(archivo)}))
+                return error;
+        for (const Traslado& traslado : traslados) {
+            qint64 alumno = 0;
+            QSqlQuery plaza(m_db);
+            plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
+            if (auto error = ejecutar(plaza, {claveArchivo(traslado.archivoAntes), traslado.numeroAntes, terminado}))
+                return error;
+            if (plaza.next() && NombreAlumno::mismoAlumno(plaza.value(1).toString(), traslado.nombre))
+                alumno = plaza.value(0).toLongLong();
+            plaza.finish();
+            if (alumno == 0) {
+                QSqlQuery nuevoAlumno(m_db);
+                nuevoAlumno.prepare(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"));
+                if (auto error = ejecutar(nuevoAlumno, {traslado.nombre}))
                     return error;
-            for (const Traslado& traslado : traslados) {
-                qint64 alumno = 0;
-                QSqlQuery plaza(m_db);
-                plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
-                if (auto error =
-                        ejecutar(plaza, {claveArchivo(traslado.archivoAntes), traslado.numeroAntes, terminado}))
-                    return error;
-                if (plaza.next() && NombreAlumno::mismoAlumno(plaza.value(1).toString(), traslado.nombre))
-                    alumno = plaza.value(0).toLongLong();
-                plaza.finish();
-                if (alumno == 0) {
-                    QSqlQuery nuevoAlumno(m_db);
-                    nuevoAlumno.prepare(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"));
-                    if (auto error = ejecutar(nuevoAlumno, {traslado.nombre}))
-                        return error;
-                    alumno = nuevoAlumno.lastInsertId().toLongLong();
-                    // Where the pupil sat in the finished year, unless another pupil is known there.
-                    if (auto error =
-                            ejecutar(m_db,
-                                     QStringLiteral("INSERT OR IGNORE INTO plazas (curso, archivo, registro, "
-                                                    "alumno) VALUES (?, ?, ?, ?)"),
-                                     {terminado, claveArchivo(traslado.archivoAntes), traslado.numeroAntes, alumno}))
-                        return error;
-                }
-                if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"),
-                                          {alumno, nuevo}))
-                    return error;
+                alumno = nuevoAlumno.lastInsertId().toLongLong();
+                // Where the pupil sat in the finished year, unless another pupil is known there.
                 if (auto error =
                         ejecutar(m_db,
-                                 QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) "
-                                                "VALUES (?, ?, ?, ?)"),
-                                 {nuevo, claveArchivo(traslado.archivo), traslado.numero, alumno}))
+                                 QStringLiteral("INSERT OR IGNORE INTO plazas (curso, archivo, registro, "
+                                                "alumno) VALUES (?, ?, ?, ?)"),
+                                 {terminado, claveArchivo(traslado.archivoAntes), traslado.numeroAntes, alumno}))
                     return error;
             }
-            if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM curso_actual"), {}))
+            if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"),
+                                      {alumno, nuevo}))
                 return error;
-            return ejecutar(m_db, QStringLiteral("INSERT INTO curso_actual (curso, desde) VALUES (?, ?)"),
-                            {nuevo, inicio.toString(Qt::ISODate)});
-        });
-        if (!fallo) {
-            m_cursoActual = nuevo;
-            m_inicioCurso = inicio;
+            if (auto error = ejecutar(m_db,
+                                      QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) "
+                                                     "VALUES (?, ?, ?, ?)"),
+                                      {nuevo, claveArchivo(traslado.archivo), traslado.numero, alumno}))
+                return error;
         }
-        return fallo;
+        if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM curso_actual"), {}))
+            return error;
+        return ejecutar(m_db, QStringLiteral("INSERT INTO curso_actual (curso, desde) VALUES (?, ?)"),
+                        {nuevo, inicio.toString(Qt::ISODate)});
+    });
+    if (!fallo) {
+        m_cursoActual = nuevo;
+        m_inicioCurso = inicio;
     }
+    return fallo;
+}
