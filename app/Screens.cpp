@@ -86,11 +86,13 @@ ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<
                     .arg(open.size() == 1 ? QStringLiteral("esta pantalla") : QStringLiteral("estas pantallas"),
                          names.join(QStringLiteral(", ")))))
             return false;
-        for (GradeScreen* screen : std::as_const(open))
+        for (GradeScreen* screen : std::as_const(open)) {
             if (!screen->close())
                 return false;
-        // A closed screen goes, and gives up its grade's lock, only once deleted.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // A closed screen gives up its grade's lock only once deleted. It goes now, and it alone: whatever else
+            // waits to be deleted (the dialog that asked for this, mid-signal) goes when its turn comes.
+            delete screen;
+        }
         return true;
     };
     return grades;

@@ -876,7 +876,7 @@ void ResultsScreen::importList()
     dialog->open();
 }
 
-void ResultsScreen::writeImport(const QList<FilaLista>& filas)
+void ResultsScreen::writeImport(QList<FilaLista> filas)
 {
     // A grade open on its screen holds its lock and its own table: the teacher settles its changes first, then the
     // screen takes the list's rows and saves them as its "Salir" does, so nothing it shows is written over later.

@@ -138,7 +138,8 @@ private:
     void exportTable();
     // "Importar lista": a class list chosen, shown in dlgImportar, then written into the grades it names.
     void importList();
-    void writeImport(const QList<FilaLista>& filas);
+    // By value: settling an open grade screen may let the preview that held the rows go.
+    void writeImport(QList<FilaLista> filas);
     // Where the grade files and the history lie.
     QString dataFolder() const;
     // The grade file on show: the grade's own, or its archived year's.

@@ -32,11 +32,11 @@ void SchoolYearFlow::startNewYear()
         [this](const NuevoCurso::Repetidores& repiten) { return NuevoCurso::planear(m_folder, m_history, repiten); },
         m_screen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyNewYear(*dialog); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { applyNewYear(dialog->repiten()); });
     dialog->open();
 }
 
-void SchoolYearFlow::applyNewYear(const NewYearDialog& dialog)
+void SchoolYearFlow::applyNewYear(NuevoCurso::Repetidores repiten)
 {
     // A grade screen holds its own table and its lock: it is settled and closed before its file moves up a grade.
     if (m_closeGrades && !m_closeGrades(m_screen)) {
@@ -49,7 +49,7 @@ void SchoolYearFlow::applyNewYear(const NewYearDialog& dialog)
     if (!history)
         history = &own.emplace(QDir(m_folder).filePath(HistorialEvaluaciones::nombreArchivo()));
     NuevoCurso::Resumen resumen;
-    if (const auto failure = NuevoCurso::aplicar(m_folder, *history, dialog.repiten(), resumen))
+    if (const auto failure = NuevoCurso::aplicar(m_folder, *history, repiten, resumen))
         Dialogs::showError(m_screen, NewYearTitle, *failure);
     else
         Dialogs::showInformation(m_screen, NewYearTitle, NuevoCurso::textoResumen(resumen));

@@ -3,6 +3,8 @@
 // years to keep asked in dlgQuitarCursos, the years that go named, and removed.
 #pragma once
 
+#include "school_year/NuevoCurso.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,7 +29,8 @@ public:
     void removeOldYears();
 
 private:
-    void applyNewYear(const class NewYearDialog& dialog);
+    // Takes the ticks by value: closing the grade screens lets the dialog that held them go.
+    void applyNewYear(NuevoCurso::Repetidores repiten);
     QString currentYear() const;
 
     QWidget* m_screen;

@@ -148,11 +148,13 @@ private slots:
             QVERIFY(!QFileInfo::exists(QStringLiteral("Cursos")));
             return;
         }
+        // Yes to closing the open grade screen; then the screen asks about its own change.
+        m_dialogs.answerQuestions(true);
         QTest::keyClick(dialog, Qt::Key_Return);
         QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgNuevoCurso")));
-        QCOMPARE(m_dialogs.questions().size(), 1);
-        QVERIFY2(m_dialogs.questions()[0].contains(QStringLiteral("CUARTO GRADO")),
-                 qPrintable(m_dialogs.questions()[0]));
+        QCOMPARE(m_dialogs.questions().size(), 2);
+        for (const QString& question : m_dialogs.questions())
+            QVERIFY2(question.contains(QStringLiteral("CUARTO GRADO")), qPrintable(question));
         QCOMPARE(m_dialogs.errors(), QStringList());
         QCOMPARE(m_dialogs.informations().size(), 1);
         if (how == u"cancel") {
