@@ -1,5 +1,6 @@
 #include "printing/PrintJob.h"
 
+#include "printing/PaperSize.h"
 #include "printing/PrintSystemStatus.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ struct Shared
 
 // Runs on the printing thread: Qt's print support and libcups block there, not in the window. libcups keeps its
 // connection and its last status per thread, so the status is read on the thread that submitted the job.
-void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
+void print(Shared& shared, const PrintDocument& document, const std::optional<PrintChoice>& choice)
 {
     const auto finish = [&](std::optional<PrintJob::Failure> failure) {
         const QMutexLocker lock(&shared.mutex);
@@ -38,7 +39,12 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
         shared.finished = true;
     };
 
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const bool chosen = choice && !choice->printer.isEmpty();
+    const QPrinterInfo info = chosen ? QPrinterInfo::printerInfo(choice->printer) : QPrinterInfo::defaultPrinter();
+    if (info.isNull() && chosen)
+        return finish(PrintJob::Failure{QStringLiteral("La impresora «%1» ya no está disponible: %2 %3.")
+                                            .arg(choice->printer, document.what, document.notPrinted()),
+                                        QPageLayout(), false});
     if (info.isNull())
         return finish(PrintJob::Failure{
             QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
@@ -46,9 +52,13 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
 
     QPrinter printer(info, QPrinter::HighResolution);
     // Qt starts from its own default paper, not the one the printer is set up with.
-    if (info.defaultPageSize().isValid())
-        printer.setPageSize(info.defaultPageSize());
+    printer.setPageSize(choice && choice->paper.isValid() ? choice->paper : PaperSize::choose(info.defaultPageSize()));
     printer.setPageOrientation(document.orientation);
+    if (choice) {
+        printer.setCopyCount(choice->copies);
+        printer.setCollateCopies(choice->collate);
+        printer.setDuplex(choice->duplex);
+    }
     printer.setDocName(document.name);
     const QPageLayout layout = printer.pageLayout();
     {
@@ -87,11 +97,16 @@ public:
 
 PrintJob::PrintJob(PrintDocument document) : m_document(std::move(document)) {}
 
+PrintJob::PrintJob(PrintDocument document, PrintChoice choice)
+    : m_document(std::move(document)), m_choice(std::move(choice))
+{}
+
 std::optional<PrintJob::Failure> PrintJob::run() const
 {
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
-    QThread* thread = QThread::create([shared, document = m_document] { printOnDefaultPrinter(*shared, document); });
+    QThread* thread =
+        QThread::create([shared, document = m_document, choice = m_choice] { print(*shared, document, choice); });
     // Deleted once it has ended, however long after; never while it still runs.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 

@@ -18,6 +18,7 @@
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
+#include "results_screen/FamilyReports.h"
 #include "results_screen/ImportDialog.h"
 #include "results_screen/PupilHistoryPanel.h"
 #include "results_screen/ResultsTableModel.h"
@@ -188,7 +189,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->hide();
@@ -754,7 +755,7 @@ void ResultsScreen::printSheets()
             QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.").arg(grade.label));
         return;
     }
-    printOrOfferPdf(*this, document);
+    printThroughDialog(*this, document);
 }
 
 void ResultsScreen::printList()
@@ -765,7 +766,22 @@ void ResultsScreen::printList()
         .name = grade + QStringLiteral(" - lista del grupo"),
         .orientation = QPageLayout::Landscape,
         .what = QStringLiteral("la lista del grupo")};
-    printOrOfferPdf(*this, document);
+    printThroughDialog(*this, document);
+}
+
+void ResultsScreen::familyReports()
+{
+    const GradeTab& grade = shownTab();
+    QSet<int> selected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        selected.insert(index.data(ResultsTableModel::NumeroRole).toInt());
+    FamilyReports::start(*this, {.grado = grade.grado,
+                                 .label = grade.label,
+                                 .alumnos = m_model->alumnos(),
+                                 .selected = selected,
+                                 .history = m_history,
+                                 .centro = {},
+                                 .referencia = m_referencia});
 }
 
 void ResultsScreen::turnToLastUsedGrade()

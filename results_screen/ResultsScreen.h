@@ -120,6 +120,8 @@ private:
     QString dataFolder() const;
     void printSheets();
     void printList();
+    // "Informes para las familias" for the grade on show (FamilyReports).
+    void familyReports();
     void addShortcuts();
     // The context menu of the table's column (the current cell's, or the heading's under the pointer): sorting by it,
     // and showing or hiding the chart.

@@ -10,6 +10,10 @@ DialogAnswers::DialogAnswers()
     Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
     Dialogs::setInformationHook([this](const QString& text) { m_informations << text; });
     Dialogs::setOpenFileHook([this](const QString&) { return m_openFileName; });
+    Dialogs::setFolderHook([this](const QString&, const QString& suggested) {
+        m_suggestedFolders << suggested;
+        return m_folder;
+    });
     Dialogs::setQuestionHook([this](const QString&, const QString& text) {
         m_questions << text;
         return m_answer();
@@ -38,6 +42,7 @@ DialogAnswers::~DialogAnswers()
     Dialogs::setUnsavedChangesHook({});
     Dialogs::setChoiceHook({});
     Dialogs::setSaveFileHook({});
+    Dialogs::setFolderHook({});
 }
 
 void DialogAnswers::answerQuestions(bool yes)
@@ -70,8 +75,15 @@ void DialogAnswers::answerOpenFile(const QString& fileName)
     m_openFileName = fileName;
 }
 
+void DialogAnswers::answerFolder(const QString& folder)
+{
+    m_folder = folder;
+}
+
 void DialogAnswers::clear()
 {
+    m_suggestedFolders.clear();
+    m_folder.clear();
     m_errors.clear();
     m_informations.clear();
     m_openFileName.clear();

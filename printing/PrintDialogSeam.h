@@ -1,0 +1,37 @@
+#pragma once
+// The print dialog a class's printing opens before anything is printed (printer, copies, pages), and the hook
+// through which tests answer it without a dialog on the screen.
+
+#include <QPageRanges>
+#include <QPageSize>
+#include <QPrinter>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+struct PrintDocument;
+
+// What the teacher chose in the print dialog.
+struct PrintChoice
+{
+    QString printer; // empty: the default printer, as when the print system names none to choose from
+    int copies = 1;
+    bool collate = true;
+    QPageRanges pages; // empty: every page
+    QPageSize paper;   // invalid: the printer's own
+    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+};
+
+namespace PrintDialogSeam {
+
+// Shows the print dialog for the document; none when the teacher cancels it. Where the print system knows no
+// printer at all there is nothing to choose: the default printer is chosen, and printing it says there is none.
+std::optional<PrintChoice> ask(QWidget* parent, const PrintDocument& document);
+
+// Tests answer the dialog with a function of their own; an empty function restores the dialog.
+using Hook = std::function<std::optional<PrintChoice>(const PrintDocument& document)>;
+void setHook(Hook hook);
+
+} // namespace PrintDialogSeam
