@@ -113,7 +113,7 @@ class Pen
 public:
     explicit Pen(QPainter& painter) : m_painter(painter) {}
 
-    // Text in a box, elided never: the boxes are sized for the longest texts the report holds.
+    // Text in a box, wrapped at its width: the boxes have room for the longest texts the report holds.
     void text(const QRectF& box, const QString& text, const QFont& font, const QColor& colour = Ink,
               int flags = Qt::AlignLeft | Qt::AlignVCenter)
     {

@@ -11,6 +11,8 @@ ReportsDialog::ReportsDialog(const QString& gradeLabel, int evaluated, int selec
 {
     setObjectName(QStringLiteral("dlgInformes"));
     setWindowTitle(QStringLiteral("Informes para las familias"));
+    // Wide enough for the introduction to take two lines.
+    setMinimumWidth(440);
 
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
