@@ -47,6 +47,15 @@ ResultsScreen::Grades resultsScreenGrades(Navigation& navigation, std::function<
             return screen->tableAsShown();
         return std::nullopt;
     };
+    grades.settleUnsaved = [&navigation](int grado) {
+        GradeScreen* screen = openScreenOf(navigation, grado);
+        return !screen || screen->settleUnsavedWork();
+    };
+    grades.saveTable = [&navigation](int grado, const TablaRegistros& tabla) -> std::optional<QString> {
+        if (GradeScreen* screen = openScreenOf(navigation, grado))
+            return screen->saveTable(tabla);
+        return QStringLiteral("La pantalla del grado se cerró antes de guardar la lista.");
+    };
     grades.openPupil = [&navigation](int grado, int numero) {
         if (const GradeInstance* instance = instanceOf(grado))
             if (auto* screen = qobject_cast<GradeScreen*>(navigation.show(QString::fromLatin1(instance->screen))))

@@ -79,6 +79,11 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
     Plan plan;
     // The identifiers as the plan leaves them, so that a pupil twice in the list is taken once.
     Identificadores ids = identificadores;
+    // The slots' names folded once: each row is compared with a whole grade.
+    std::array<std::array<QString, 150>, 6> plegados;
+    for (std::size_t g = 0; g < tablas.size(); ++g)
+        for (std::size_t i = 0; i < plegados[g].size(); ++i)
+            plegados[g][i] = NombreAlumno::plegado(nombreEn(tablas[g][i]));
     for (const FilaLista& fila : filas) {
         Destino destino;
         const auto omitir = [&](const QString& motivo) {
@@ -92,15 +97,17 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
         } else {
             TablaRegistros& tabla = tablas[std::size_t(fila.grado - 1)];
             std::array<QString, 150>& idsGrado = ids[std::size_t(fila.grado - 1)];
+            std::array<QString, 150>& plegadosGrado = plegados[std::size_t(fila.grado - 1)];
+            const QString plegado = NombreAlumno::plegado(fila.nombre);
             int numero = 0;
             if (!fila.identificador.isEmpty())
                 for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
                     if (idsGrado[std::size_t(i)] == fila.identificador && !nombreEn(tabla[std::size_t(i)]).isEmpty())
                         numero = i + 1;
             for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
-                if (NombreAlumno::mismoAlumno(nombreEn(tabla[std::size_t(i)]), fila.nombre) &&
-                    (fila.identificador.isEmpty() || idsGrado[std::size_t(i)].isEmpty() ||
-                     idsGrado[std::size_t(i)] == fila.identificador))
+                if ((fila.identificador.isEmpty() || idsGrado[std::size_t(i)].isEmpty() ||
+                     idsGrado[std::size_t(i)] == fila.identificador) &&
+                    NombreAlumno::mismosPlegados(plegadosGrado[std::size_t(i)], plegado))
                     numero = i + 1;
             if (numero != 0) {
                 RegistroAlumno& registro = tabla[std::size_t(numero - 1)];
@@ -128,6 +135,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
                     registro.llenarCampo(Campo::Edad, edadDe(fila.fechaNacimiento, hoy));
                     tabla[std::size_t(numero - 1)] = registro;
                     idsGrado[std::size_t(numero - 1)] = fila.identificador;
+                    plegadosGrado[std::size_t(numero - 1)] = NombreAlumno::plegado(nombreEn(registro));
                     destino.accion = Accion::Anadida;
                     ++plan.anadidos;
                 }
@@ -150,7 +158,8 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
 }
 
 std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas, const QString& carpeta,
-                                                  HistorialEvaluaciones& historial, Resumen& resumen)
+                                                  HistorialEvaluaciones& historial, Resumen& resumen,
+                                                  const GradosAbiertos& abiertos)
 {
     resumen = {};
     std::array<bool, 6> tocado{};
@@ -161,7 +170,8 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
     // Held until every grade is written, so that no grade opens in between.
     std::vector<std::unique_ptr<GradeFileLock>> cerrojos;
     for (int grado = 1; grado <= 6; ++grado) {
-        if (!tocado[std::size_t(grado - 1)])
+        // A grade open here is held by its own screen, which writes it.
+        if (!tocado[std::size_t(grado - 1)] || abiertos[std::size_t(grado - 1)])
             continue;
         auto cerrojo = std::make_unique<GradeFileLock>(rutaGrado(carpeta, grado));
         switch (cerrojo->acquire()) {
@@ -186,6 +196,9 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
     leerGrados(carpeta, &historial, tablas, identificadores, fallo);
     if (fallo)
         return fallo;
+    for (std::size_t i = 0; i < abiertos.size(); ++i)
+        if (abiertos[i])
+            tablas[i] = abiertos[i]->tabla;
     const std::array<TablaRegistros, 6> antes = tablas;
     resumen.plan = planear(filas, tablas, identificadores);
     if (resumen.plan.anadidos + resumen.plan.actualizados == 0)
@@ -198,31 +211,37 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
         const auto i = std::size_t(grado - 1);
         if (tablas[i] == antes[i])
             continue;
-        const QString ruta = rutaGrado(carpeta, grado);
-        ArchivoGrado archivo(ruta);
-        std::optional<QString> error = archivo.abrir(QFileInfo::exists(ruta));
-        if (!error)
-            error = archivo.escribirTodos(tablas[i]);
-        archivo.cerrar();
+        std::optional<QString> error;
+        if (abiertos[i]) {
+            error = abiertos[i]->guardar(tablas[i]);
+        } else {
+            const QString ruta = rutaGrado(carpeta, grado);
+            ArchivoGrado archivo(ruta);
+            error = archivo.abrir(QFileInfo::exists(ruta));
+            if (!error)
+                error = archivo.escribirTodos(tablas[i]);
+            archivo.cerrar();
+        }
         if (error)
             return *error +
                    QStringLiteral("\nLos datos de antes están en «%1».").arg(QDir::toNativeSeparators(resumen.copia));
     }
 
+    QList<HistorialEvaluaciones::IdentidadEnPlaza> identidades;
     for (qsizetype f = 0; f < filas.size(); ++f) {
         const Destino& destino = resumen.plan.destinos[f];
         if (destino.accion == Accion::Omitida)
             continue;
         const FilaLista& fila = filas[f];
-        const QString ruta = rutaGrado(carpeta, fila.grado);
-        const QString nombre = nombreEn(tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)]);
-        if (const auto error =
-                historial.fijarIdentidad(ruta, destino.numero, nombre, fila.identificador, fila.fechaNacimiento))
-            return error;
-        if (fila.sexo)
-            if (const auto error = historial.fijarSexo(ruta, destino.numero, nombre, fila.sexo))
-                return error;
+        identidades.append({.archivo = rutaGrado(carpeta, fila.grado),
+                            .numero = destino.numero,
+                            .nombre = nombreEn(tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)]),
+                            .identificador = fila.identificador,
+                            .nacimiento = fila.fechaNacimiento,
+                            .sexo = fila.sexo});
     }
+    if (const auto error = historial.fijarIdentidades(identidades))
+        return error;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class HistorialEvaluaciones;
@@ -47,11 +48,24 @@ public:
     static Plan planear(const QList<FilaLista>& filas, std::array<TablaRegistros, 6>& tablas,
                         const Identificadores& identificadores, QDate hoy = QDate::currentDate());
 
+    // A grade open on this program's own screen, which holds its lock: the table it shows, with no changes of its
+    // own left (the teacher has saved or dropped them), and how it takes the list's rows and saves them as its
+    // "Salir" does. Returns the Spanish message of a failure, or nothing.
+    struct GradoAbierto
+    {
+        TablaRegistros tabla;
+        std::function<std::optional<QString>(const TablaRegistros& tabla)> guardar;
+    };
+    // Index 0 is grade 1; nothing for a grade not open here.
+    using GradosAbiertos = std::array<std::optional<GradoAbierto>, 6>;
+
     // Plans again with the grades locked, copies the data, then writes the grade files the list touches and the
-    // pupils' identities and sex into historial. A grade open in another copy of the program refuses the whole
-    // import before anything is written. Returns the Spanish message of a refusal or failure, or nothing.
+    // pupils' identities and sex into historial; a grade in abiertos gets its rows through its screen. A grade open
+    // in another copy of the program refuses the whole import before anything is written. Returns the Spanish
+    // message of a refusal or failure, or nothing.
     static std::optional<QString> importar(const QList<FilaLista>& filas, const QString& carpeta,
-                                           HistorialEvaluaciones& historial, Resumen& resumen);
+                                           HistorialEvaluaciones& historial, Resumen& resumen,
+                                           const GradosAbiertos& abiertos = {});
     // What the teacher is told at the end, in Spanish.
     static QString textoResumen(const Resumen& resumen);
     // The age a grade file keeps for a pupil born that day: whole years.

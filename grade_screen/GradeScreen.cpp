@@ -442,6 +442,16 @@ void GradeScreen::keepUnsavedWork()
     keepChanges();
 }
 
+std::optional<QString> GradeScreen::saveTable(const TablaRegistros& tabla)
+{
+    m_libro.recuperar(tabla);
+    Update_Form();
+    followPupilSex();
+    const std::optional<QString> failure = m_libro.guardarTodo();
+    afterTableChange();
+    return failure;
+}
+
 void GradeScreen::afterTableChange()
 {
     keepUnsavedWork();

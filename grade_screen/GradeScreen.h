@@ -37,6 +37,9 @@ public:
     // The grade's records as the screen holds them, edits not yet saved included, the entry fields too: the table as
     // "Salir" would write it now.
     TablaRegistros tableAsShown() const { return m_libro.tablaParaGuardar(Obtener_Datos()); }
+    // A table written elsewhere (an imported list) becomes the screen's, and is saved as "Salir" saves. Its own
+    // changes are settled first. A failed save keeps the table as unsaved changes; the Spanish message says why.
+    std::optional<QString> saveTable(const TablaRegistros& tabla);
     // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
     void showRecord(int numero);
 

@@ -120,6 +120,9 @@ const char* const Esquema[] = {
     "CREATE INDEX evaluaciones_alumno ON evaluaciones (alumno, fecha)",
 };
 
+const char* const TablaAjustes =
+    "CREATE TABLE IF NOT EXISTS ajustes (clave TEXT PRIMARY KEY, valor TEXT NOT NULL) WITHOUT ROWID";
+
 // From the first version to this one: the tables of the pupils and their places, and the evaluations tied to the
 // pupils. The sexos table goes once its rows are the pupils' sex.
 const char* const DesdeVersion1[] = {
@@ -411,6 +414,9 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
     }
     if (!error && version == 1)
         error = migrarVersion1();
+    // Settings came after the second version's tables, and a table more is still that version to every reader.
+    if (!error && !consulta.exec(QString::fromLatin1(TablaAjustes)))
+        error = consulta.lastError();
     if (!error && version < VersionEsquema &&
         !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
         error = consulta.lastError();
@@ -778,6 +784,19 @@ std::optional<QString> HistorialEvaluaciones::fijarIdentidad(const QString& arch
     return guardar(Identidad{archivo, numero, nombre, identificador, nacimiento, fecha});
 }
 
+std::optional<QString> HistorialEvaluaciones::fijarIdentidades(const QList<IdentidadEnPlaza>& plazas,
+                                                               const QDateTime& fecha)
+{
+    // Kept together and written by one commit: a commit waits for the disk, and a class list has hundreds of rows.
+    for (const IdentidadEnPlaza& plaza : plazas) {
+        m_pendientes.append(
+            Identidad{plaza.archivo, plaza.numero, plaza.nombre, plaza.identificador, plaza.nacimiento, fecha});
+        if (plaza.sexo)
+            m_pendientes.append(SexoFijado{plaza.archivo, plaza.numero, plaza.nombre, plaza.sexo, fecha});
+    }
+    return escribirPendientes();
+}
+
 std::optional<QString> HistorialEvaluaciones::unir(qint64 queda, qint64 seVa)
 {
     return guardar(Union{queda, seVa});
@@ -851,6 +870,51 @@ std::optional<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnoEn(con
     if (ejecutar(consulta, {claveArchivo(archivo), numero, CursoEscolar::de(dia)}) || !consulta.next())
         return std::nullopt;
     return alumnoDe(consulta);
+}
+
+QString HistorialEvaluaciones::ajuste(const QString& clave) const
+{
+    if (!m_disponible)
+        return {};
+    QSqlQuery consulta(m_db);
+    consulta.prepare(QStringLiteral("SELECT valor FROM ajustes WHERE clave = ?"));
+    consulta.addBindValue(clave);
+    // A database of a newer version opened read-only may lack the table: then nothing is set.
+    if (!consulta.exec() || !consulta.next())
+        return {};
+    return consulta.value(0).toString();
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::ponerAjuste(const QString& clave, const QString& valor)
+{
+    QSqlQuery consulta(m_db);
+    consulta.prepare(QStringLiteral("INSERT OR REPLACE INTO ajustes (clave, valor) VALUES (?, ?)"));
+    consulta.addBindValue(clave);
+    consulta.addBindValue(valor);
+    if (!consulta.exec())
+        return consulta.lastError();
+    return std::nullopt;
+}
+
+std::optional<QString> HistorialEvaluaciones::fijarAjuste(const QString& clave, const QString& valor)
+{
+    return escribir([&] { return ponerAjuste(clave, valor); });
+}
+
+DatosCentro HistorialEvaluaciones::datosCentro() const
+{
+    return {ajuste(QStringLiteral("centro")), ajuste(QStringLiteral("localidad")), ajuste(QStringLiteral("docente"))};
+}
+
+std::optional<QString> HistorialEvaluaciones::fijarDatosCentro(const DatosCentro& datos)
+{
+    return escribir([&]() -> std::optional<QSqlError> {
+        if (auto error = ponerAjuste(QStringLiteral("centro"), datos.centro))
+            return error;
+        if (auto error = ponerAjuste(QStringLiteral("localidad"), datos.localidad))
+            return error;
+        return ponerAjuste(QStringLiteral("docente"), datos.docente);
+    });
 }
 
 QList<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnos() const

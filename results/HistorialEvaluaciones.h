@@ -7,6 +7,7 @@
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Sexo.h"
+#include "results/DatosCentro.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -102,6 +103,18 @@ public:
     std::optional<QString> fijarIdentidad(const QString& archivo, int numero, const QString& nombre,
                                           const QString& identificador, QDate nacimiento,
                                           const QDateTime& fecha = QDateTime::currentDateTime());
+    // Many slots' identities and sex at once, in one transaction, as an imported list gives them; each as
+    // fijarIdentidad, then fijarSexo where a sex is given.
+    struct IdentidadEnPlaza
+    {
+        QString archivo;
+        int numero = 0;
+        QString nombre, identificador;
+        QDate nacimiento;
+        std::optional<Sexo> sexo;
+    };
+    std::optional<QString> fijarIdentidades(const QList<IdentidadEnPlaza>& plazas,
+                                            const QDateTime& fecha = QDateTime::currentDateTime());
     // Two pupils the teacher says are one: queda keeps its name and places and takes the other's evaluations, its
     // places in the school years where queda had none, and what queda does not know of its identity.
     std::optional<QString> unir(qint64 queda, qint64 seVa);
@@ -137,6 +150,14 @@ public:
     std::optional<Alumno> alumnoEn(const QString& archivo, int numero, QDate dia = QDate::currentDate()) const;
     // Every pupil known, by name.
     QList<Alumno> alumnos() const;
+
+    // A setting the program keeps for the whole class, by its key; empty when never set or unreadable.
+    QString ajuste(const QString& clave) const;
+    // Written at once, not kept for later: a setting is the teacher's answer to a dialog, told then if it failed.
+    std::optional<QString> fijarAjuste(const QString& clave, const QString& valor);
+    // "Datos del centro": the school, its locality and the teacher.
+    DatosCentro datosCentro() const;
+    std::optional<QString> fijarDatosCentro(const DatosCentro& datos);
 
     // What "Cambio" in the class table measures the latest mean against.
     enum class Referencia {
@@ -206,6 +227,8 @@ private:
     std::optional<QString> escribir(const std::function<std::optional<QSqlError>()>& cambios);
     std::optional<QString> guardar(Cambio cambio);
     std::optional<QSqlError> aplicar(const Cambio& cambio);
+    // Inside a transaction.
+    std::optional<QSqlError> ponerAjuste(const QString& clave, const QString& valor);
     // The first version's tables brought to this one's, inside the transaction that creates or opens them.
     std::optional<QSqlError> migrarVersion1();
     // The pupil a name in a slot on a day stands for, placed there for that school year: found by the decision or

@@ -15,5 +15,7 @@ int distancia(QStringView a, QStringView b);
 // names of eight letters or more and one in names of four or more, so that "Ana" and "Eva" stay two pupils; an
 // empty name is nobody.
 bool mismoAlumno(QStringView a, QStringView b);
+// The same on names already folded by plegado: for comparing one name with many.
+bool mismosPlegados(QStringView x, QStringView y);
 
 } // namespace NombreAlumno

@@ -21,7 +21,9 @@
 #include "results_screen/FamilyReports.h"
 #include "results_screen/ImportDialog.h"
 #include "results_screen/PupilHistoryPanel.h"
+#include "results_screen/ResultsMenuBar.h"
 #include "results_screen/ResultsTableModel.h"
+#include "results_screen/SchoolDataDialog.h"
 #include "results_screen/SummaryChart.h"
 #include "spreadsheet/ExportarTabla.h"
 
@@ -127,6 +129,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 12);
     layout->setSpacing(8);
+    m_menuBar = new ResultsMenuBar(this);
+    layout->setMenuBar(m_menuBar);
 
     auto* top = new QHBoxLayout;
     QLabel* heading = addLabel(this, QStringLiteral("Label1"), QStringLiteral("RESULTADOS DEL GRUPO"), QRect(),
@@ -302,6 +306,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     connect(listButton, &QPushButton::clicked, this, &ResultsScreen::printList);
     connect(importButton, &QPushButton::clicked, this, &ResultsScreen::importList);
     connect(backButton, &QPushButton::clicked, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
+    connectMenuBar();
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex current = m_table->currentIndex();
         const QModelIndex under = m_table->indexAt(pos);
@@ -319,6 +324,57 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     turnToLastUsedGrade();
     if (const QScreen* display = QGuiApplication::primaryScreen())
         fitWithin(display->availableGeometry());
+}
+
+void ResultsScreen::connectMenuBar()
+{
+    // The buttons' own entries do what the buttons do.
+    connect(m_menuBar->importar, &QAction::triggered, this, &ResultsScreen::importList);
+    connect(m_menuBar->imprimirHojas, &QAction::triggered, this, &ResultsScreen::printSheets);
+    connect(m_menuBar->imprimirLista, &QAction::triggered, this, &ResultsScreen::printList);
+    connect(m_menuBar->salir, &QAction::triggered, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
+    connect(m_menuBar->datosCentro, &QAction::triggered, this, &ResultsScreen::editSchoolData);
+    connect(m_menuBar->verHistorial, &QAction::triggered, this, &ResultsScreen::showPupilHistory);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { m_menuBar->setPupilSelected(current.isValid()); });
+    for (QAction* notYet :
+         {m_menuBar->nuevoCurso, m_menuBar->copiaSeguridad, m_menuBar->restaurarCopia, m_menuBar->quitarCursos,
+          m_menuBar->informesFamilias, m_menuBar->exportarAlumno, m_menuBar->borrarAlumno})
+        notYet->setVisible(false);
+}
+
+void ResultsScreen::editSchoolData()
+{
+    if (!m_history || !m_history->disponible() || m_history->soloLectura()) {
+        Dialogs::showError(this, Title,
+                           QStringLiteral("Los datos del centro se guardan en el historial de evaluaciones, que no "
+                                          "está disponible para escribir."));
+        return;
+    }
+    auto* dialog = new SchoolDataDialog(m_history->datosCentro(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (const std::optional<QString> failure = m_history->fijarDatosCentro(dialog->datos()))
+            Dialogs::showError(this, Title, *failure);
+    });
+    dialog->open();
+}
+
+void ResultsScreen::showPupilHistory()
+{
+    // The record sits below the table, beside the chart: both come back if the teacher had hidden them.
+    if (m_split->sizes().value(1) == 0) {
+        shareHeight(true);
+        // Asked for, it shows even where the table would rather keep the room.
+        const QList<int> now = m_split->sizes();
+        if (now.value(1) == 0) {
+            const int want = m_chart->minimumSizeHint().height();
+            m_split->setSizes({std::max(0, now.value(0) - want), want});
+        }
+        m_splitChosen = true;
+    }
+    if (auto* history = m_pupilPanel->findChild<QWidget*>(QStringLiteral("tblHistorialAlumno")))
+        history->setFocus(Qt::ShortcutFocusReason);
 }
 
 void ResultsScreen::addShortcuts()
@@ -694,18 +750,24 @@ void ResultsScreen::importList()
 
 void ResultsScreen::writeImport(const QList<FilaLista>& filas)
 {
-    // A grade open on its screen holds its own table, which its "Salir" would later write over the imported rows.
+    // A grade open on its screen holds its lock and its own table: the teacher settles its changes first, then the
+    // screen takes the list's rows and saves them as its "Salir" does, so nothing it shows is written over later.
+    ImportacionLista::GradosAbiertos open;
     for (const GradeTab& tab : m_grades.tabs) {
         const bool listed = std::any_of(filas.cbegin(), filas.cend(), [&tab](const FilaLista& fila) {
             return !fila.omitida() && fila.grado == tab.grado;
         });
-        if (listed && m_grades.tableAsShown && m_grades.tableAsShown(tab.grado)) {
-            Dialogs::showError(this, Title,
-                               QStringLiteral("%1 está abierto en su pantalla. Ciérrelo con «Salir» y vuelva a "
-                                              "importar la lista. No se ha cambiado nada.")
-                                   .arg(tab.label));
+        if (!listed || tab.grado < 1 || tab.grado > 6 || !m_grades.tableAsShown || !m_grades.tableAsShown(tab.grado))
+            continue;
+        if (!m_grades.settleUnsaved || !m_grades.saveTable || !m_grades.settleUnsaved(tab.grado))
             return;
-        }
+        const std::optional<TablaRegistros> shown = m_grades.tableAsShown(tab.grado);
+        if (!shown)
+            continue; // closed meanwhile: its file is all there is
+        open[std::size_t(tab.grado - 1)] =
+            ImportacionLista::GradoAbierto{*shown, [this, grado = tab.grado](const TablaRegistros& tabla) {
+                                               return m_grades.saveTable(grado, tabla);
+                                           }};
     }
     const QString folder = dataFolder();
     std::optional<HistorialEvaluaciones> own;
@@ -713,7 +775,7 @@ void ResultsScreen::writeImport(const QList<FilaLista>& filas)
     if (!history)
         history = &own.emplace(QDir(folder).filePath(HistorialEvaluaciones::nombreArchivo()));
     ImportacionLista::Resumen resumen;
-    if (const auto failure = ImportacionLista::importar(filas, folder, *history, resumen))
+    if (const auto failure = ImportacionLista::importar(filas, folder, *history, resumen, open))
         Dialogs::showError(this, Title, *failure);
     else
         Dialogs::showInformation(this, Title, ImportacionLista::textoResumen(resumen));

@@ -34,6 +34,7 @@ class QSplitter;
 class QTabBar;
 class QTableView;
 class ResultsFilterModel;
+class ResultsMenuBar;
 class ResultsTableModel;
 class SummaryChart;
 
@@ -68,6 +69,11 @@ public:
         std::function<void(QWidget* asking, const QString& archivo, int numero, const QString& nombre,
                            std::optional<Sexo> sexo)>
             fijarSexo;
+        // Asks the grade's open screen about its unsaved changes: saved or dropped (true), or the teacher cancels.
+        std::function<bool(int grado)> settleUnsaved;
+        // The grade's open screen takes the table as its changes and saves it as its "Salir" does; the Spanish
+        // message of a failure, or nothing.
+        std::function<std::optional<QString>(int grado, const TablaRegistros& tabla)> saveTable;
         // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
         std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
     };
@@ -123,6 +129,11 @@ private:
     // "Informes para las familias" for the grade on show (FamilyReports).
     void familyReports();
     void addShortcuts();
+    void connectMenuBar();
+    // "Datos del centro": the school and the teacher, kept in the history.
+    void editSchoolData();
+    // "Ver historial": the selected pupil's record beside the chart, shown and in focus.
+    void showPupilHistory();
     // The context menu of the table's column (the current cell's, or the heading's under the pointer): sorting by it,
     // and showing or hiding the chart.
     // The table's menu: sorting by the column, the chart; and, on a pupil's row (numero above 0), the row's entries.
@@ -145,6 +156,7 @@ private:
     // Read on showing: the activation that follows has nothing new to read.
     bool m_justShown = false;
 
+    ResultsMenuBar* m_menuBar = nullptr;
     QTabBar* m_tabs = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_pending = nullptr;

@@ -1,7 +1,11 @@
-// Reading a class list of 1,000 pupils into the import's rows, as an .xlsx book (libxlsxwriter's shared strings, dates
-// as day numbers) and as a Windows-1252 CSV with a title row; the goal is under 300 ms each.
+// A class list of 1,000 pupils, as an .xlsx book (libxlsxwriter's shared strings, dates as day numbers) and as a
+// Windows-1252 CSV with a title row: read into the import's rows, and imported whole into six empty grades (read,
+// planned, the copy of the data made, the grade files and the pupils' identities written; 900 pupils fit, the rest
+// are told). The goal is under 300 ms each, the write included.
+#include "class_import/ImportacionLista.h"
 #include "class_lists/ListaClase.h"
 #include "records/Windows1252.h"
+#include "results/HistorialEvaluaciones.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,9 +98,51 @@ void BM_ReadClassListCsv(benchmark::State& state)
     readList<writeCsv>(state, "lista.csv");
 }
 
+template <bool (*write)(const QString&)> void importList(benchmark::State& state, const char* name)
+{
+    QTemporaryDir folder;
+    const QString list = QDir(folder.path()).filePath(QString::fromLatin1(name));
+    if (!folder.isValid() || !write(list)) {
+        state.SkipWithError("could not write the class list");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each round into grades of its own, empty, with a history of its own.
+        const QString data = QDir(folder.path()).filePath(QStringLiteral("datos%1").arg(++round));
+        QDir().mkpath(data);
+        HistorialEvaluaciones history(QDir(data).filePath(HistorialEvaluaciones::nombreArchivo()));
+        state.ResumeTiming();
+
+        const ListaClase lista = ListaClase::leer(list);
+        ImportacionLista::Resumen resumen;
+        if (const auto failure = ImportacionLista::importar(lista.filas(), data, history, resumen)) {
+            state.SkipWithError(failure->toUtf8().constData());
+            return;
+        }
+        if (resumen.plan.anadidos != 900) {
+            state.SkipWithError("the grades did not take 900 pupils");
+            return;
+        }
+    }
+}
+
+void BM_ImportClassListXlsx(benchmark::State& state)
+{
+    importList<writeXlsx>(state, "lista.xlsx");
+}
+
+void BM_ImportClassListCsv(benchmark::State& state)
+{
+    importList<writeCsv>(state, "lista.csv");
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadClassListXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadClassListCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportClassListXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportClassListCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -642,13 +644,15 @@ private slots:
     }
 
     // "Importar lista": the file chosen, every row previewed as it will be taken, Enter writes and tells the summary;
-    // Esc leaves everything as it was, and so does a grade open on its own screen.
+    // Esc leaves everything as it was. A grade open on its own screen settles its changes first, then takes the rows
+    // and saves them; cancelling its question leaves everything as it was.
     void importingAListThroughItsPreview_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("enter") << QStringLiteral("enter");
         QTest::newRow("escape") << QStringLiteral("escape");
         QTest::newRow("grade open") << QStringLiteral("grade open");
+        QTest::newRow("grade open, its changes kept") << QStringLiteral("grade open, cancel");
     }
     void importingAListThroughItsPreview()
     {
@@ -662,8 +666,14 @@ private slots:
                                                        .toUtf8()));
         const QByteArray before = fileBytes(ClassFixture::Archivo);
         ProgramFixture program(*m_directory);
-        if (how == u"grade open")
-            QVERIFY(program.show(QStringLiteral("cuarto")));
+        GradeScreen* grade = nullptr;
+        if (how.startsWith(u"grade open")) {
+            QVERIFY((grade = qobject_cast<GradeScreen*>(program.show(QStringLiteral("cuarto")))));
+            if (how.endsWith(u"cancel")) {
+                Gui::control<QLineEdit>(grade, QStringLiteral("txtedad"))->setText(QStringLiteral("11"));
+                m_dialogs.answerUnsavedChanges(Dialogs::UnsavedChoice::Cancel);
+            }
+        }
         ResultsScreen* screen = showFourthGrade(program);
         m_dialogs.answerOpenFile(QDir::current().filePath(QStringLiteral("lista.csv")));
         QTest::keyClick(screen, Qt::Key_I, Qt::AltModifier);
@@ -696,12 +706,19 @@ private slots:
         }
         QTest::keyClick(dialog, Qt::Key_Return);
         QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgImportar")));
-        if (how == u"grade open") {
-            QCOMPARE(m_dialogs.errors(),
-                     QStringList{QStringLiteral("CUARTO GRADO está abierto en su pantalla. Ciérrelo con «Salir» y "
-                                                "vuelva a importar la lista. No se ha cambiado nada.")});
+        if (how == u"grade open, cancel") {
+            QCOMPARE(m_dialogs.questions().size(), 1);
+            QVERIFY(m_dialogs.informations().isEmpty());
             QCOMPARE(fileBytes(ClassFixture::Archivo), before);
+            QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtedad"))->text(), QStringLiteral("11"));
             return;
+        }
+        if (grade) {
+            // The open screen shows the rows it saved, and has nothing left unsaved.
+            QCOMPARE(grade->tableAsShown()[4].textoVisible(RegistroAlumno::Campo::Nombre).trimmed(),
+                     QStringLiteral("Eva Soler Vidal"));
+            QVERIFY(grade->settleUnsavedWork());
+            QCOMPARE(m_dialogs.questions(), QStringList());
         }
         QCOMPARE(m_dialogs.errors(), QStringList());
         QCOMPARE(m_dialogs.informations().size(), 1);
@@ -727,13 +744,75 @@ private slots:
             keys << key;
         }
         keys << QKeySequence::mnemonic(Gui::control<QLabel>(screen, QStringLiteral("Label2"))->text()).toString();
+        // The menu bar's titles too: a key shared with a button would do one of the two.
+        for (const char* menu : {"mnuArchivo", "mnuImprimir", "mnuAlumnoSeleccionado"})
+            keys << QKeySequence::mnemonic(Gui::control<QMenu>(screen, menu)->title()).toString();
         keys.removeDuplicates();
-        QCOMPARE(keys.size(), 6);
+        QCOMPARE(keys.size(), 9);
         // One of them at work: Alt+E asks where to export.
         m_dialogs.answerSaveFile(QString());
         QTest::keyClick(screen, Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(m_dialogs.suggestedFileNames().size(), 1);
         QTest::keyClick(screen, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(program.screens().find(QStringLiteral("frmMenu")) &&
+                    program.screens().find(QStringLiteral("frmMenu"))->isVisible());
+    }
+
+    // The menu bar: the buttons' entries do what the buttons do, the pupil's entries wait for a pupil, and "Datos
+    // del centro" keeps what is typed in the history, Esc leaving it as it was.
+    void theMenuBarAndTheSchoolsData()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        auto* history = Gui::control<QAction>(screen, QStringLiteral("actVerHistorial"));
+        QVERIFY(!history->isEnabled());
+        table(screen)->setCurrentIndex(table(screen)->model()->index(0, int(Columna::Nombre)));
+        QVERIFY(history->isEnabled());
+        history->trigger();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"tblHistorialAlumno");
+
+        QVERIFY(writeFile(QStringLiteral("lista.csv"), QByteArrayLiteral("Alumno;Unidad\nGómez, Ana;4º A\n")));
+        m_dialogs.answerOpenFile(QDir::current().filePath(QStringLiteral("lista.csv")));
+        Gui::control<QAction>(screen, QStringLiteral("actImportar"))->trigger();
+        QDialog* preview = nullptr;
+        QTRY_VERIFY((preview = screen->findChild<QDialog*>(QStringLiteral("dlgImportar"))));
+        QTest::keyClick(preview, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgImportar")));
+
+        const auto schoolDialog = [screen] {
+            Gui::control<QAction>(screen, QStringLiteral("actDatosCentro"))->trigger();
+            QDialog* dialog = nullptr;
+            [&] { QTRY_VERIFY((dialog = screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")))); }();
+            return dialog;
+        };
+        QDialog* dialog = schoolDialog();
+        QVERIFY(dialog);
+        // Typed keys carry no accents here: the accented texts are put in whole.
+        Gui::control<QLineEdit>(dialog, QStringLiteral("txtCentro"))->insert(QStringLiteral("CEIP Rosalía de Castro"));
+        QTest::keyClicks(Gui::control<QLineEdit>(dialog, QStringLiteral("txtLocalidad")), QStringLiteral("Lugo"));
+        Gui::control<QLineEdit>(dialog, QStringLiteral("txtDocente"))->insert(QStringLiteral("  Begoña Ibáñez  "));
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        const auto stored = [] {
+            HistorialEvaluaciones reading(HistorialEvaluaciones::nombreArchivo());
+            reading.abrir();
+            const DatosCentro datos = reading.datosCentro();
+            return QStringList{datos.centro, datos.localidad, datos.docente};
+        };
+        const QStringList typed{"CEIP Rosalía de Castro", "Lugo", "Begoña Ibáñez"};
+        QCOMPARE(stored(), typed);
+
+        dialog = schoolDialog();
+        QVERIFY(dialog);
+        auto* centro = Gui::control<QLineEdit>(dialog, QStringLiteral("txtCentro"));
+        QCOMPARE(centro->text(), typed[0]);
+        centro->setText(QStringLiteral("Otro"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        QCOMPARE(stored(), typed);
+        QCOMPARE(m_dialogs.errors(), QStringList());
+
+        Gui::control<QAction>(screen, QStringLiteral("actSalirResultados"))->trigger();
         QTRY_VERIFY(program.screens().find(QStringLiteral("frmMenu")) &&
                     program.screens().find(QStringLiteral("frmMenu"))->isVisible());
     }
