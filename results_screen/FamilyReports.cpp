@@ -46,11 +46,18 @@ void FamilyReports::start(Form& screen, Grade grade)
     auto* dialog = new ReportsDialog(grade.label, int(evaluated.size()), int(selected.size()), &screen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, &screen, [&screen, dialog, grade, evaluated, selected] {
-        const QList<ResultadoAlumno>& chosen = dialog->selectedOnly() ? selected : evaluated;
-        if (dialog->toPdf())
-            save(screen, grade, chosen);
-        else
-            print(screen, grade, chosen);
+        const QList<ResultadoAlumno> chosen = dialog->selectedOnly() ? selected : evaluated;
+        const bool toPdf = dialog->toPdf();
+        // Once the dialog has closed: the progress bar lets events run, and with them the dialog's deletion.
+        QMetaObject::invokeMethod(
+            &screen,
+            [&screen, grade, chosen, toPdf] {
+                if (toPdf)
+                    save(screen, grade, chosen);
+                else
+                    print(screen, grade, chosen);
+            },
+            Qt::QueuedConnection);
     });
     dialog->open();
 }

@@ -335,11 +335,11 @@ void ResultsScreen::connectMenuBar()
     connect(m_menuBar->salir, &QAction::triggered, this, [this] { m_navigation.show(QStringLiteral("frmMenu")); });
     connect(m_menuBar->datosCentro, &QAction::triggered, this, &ResultsScreen::editSchoolData);
     connect(m_menuBar->verHistorial, &QAction::triggered, this, &ResultsScreen::showPupilHistory);
+    connect(m_menuBar->informesFamilias, &QAction::triggered, this, &ResultsScreen::familyReports);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_menuBar->setPupilSelected(current.isValid()); });
-    for (QAction* notYet :
-         {m_menuBar->nuevoCurso, m_menuBar->copiaSeguridad, m_menuBar->restaurarCopia, m_menuBar->quitarCursos,
-          m_menuBar->informesFamilias, m_menuBar->exportarAlumno, m_menuBar->borrarAlumno})
+    for (QAction* notYet : {m_menuBar->nuevoCurso, m_menuBar->copiaSeguridad, m_menuBar->restaurarCopia,
+                            m_menuBar->quitarCursos, m_menuBar->exportarAlumno, m_menuBar->borrarAlumno})
         notYet->setVisible(false);
 }
 
@@ -837,13 +837,14 @@ void ResultsScreen::familyReports()
     QSet<int> selected;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
         selected.insert(index.data(ResultsTableModel::NumeroRole).toInt());
-    FamilyReports::start(*this, {.grado = grade.grado,
-                                 .label = grade.label,
-                                 .alumnos = m_model->alumnos(),
-                                 .selected = selected,
-                                 .history = m_history,
-                                 .centro = {},
-                                 .referencia = m_referencia});
+    FamilyReports::start(*this,
+                         {.grado = grade.grado,
+                          .label = grade.label,
+                          .alumnos = m_model->alumnos(),
+                          .selected = selected,
+                          .history = m_history,
+                          .centro = m_history && m_history->disponible() ? m_history->datosCentro() : DatosCentro(),
+                          .referencia = m_referencia});
 }
 
 void ResultsScreen::turnToLastUsedGrade()
