@@ -28,7 +28,6 @@ void setUpApplication()
     // Fusion draws buttons in their palette's colour, which the screens rely on.
     QApplication::setStyle(QStringLiteral("Fusion"));
     installQtTranslation();
-    Fonts::install();
     // The screens' own face as the default too: a line edit lays out its text once in the default font before it
     // takes its own, and a default face of the desktop's would be one more font to load on a grade screen's first
     // opening.

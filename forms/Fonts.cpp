@@ -1,9 +1,6 @@
 #include "forms/Fonts.h"
 
-#include <QStringList>
 #include <cmath>
-
-#include <mutex>
 
 namespace Fonts {
 
@@ -11,7 +8,6 @@ namespace {
 
 QFont make(const QString& family, double points, bool bold, bool italic)
 {
-    install();
     QFont font(family);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
@@ -22,25 +18,16 @@ QFont make(const QString& family, double points, bool bold, bool italic)
 
 } // namespace
 
-void install()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-        QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                                   QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")});
-    });
-}
-
 QFont sansSerif(double points, bool bold, bool italic)
 {
-    return make(QStringLiteral("MS Sans Serif"), points, bold, italic);
+    // Metric-compatible with MS Sans Serif, in which the screens were designed.
+    return make(QStringLiteral("Liberation Sans"), points, bold, italic);
 }
 
 QFont courierNew(double points, bool bold)
 {
-    return make(QStringLiteral("Courier New"), points, bold, false);
+    // Metric-compatible with Courier New.
+    return make(QStringLiteral("Liberation Mono"), points, bold, false);
 }
 
 } // namespace Fonts

@@ -1,20 +1,19 @@
 #include "forms/PictureBox.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QResource>
-#include <QSvgRenderer>
 
 QImage PictureBox::drawn(const QString& resource, QSize size)
 {
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
+    // Through Qt's image plugin for SVG, which loads Qt Svg with the first picture drawn: the start screen shows only
+    // the build's renderings and starts without it.
+    QImageReader reader(resource, "svg");
+    reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage PictureBox::rendered(const QString& resource, QSize size)

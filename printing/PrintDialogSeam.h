@@ -2,27 +2,13 @@
 // The print dialog a class's printing opens before anything is printed (printer, copies, pages), and the hook
 // through which tests answer it without a dialog on the screen.
 
-#include <QPageRanges>
-#include <QPageSize>
-#include <QPrinter>
-#include <QString>
+#include "printing/PrintChoice.h"
 
 #include <functional>
 #include <optional>
 
 class QWidget;
 struct PrintDocument;
-
-// What the teacher chose in the print dialog.
-struct PrintChoice
-{
-    QString printer; // empty: the default printer, as when the print system names none to choose from
-    int copies = 1;
-    bool collate = true;
-    QPageRanges pages; // empty: every page
-    QPageSize paper;   // invalid: the printer's own
-    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
-};
 
 namespace PrintDialogSeam {
 

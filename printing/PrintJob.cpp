@@ -1,14 +1,12 @@
 #include "printing/PrintJob.h"
 
-#include "printing/PaperSize.h"
+#include "printing/DefaultPrinter.h"
 #include "printing/PrintSystemStatus.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -40,27 +38,17 @@ void print(Shared& shared, const PrintDocument& document, const std::optional<Pr
     };
 
     const bool chosen = choice && !choice->printer.isEmpty();
-    const QPrinterInfo info = chosen ? QPrinterInfo::printerInfo(choice->printer) : QPrinterInfo::defaultPrinter();
-    if (info.isNull() && chosen)
+    const std::unique_ptr<DefaultPrinter> printer = DefaultPrinter::open(document.name, document.orientation, choice);
+    if (!printer && chosen)
         return finish(PrintJob::Failure{QStringLiteral("La impresora «%1» ya no está disponible: %2 %3.")
                                             .arg(choice->printer, document.what, document.notPrinted()),
                                         QPageLayout(), false});
-    if (info.isNull())
+    if (!printer)
         return finish(PrintJob::Failure{
             QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
             QPageLayout(), false});
 
-    QPrinter printer(info, QPrinter::HighResolution);
-    // Qt starts from its own default paper, not the one the printer is set up with.
-    printer.setPageSize(choice && choice->paper.isValid() ? choice->paper : PaperSize::choose(info.defaultPageSize()));
-    printer.setPageOrientation(document.orientation);
-    if (choice) {
-        printer.setCopyCount(choice->copies);
-        printer.setCollateCopies(choice->collate);
-        printer.setDuplex(choice->duplex);
-    }
-    printer.setDocName(document.name);
-    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout layout = printer->pageLayout();
     {
         const QMutexLocker lock(&shared.mutex);
         shared.layout = layout;
@@ -72,12 +60,12 @@ void print(Shared& shared, const PrintDocument& document, const std::optional<Pr
 
     // Qt hands the document to the print system when the painter ends, but keeps the
     // answer to itself; the print system still holds it as its last status.
-    const bool drawn = SheetDrawing::printPages(document.pages, printer);
+    const bool drawn = SheetDrawing::printPages(document.pages, printer->device());
     const std::optional<PrintSystemStatus> status = PrintSystemStatus::last();
     if (drawn && (!status || status->accepted()))
         return finish(std::nullopt);
 
-    QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(info.printerName(), document.what);
+    QString message = QStringLiteral("La impresora «%1» no aceptó %2.").arg(printer->name(), document.what);
     if (status && !status->accepted() && !status->reason.isEmpty())
         message += QStringLiteral("\n(%1)").arg(status->reason);
     finish(PrintJob::Failure{message, layout, false});
@@ -103,6 +91,11 @@ PrintJob::PrintJob(PrintDocument document, PrintChoice choice)
 
 std::optional<PrintJob::Failure> PrintJob::run() const
 {
+    // Loaded here, on the window's thread, with the first print.
+    if (!DefaultPrinter::load())
+        return Failure{QStringLiteral("Falta una parte del programa que se necesita para imprimir: %1 %2.")
+                           .arg(m_document.what, m_document.notPrinted()),
+                       QPageLayout(), false};
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
     QThread* thread =

@@ -3,7 +3,7 @@
 // print system for its printer and submitting the job can each block for minutes when it does not answer; the window
 // waits a bounded time, still painting, and then gives the job up instead of freezing.
 
-#include "printing/PrintDialogSeam.h"
+#include "printing/PrintChoice.h"
 #include "printing/PrintDocument.h"
 
 #include <QPageLayout>

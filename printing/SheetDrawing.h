@@ -4,6 +4,7 @@
 // into a picture of its own size prints the same way.
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -14,12 +15,22 @@ class QWidget;
 
 namespace SheetDrawing {
 
+// A picture of the screen at its place on the sheet, and the painting that lies above it.
+struct SheetPicture
+{
+    QImage image; // shared by every sheet that shows this picture at this size
+    QRectF area;  // in the screen's pixels
+    QByteArray above;
+};
+
 // A screen's painting, captured on the GUI thread, as plain bytes: any thread may play it back, so a page can be
-// drawn where the print system is waited for.
+// drawn where the print system is waited for. Its pictures are images shared between the sheets that show them, so
+// a document of many sheets holds each picture once.
 struct Sheet
 {
-    QByteArray drawing; // a QPicture's data
+    QByteArray drawing; // a QPicture's data, up to the first picture
     QSizeF size;        // the screen's size when it was captured
+    QList<SheetPicture> pictures{};
 };
 
 // The screen's painting as it is now, its placeholders left out, into a sheet.

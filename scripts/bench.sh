@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the start-up benchmarks (preset bench, the ordinary build), installing what they need first:
-#   bench_startup  the program against a bare Qt window, in fresh processes run in pairs: process start to the first
-#                  frame of ENTRADA, the first opening of each grade screen on a full file, and peak memory with all
-#                  six grade screens open. Under the offscreen platform and, where xvfb-run is installed, under xcb
+#   bench_startup  the program in fresh processes: process start to the first frame of ENTRADA against the same
+#                  content in stock widgets (41 interleaved rounds, the median of the rounds' ratios and their spread),
+#                  the first opening of each grade screen on a full file, and peak memory with all six grade screens
+#                  open against a bare Qt window. Under the offscreen platform and, where xvfb-run is installed, under xcb
 #                  on a virtual display.
+#                  The memory with those screens open, by mapping, against empty windows of the same sizes.
 #   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
+#   bench_results_screen (its sheets only)  a class's sheets to one PDF against the same sheets without pictures.
 # Usage: scripts/bench.sh [BUILD_DIRECTORY] [OPTIONS FOR bench_startup...]
 #   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
 # Without BUILD_DIRECTORY it builds where setup.sh does: build, or KEVRA1_BUILD_DIR.
@@ -16,7 +19,7 @@ if (($#)) && [[ $1 != -* ]]; then
     shift
 fi
 installPackages bench
-build bench bench_startup bench_screens
+build bench bench_startup bench_screens bench_results_screen
 startup=$(buildDir bench)/bench/startup
 
 echo "== Start-up, offscreen platform"
@@ -27,3 +30,6 @@ if command -v xvfb-run >/dev/null; then
 fi
 echo "== Inside one process, offscreen platform"
 QT_QPA_PLATFORM=offscreen "$startup/bench_screens"
+echo "== A class's sheets to one PDF, offscreen platform"
+QT_QPA_PLATFORM=offscreen "$(buildDir bench)/bench/results_screen/bench_results_screen" \
+    --benchmark_filter=SheetsToOnePdfAgainstNoPictures

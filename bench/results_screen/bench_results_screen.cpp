@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSqlDatabase>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -259,9 +262,76 @@ void BM_SheetsToOnePdf(benchmark::State& state)
     state.counters["pdf_bytes"] = double(QFileInfo(file).size());
 }
 
+// The same 150 sheets against themselves without their pictures (the pictures' areas left empty), in interleaved
+// rounds: each round writes both documents and gives the ratios of their times and sizes. Every picture of the
+// class is drawn once and held once by the document, so the pictures cost little above the sheets themselves.
+void BM_SheetsToOnePdfAgainstNoPictures(benchmark::State& state)
+{
+    Class& c = theClass();
+    QDir::setCurrent(c.file("."));
+    ResultsScreen screen(c.screens(), c.history(), c.grades(5));
+    screen.reload();
+    const QList<ResultadoAlumno> alumnos = screen.alumnos();
+    const GradeInstance& instance = GradeInstances[4];
+    const QString date = GradeForm::todayText();
+    qsizetype pages = 0;
+    // Milliseconds and bytes of one document.
+    auto write = [&](bool pictures, const QString& file) {
+        QElapsedTimer timer;
+        timer.start();
+        QList<SheetDrawing::Sheet> captured = ClassSheets::capture(instance, alumnos, date);
+        pages = captured.size();
+        if (!pictures) {
+            for (SheetDrawing::Sheet& sheet : captured)
+                for (SheetDrawing::SheetPicture& picture : sheet.pictures)
+                    picture.image = QImage();
+        }
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::Letter));
+        if (!SheetDrawing::printPages(captured, pdf))
+            state.SkipWithError("the PDF could not be written");
+        return std::pair<double, double>(double(timer.nsecsElapsed()) / 1e6, double(QFileInfo(file).size()));
+    };
+    std::vector<double> withMs, withoutMs, timeRatio, sizeRatio, withBytes, withoutBytes;
+    bool picturesFirst = true;
+    for (auto _ : state) {
+        std::pair<double, double> with, without;
+        if (picturesFirst) {
+            with = write(true, c.file("con.pdf"));
+            without = write(false, c.file("sin.pdf"));
+        } else {
+            without = write(false, c.file("sin.pdf"));
+            with = write(true, c.file("con.pdf"));
+        }
+        picturesFirst = !picturesFirst;
+        state.SetIterationTime(with.first / 1e3);
+        withMs.push_back(with.first);
+        withoutMs.push_back(without.first);
+        timeRatio.push_back(with.first / without.first);
+        withBytes.push_back(with.second);
+        withoutBytes.push_back(without.second);
+        sizeRatio.push_back(with.second / without.second);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t half = values.size() / 2;
+        return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+    };
+    state.counters["pages"] = double(pages);
+    state.counters["pictures_ms"] = median(withMs);
+    state.counters["no_pictures_ms"] = median(withoutMs);
+    state.counters["time_ratio"] = median(timeRatio);
+    state.counters["time_ratio_min"] = *std::min_element(timeRatio.begin(), timeRatio.end());
+    state.counters["time_ratio_max"] = *std::max_element(timeRatio.begin(), timeRatio.end());
+    state.counters["pictures_bytes"] = median(withBytes);
+    state.counters["no_pictures_bytes"] = median(withoutBytes);
+    state.counters["size_ratio"] = median(sizeRatio);
+}
+
 BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenResultsScreenWithTenYearsOfHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnToAnotherGrade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SheetsToOnePdfAgainstNoPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace

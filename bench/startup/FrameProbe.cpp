@@ -58,6 +58,11 @@ void FrameProbe::installFromEnvironment()
         mode = Mode::Start;
     } else if (what == "all") {
         mode = Mode::AllGrades;
+    } else if (what.startsWith("windows:")) {
+        mode = Mode::Windows;
+        grade = what.mid(8).toInt();
+        if (grade < 1)
+            return;
     } else if (what.startsWith("grade:")) {
         mode = Mode::Grade;
         grade = what.mid(6).toInt();
@@ -95,6 +100,17 @@ void FrameProbe::framePainted(QWidget* window)
     const qint64 cpu = cpuNs();
     if (m_finished || !window)
         return;
+    if (m_mode == Mode::Windows) {
+        if (++m_windowsPainted == 1) {
+            report("frame", at);
+            report("frame_cpu", cpu);
+        }
+        if (m_windowsPainted == m_grade) {
+            report("open", 1);
+            finish();
+        }
+        return;
+    }
     if (m_mode == Mode::Start) {
         report("frame", at);
         report("frame_cpu", cpu);
@@ -136,8 +152,58 @@ void FrameProbe::clickIn(const QString& screen, const QString& button)
     std::exit(3);
 }
 
+namespace {
+
+// The resident memory by what it holds, from /proc/self/smaps, in KiB: the window surfaces (shared memory the window
+// system reads), the program's own binary, the pages of the libraries, other mapped files, and the heap with the
+// anonymous maps, where the offscreen platform keeps its surfaces too.
+void reportMapping()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray binary = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    qint64 surfaces = 0, program = 0, libraries = 0, files = 0, heap = 0;
+    qint64* current = &heap;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) {
+            *current += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            continue;
+        }
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // A mapping's first line: address range, permissions, offset, device, inode, then its path if any.
+        if (fields.size() < 5 || !fields[0].contains('-') || fields[1].size() != 4)
+            continue;
+        const QByteArray path = fields.size() > 5 ? fields.mid(5).join(' ') : QByteArray();
+        if (path.startsWith("/dev/shm") || path.startsWith("/memfd:") || path.startsWith("/SYSV"))
+            current = &surfaces;
+        else if (!binary.isEmpty() && path == binary)
+            current = &program;
+        else if (path.contains(".so"))
+            current = &libraries;
+        else if (path.startsWith('/'))
+            current = &files;
+        else
+            current = &heap;
+    }
+    report("map_surfaces", surfaces);
+    report("map_binary", program);
+    report("map_libraries", libraries);
+    report("map_files", files);
+    report("map_heap", heap);
+}
+
+} // namespace
+
 void FrameProbe::finish()
 {
+    reportMapping();
+    // The windows' sizes, for a reference that opens empty windows of the same sizes.
+    QByteArray sizes;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            sizes += QByteArray::number(window->width()) + 'x' + QByteArray::number(window->height()) + ',';
+    std::printf("sizes %s\n", sizes.constData());
     // Where the memory is when the last frame is out: heap and anonymous maps, mapped files, shared memory.
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {

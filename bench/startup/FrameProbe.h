@@ -12,11 +12,12 @@ class FrameProbe : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Start, Grade, AllGrades };
+    enum class Mode { Start, Grade, AllGrades, Windows };
 
     FrameProbe(Mode mode, int grade, QObject* parent = nullptr);
 
-    // Reads what to do from KEVRA1_PROBE ("start", "grade:N" or "all"); nothing happens without it.
+    // Reads what to do from KEVRA1_PROBE ("start", "grade:N", "all", or "windows:N" for a program that opens N windows
+    // at once); nothing happens without it. grade is the grade, or the number of windows.
     static void installFromEnvironment();
 
 protected:
@@ -33,5 +34,6 @@ private:
     qint64 m_clickedAt = 0;
     qint64 m_clickedCpu = 0;
     int m_gradesPainted = 0;
+    int m_windowsPainted = 0;
     bool m_finished = false;
 };

@@ -1,8 +1,8 @@
 // Start-up, first opening of a grade screen and memory with every grade open, each measured in fresh processes of
-// the real program against a bare Qt window. The processes run in pairs (floor, program, floor, program, ...) so that
-// a busy machine weighs on both alike, and the counters give medians. Start-up is measured against a second floor
-// too, the start screen's content in stock widgets, in triples (floor, stock, program, ...). The probe library,
-// preloaded into both programs, reports when frames reach the window system; see FrameProbe.h.
+// the real program. Start-up is measured against the start screen's content in stock widgets, memory against a bare
+// Qt window. The processes run in pairs (reference, program, program, reference, ...) so that a busy machine weighs
+// on both alike, and the counters give medians. The probe library, preloaded into every program, reports when
+// frames reach the window system; see FrameProbe.h.
 #include "bench/support/AllGradeFiles.h"
 
 #include <QFile>
@@ -70,9 +70,25 @@ struct Run
     double anonMiB = 0;
     double fileMiB = 0;
     double shmemMiB = 0;
+    // Resident at the last frame by mapping, in MiB (FrameProbe.cpp), and the sizes of the windows then shown.
+    std::map<std::string, double> mappedMiB;
+    std::string windowSizes;
 };
 
-Run runProcess(const char* program, const char* mode)
+// The offscreen platform's display is 800 x 600 unless told otherwise, smaller than the start screen with its title
+// bar: the program would fit its screens into it and draw their pictures at sizes the build never rendered, which
+// a teacher's display never asks. Both programs get a display of the size Xvfb is given.
+std::string offscreenPlatform()
+{
+    const QString config = gradeFiles().path() + QStringLiteral("/offscreen-display.json");
+    QFile file(config);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                   R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
+    return "QT_QPA_PLATFORM=offscreen:configfile=" + QFile::encodeName(config).toStdString();
+}
+
+Run runProcess(const char* program, const char* mode, const std::vector<std::string>& extraVariables = {})
 {
     Run run;
     int out[2];
@@ -81,9 +97,15 @@ Run runProcess(const char* program, const char* mode)
 
     std::vector<std::string> variables{std::string("LD_PRELOAD=") + KEVRA1_PROBE_LIBRARY,
                                        std::string("KEVRA1_PROBE=") + mode};
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool offscreen = platform && std::strcmp(platform, "offscreen") == 0;
+    if (offscreen)
+        variables.push_back(offscreenPlatform());
+    variables.insert(variables.end(), extraVariables.begin(), extraVariables.end());
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "KEVRA1_PROBE=", 13) != 0 &&
+            !(offscreen && std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0))
             env.push_back(*e);
     for (std::string& v : variables)
         env.push_back(v.data());
@@ -141,7 +163,9 @@ Run runProcess(const char* program, const char* mode)
             end = text.size();
         const std::string line = text.substr(at, end - at);
         const std::size_t space = line.find(' ');
-        if (space != std::string::npos)
+        if (line.rfind("sizes ", 0) == 0)
+            run.windowSizes = line.substr(6);
+        else if (space != std::string::npos)
             reported[line.substr(0, space)] = std::atoll(line.c_str() + space + 1);
         at = end + 1;
     }
@@ -157,6 +181,9 @@ Run runProcess(const char* program, const char* mode)
     run.anonMiB = double(reported["RssAnon:"]) / 1024.0;
     run.fileMiB = double(reported["RssFile:"]) / 1024.0;
     run.shmemMiB = double(reported["RssShmem:"]) / 1024.0;
+    for (const auto& [name, kib] : reported)
+        if (name.rfind("map_", 0) == 0)
+            run.mappedMiB[name.substr(4)] = double(kib) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.frame > 0;
     return run;
 }
@@ -179,56 +206,62 @@ double ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-// Process start to the first frame of ENTRADA, against the bare window (ratio) and against the same content in
-// stock widgets (stock_ratio, the floor that the program's own code is measured from); the iteration time is the
-// program's.
+// The spread of per-round figures: lowest, quartiles, median and highest.
+void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    auto at = [&values](double share) { return values[std::size_t(share * double(values.size() - 1) + 0.5)]; };
+    state.counters[name] = median(values);
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_q1"] = at(0.25);
+    state.counters[name + "_q3"] = at(0.75);
+    state.counters[name + "_max"] = values.back();
+}
+
+// Process start to the first frame of ENTRADA, against the reference: the same texts, faces, buttons and picture
+// areas in stock widgets (stock_window.cpp), also to its first frame. The two run in interleaved rounds, the order
+// turned each round so that neither always follows the other, and each round gives one ratio; the median of those
+// ratios is the figure, with its spread. The iteration time is the program's.
 void BM_StartUp(benchmark::State& state)
 {
     if (!prepared(state))
         return;
-    std::vector<double> floorQapp, programQapp, floorFrame, programFrame, ratio, floorExit, programExit;
-    std::vector<double> floorCpu, programCpu, cpuRatio;
-    std::vector<double> stockFrame, stockCpu, stockRatio, stockCpuRatio;
+    std::vector<double> stockFrame, programFrame, ratio, stockCpu, programCpu, cpuRatio, stockQapp, programQapp;
+    bool programFirst = false;
     for (auto _ : state) {
-        const Run floor = runProcess(KEVRA1_FLOOR_PROGRAM, "start");
-        const Run stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
-        const Run program = runProcess(programPath.c_str(), "start");
-        if (!floor.ok || !stock.ok || !program.ok) {
+        Run stock, program;
+        if (programFirst) {
+            program = runProcess(programPath.c_str(), "start");
+            stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
+        } else {
+            stock = runProcess(KEVRA1_STOCK_PROGRAM, "start");
+            program = runProcess(programPath.c_str(), "start");
+        }
+        programFirst = !programFirst;
+        if (!stock.ok || !program.ok) {
             state.SkipWithError("a process did not paint its first frame");
             return;
         }
         state.SetIterationTime(double(program.frame) / 1e9);
-        floorQapp.push_back(ms(floor.qapp));
+        stockQapp.push_back(ms(stock.qapp));
         programQapp.push_back(ms(program.qapp));
-        floorFrame.push_back(ms(floor.frame));
-        programFrame.push_back(ms(program.frame));
-        ratio.push_back(double(program.frame) / double(floor.frame));
-        floorCpu.push_back(ms(floor.frameCpu));
-        programCpu.push_back(ms(program.frameCpu));
-        cpuRatio.push_back(double(program.frameCpu) / double(floor.frameCpu));
-        floorExit.push_back(ms(floor.exited));
-        programExit.push_back(ms(program.exited));
         stockFrame.push_back(ms(stock.frame));
+        programFrame.push_back(ms(program.frame));
+        ratio.push_back(double(program.frame) / double(stock.frame));
         stockCpu.push_back(ms(stock.frameCpu));
-        stockRatio.push_back(double(program.frame) / double(stock.frame));
-        stockCpuRatio.push_back(double(program.frameCpu) / double(stock.frameCpu));
+        programCpu.push_back(ms(program.frameCpu));
+        cpuRatio.push_back(double(program.frameCpu) / double(stock.frameCpu));
     }
-    state.counters["floor_qapp_ms"] = median(floorQapp);
+    state.counters["stock_qapp_ms"] = median(stockQapp);
     state.counters["kevra1_qapp_ms"] = median(programQapp);
-    state.counters["floor_ms"] = median(floorFrame);
-    state.counters["kevra1_ms"] = median(programFrame);
-    state.counters["ratio"] = median(ratio);
-    state.counters["floor_cpu_ms"] = median(floorCpu);
-    state.counters["kevra1_cpu_ms"] = median(programCpu);
-    state.counters["cpu_ratio"] = median(cpuRatio);
-    state.counters["floor_exit_ms"] = median(floorExit);
-    state.counters["kevra1_exit_ms"] = median(programExit);
     state.counters["stock_ms"] = median(stockFrame);
+    state.counters["kevra1_ms"] = median(programFrame);
     state.counters["stock_cpu_ms"] = median(stockCpu);
-    state.counters["stock_ratio"] = median(stockRatio);
-    state.counters["stock_cpu_ratio"] = median(stockCpuRatio);
+    state.counters["kevra1_cpu_ms"] = median(programCpu);
+    reportSpread(state, "ratio", ratio);
+    reportSpread(state, "cpu_ratio", cpuRatio);
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 // The first opening of one grade screen in a fresh program, its file full: the click on the menu's button to the
 // screen's first frame.
@@ -285,6 +318,60 @@ void BM_AllGradesOpenPeakMemory(benchmark::State& state)
     state.counters["six_open_ms"] = median(open);
 }
 BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Resident memory with ENTRADA, the menu and all six grade screens open, against empty windows of the same sizes
+// (their surfaces are the floor any program with these windows pays), in interleaved pairs; the ratio of each pair
+// and, by mapping, where the difference lies: surfaces, library pages, the program's binary, other files, heap.
+void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    // The windows' sizes as the program shows them.
+    const Run first = runProcess(programPath.c_str(), "all");
+    if (!first.ok || first.windowSizes.empty()) {
+        state.SkipWithError("the program did not open its windows");
+        return;
+    }
+    std::string sizes = first.windowSizes;
+    if (!sizes.empty() && sizes.back() == ',')
+        sizes.pop_back();
+    const std::string count = "windows:" + std::to_string(std::count(sizes.begin(), sizes.end(), ',') + 1);
+    const std::vector<std::string> windows{"KEVRA1_WINDOW_SIZES=" + sizes};
+    std::vector<double> ratio, programMiB, floorMiB;
+    std::map<std::string, std::vector<double>> above;
+    bool programFirst = false;
+    for (auto _ : state) {
+        Run floor, program;
+        if (programFirst) {
+            program = runProcess(programPath.c_str(), "all");
+            floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
+        } else {
+            floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
+            program = runProcess(programPath.c_str(), "all");
+        }
+        programFirst = !programFirst;
+        if (!floor.ok || !program.ok || floor.mappedMiB.empty() || program.mappedMiB.empty()) {
+            state.SkipWithError("a process did not paint its windows");
+            return;
+        }
+        state.SetIterationTime(double(program.frame) / 1e9);
+        double programTotal = 0, floorTotal = 0;
+        for (const auto& [name, mib] : program.mappedMiB) {
+            programTotal += mib;
+            floorTotal += floor.mappedMiB.at(name);
+            above[name + "_above_MiB"].push_back(mib - floor.mappedMiB.at(name));
+        }
+        programMiB.push_back(programTotal);
+        floorMiB.push_back(floorTotal);
+        ratio.push_back(programTotal / floorTotal);
+    }
+    state.counters["windows_MiB"] = median(floorMiB);
+    state.counters["kevra1_MiB"] = median(programMiB);
+    reportSpread(state, "ratio", ratio);
+    for (const auto& [name, values] : above)
+        state.counters[name] = median(values);
+}
+BENCHMARK(BM_AllGradesOpenMemoryByMapping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

@@ -20,6 +20,16 @@ if ldd "$program" | grep -q 'not found'; then
     fail "the installed program misses libraries: $(ldd "$program" | grep 'not found')"
 fi
 
+# Qt's print support comes in at the first print, from the program's own module, which its run path must lead to.
+module=$(find "$usr/lib" -path '*/kevra1/libkevra1_print_support.so' | head -n 1)
+[ -n "$module" ] || fail "the print module is not installed"
+runpath=$(objdump -p "$program" | awk '$1 == "RUNPATH" { print $2 }')
+[ "${runpath//\$ORIGIN/$(dirname "$program")}/libkevra1_print_support.so" -ef "$module" ] ||
+    fail "the installed program's run path '$runpath' does not lead to ${module#"$root"}"
+if ldd "$module" | grep -q 'not found'; then
+    fail "the print module misses libraries: $(ldd "$module" | grep 'not found')"
+fi
+
 desktop=$usr/share/applications/org.kevra1.kevra1.desktop
 [ -f "$desktop" ] || fail "no desktop entry at ${desktop#"$root"}"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
