@@ -133,20 +133,37 @@ void setOpenFileHook(OpenFileHook hook)
     installed<OpenFileHook>() = std::move(hook);
 }
 
+namespace {
+FolderHook& folderHook()
+{
+    static FolderHook hook;
+    return hook;
+}
+} // namespace
+
 QString folderName(QWidget* parent, const QString& title, const QString& suggested)
 {
-    if (installed<FolderHook>())
-        return installed<FolderHook>()(title, suggested).value_or(QString());
-    // The dialog opens in the nearest folder that exists; a suggested new one is made only once chosen.
-    QString start = suggested;
-    while (!start.isEmpty() && !QFileInfo(start).isDir())
-        start = QFileInfo(start).path() == start ? QString() : QFileInfo(start).path();
-    return QFileDialog::getExistingDirectory(parent, title, start);
+    if (folderHook())
+        return folderHook()(title, suggested);
+    // A save dialog, not a folder one: Qt's folder dialog takes only folders that exist, and the suggestion is new.
+    const QFileInfo info(suggested);
+    QFileDialog dialog(parent, title, info.path());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Carpetas (*)"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Carpeta:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Guardar aquí"));
+    dialog.selectFile(info.fileName());
+    // An existing folder of that name is written into, not replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void setFolderHook(FolderHook hook)
 {
-    installed<FolderHook>() = std::move(hook);
+    folderHook() = std::move(hook);
 }
 
 } // namespace Dialogs

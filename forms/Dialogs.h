@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -58,10 +57,11 @@ QString openFileName(QWidget* parent, const QString& title, const QString& folde
 using OpenFileHook = std::function<QString(const QString& title)>;
 void setOpenFileHook(OpenFileHook hook);
 
-// Asks for a folder to write into, starting from a suggested one that need not exist yet; empty when cancelled.
+// Asks for a folder to write into, starting from a suggested new folder that need not exist yet; empty when
+// cancelled. The caller makes the folder.
 QString folderName(QWidget* parent, const QString& title, const QString& suggested);
-// Its own type, as a hook's type is its slot: the suggested folder in, the chosen one out, none when cancelled.
-using FolderHook = std::function<std::optional<QString>(const QString& title, const QString& suggested)>;
+// Its type is the save-file hook's; it is kept in a slot of its own.
+using FolderHook = std::function<QString(const QString& title, const QString& suggested)>;
 void setFolderHook(FolderHook hook);
 
 } // namespace Dialogs

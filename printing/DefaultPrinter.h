@@ -1,13 +1,19 @@
 #pragma once
-// The print system's default printer, set up for one document. Qt's print support comes in with the first print,
-// from a module of the program's own (PrintSupportPrinter), so that the program starts without loading it.
+// The print system's default printer, or the one chosen in the print dialog, set up for one document; and that
+// dialog. Qt's print support comes in with the first print, from a module of the program's own
+// (PrintSupportPrinter), so that the program starts without loading it.
+
+#include "printing/PrintChoice.h"
 
 #include <QPageLayout>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
+class QWidget;
+struct PrintDocument;
 
 class DefaultPrinter
 {
@@ -22,11 +28,20 @@ public:
 
     // Loads the module, once; false when it cannot be loaded.
     static bool load();
-    // The default printer on its own default paper, the document named for the queue and its pages lying as given;
-    // null when the print system names no default printer or the module is not loaded.
-    static std::unique_ptr<DefaultPrinter> open(const QString& documentName, QPageLayout::Orientation orientation);
+    // The printer chosen, or without a choice naming one the default printer, on the chosen paper or else its own
+    // (the locale's when it names none), with the choice's copies and sides; the document named for the queue and
+    // its pages lying as given. Null when that printer is not there or the module is not loaded.
+    static std::unique_ptr<DefaultPrinter> open(const QString& documentName, QPageLayout::Orientation orientation,
+                                                const std::optional<PrintChoice>& choice = std::nullopt);
+    // Shows the print dialog for the document, in Spanish; none when the teacher cancels it. With no printer to
+    // choose from, or without the module, the default printer is chosen: printing it then says what is missing.
+    static std::optional<PrintChoice> choose(QWidget* parent, const PrintDocument& document);
 };
 
-// The module's one entry point, found by name.
-using OpenDefaultPrinter = DefaultPrinter* (*)(const QString& documentName, QPageLayout::Orientation orientation);
-#define KEVRA1_OPEN_DEFAULT_PRINTER "kevra1OpenDefaultPrinter"
+// The module's entry points, found by name. choice may be null: the default printer as it is set up.
+using OpenPrinter = DefaultPrinter* (*)(const QString& documentName, QPageLayout::Orientation orientation,
+                                        const PrintChoice* choice);
+#define KEVRA1_OPEN_PRINTER "kevra1OpenPrinter"
+// False when the dialog is cancelled; else choice holds what was chosen.
+using ChoosePrinter = bool (*)(QWidget* parent, const PrintDocument& document, PrintChoice& choice);
+#define KEVRA1_CHOOSE_PRINTER "kevra1ChoosePrinter"

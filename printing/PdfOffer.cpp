@@ -1,5 +1,7 @@
 #include "printing/PdfOffer.h"
 
+#include "printing/PaperSize.h"
+
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "records/FileFailureMessage.h"
@@ -7,16 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <unistd.h>
-
-#if defined(__GLIBC__)
-#include <langinfo.h>
-#endif
 
 namespace {
 
@@ -75,7 +72,7 @@ std::optional<QString> PdfOffer::save(const QString& fileName, const QPageLayout
         if (layout.isValid()) {
             pdf.setPageLayout(layout);
         } else {
-            pdf.setPageSize(localePageSize());
+            pdf.setPageSize(PaperSize::choose());
             pdf.setPageOrientation(document.orientation);
         }
         errno = 0;
@@ -96,23 +93,4 @@ std::optional<QString> PdfOffer::save(const QString& fileName, const QPageLayout
     if (!file.commit())
         return failed(errno, file.error());
     return std::nullopt;
-}
-
-QPageSize PdfOffer::localePageSize()
-{
-#if defined(__GLIBC__)
-    // The C library knows the paper of the locale's country (LC_PAPER), in millimetres: the Americas mostly
-    // print on Letter although they measure in metres.
-    union {
-        char* string;
-        unsigned int millimetres;
-    } width{}, height{};
-    width.string = nl_langinfo(_NL_PAPER_WIDTH);
-    height.string = nl_langinfo(_NL_PAPER_HEIGHT);
-    if (width.millimetres == 216 && height.millimetres == 279)
-        return QPageSize(QPageSize::Letter);
-    if (width.millimetres == 210 && height.millimetres == 297)
-        return QPageSize(QPageSize::A4);
-#endif
-    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }

@@ -7,7 +7,6 @@
 #include "printing/PrintJob.h"
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QString>
 
 #include <optional>
@@ -27,9 +26,6 @@ public:
     // only with a whole new one. Returns the Spanish message to show on failure.
     static std::optional<QString> save(const QString& fileName, const QPageLayout& layout,
                                        const PrintDocument& document);
-
-    // The paper of the user's locale, A4 or Letter, for a sheet whose printer's paper is not known.
-    static QPageSize localePageSize();
 
 private:
     Form& m_screen;

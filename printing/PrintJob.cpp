@@ -29,7 +29,7 @@ struct Shared
 
 // Runs on the printing thread: Qt's print support and libcups block there, not in the window. libcups keeps its
 // connection and its last status per thread, so the status is read on the thread that submitted the job.
-void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
+void print(Shared& shared, const PrintDocument& document, const std::optional<PrintChoice>& choice)
 {
     const auto finish = [&](std::optional<PrintJob::Failure> failure) {
         const QMutexLocker lock(&shared.mutex);
@@ -37,7 +37,12 @@ void printOnDefaultPrinter(Shared& shared, const PrintDocument& document)
         shared.finished = true;
     };
 
-    const std::unique_ptr<DefaultPrinter> printer = DefaultPrinter::open(document.name, document.orientation);
+    const bool chosen = choice && !choice->printer.isEmpty();
+    const std::unique_ptr<DefaultPrinter> printer = DefaultPrinter::open(document.name, document.orientation, choice);
+    if (!printer && chosen)
+        return finish(PrintJob::Failure{QStringLiteral("La impresora «%1» ya no está disponible: %2 %3.")
+                                            .arg(choice->printer, document.what, document.notPrinted()),
+                                        QPageLayout(), false});
     if (!printer)
         return finish(PrintJob::Failure{
             QStringLiteral("No hay ninguna impresora predeterminada: %1 %2.").arg(document.what, document.notPrinted()),
@@ -80,6 +85,10 @@ public:
 
 PrintJob::PrintJob(PrintDocument document) : m_document(std::move(document)) {}
 
+PrintJob::PrintJob(PrintDocument document, PrintChoice choice)
+    : m_document(std::move(document)), m_choice(std::move(choice))
+{}
+
 std::optional<PrintJob::Failure> PrintJob::run() const
 {
     // Loaded here, on the window's thread, with the first print.
@@ -89,7 +98,8 @@ std::optional<PrintJob::Failure> PrintJob::run() const
                        QPageLayout(), false};
     const auto shared = std::make_shared<Shared>();
     // The thread gets copies of everything it uses, so nothing it holds dangles when the window stops waiting.
-    QThread* thread = QThread::create([shared, document = m_document] { printOnDefaultPrinter(*shared, document); });
+    QThread* thread =
+        QThread::create([shared, document = m_document, choice = m_choice] { print(*shared, document, choice); });
     // Deleted once it has ended, however long after; never while it still runs.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 

@@ -1,8 +1,9 @@
 #pragma once
-// One document handed to the default printer on a thread of its own. Asking the print system for its printer and
-// submitting the job can each block for minutes when it does not answer; the window waits a bounded time, still
-// painting, and then gives the job up instead of freezing.
+// One document handed to the default printer, or the one chosen in the print dialog, on a thread of its own. Asking the
+// print system for its printer and submitting the job can each block for minutes when it does not answer; the window
+// waits a bounded time, still painting, and then gives the job up instead of freezing.
 
+#include "printing/PrintChoice.h"
 #include "printing/PrintDocument.h"
 
 #include <QPageLayout>
@@ -26,6 +27,8 @@ public:
     };
 
     explicit PrintJob(PrintDocument document);
+    // To the printer chosen in the print dialog, with its copies, paper and sides; the pages are the document's.
+    PrintJob(PrintDocument document, PrintChoice choice);
 
     // Sends the document, every page in one job, and waits at most Wait for it, with a busy cursor and the window
     // repainting; the teacher's clicks and keys wait for the end. Nothing when the printer took it.
@@ -33,4 +36,5 @@ public:
 
 private:
     PrintDocument m_document;
+    std::optional<PrintChoice> m_choice;
 };

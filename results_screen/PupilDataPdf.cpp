@@ -1,5 +1,7 @@
 #include "results_screen/PupilDataPdf.h"
 
+#include "printing/PaperSize.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
@@ -63,7 +65,7 @@ QByteArray bytes(const DatosAlumno& datos, QDate today)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+        writer.setPageLayout(QPageLayout(PaperSize::choose(), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                          QPageLayout::Millimeter));
         writer.setTitle(QStringLiteral("Datos guardados de %1").arg(datos.alumno.nombre));
         writer.setCreator(QStringLiteral("KEVRA1"));

@@ -9,7 +9,7 @@
 
 namespace PupilDataPdf {
 
-// The PDF's bytes, drawn on A4 as of the day given.
+// The PDF's bytes, on the paper every PDF of the program takes, as of the day given.
 QByteArray bytes(const DatosAlumno& datos, QDate today);
 
 } // namespace PupilDataPdf

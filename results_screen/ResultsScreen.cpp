@@ -18,6 +18,7 @@
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
 #include "results_screen/ClassListDrawing.h"
+#include "results_screen/FamilyReports.h"
 #include "results_screen/ImportDialog.h"
 #include "results_screen/PupilHistoryPanel.h"
 #include "results_screen/ResultsMenuBar.h"
@@ -210,7 +211,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->hide();
@@ -371,10 +372,9 @@ void ResultsScreen::connectMenuBar()
     connect(m_menuBar->borrarAlumno, &QAction::triggered, this, &ResultsScreen::eraseSelectedPupil);
     connect(m_menuBar->nuevoCurso, &QAction::triggered, m_schoolYear, &SchoolYearFlow::startNewYear);
     connect(m_menuBar->quitarCursos, &QAction::triggered, m_schoolYear, &SchoolYearFlow::removeOldYears);
+    connect(m_menuBar->informesFamilias, &QAction::triggered, this, &ResultsScreen::familyReports);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_menuBar->setPupilSelected(current.isValid()); });
-    for (QAction* notYet : {m_menuBar->informesFamilias})
-        notYet->setVisible(false);
 }
 
 void ResultsScreen::editSchoolData()
@@ -945,7 +945,7 @@ void ResultsScreen::printSheets()
             QStringLiteral("En %1 no hay ningún alumno evaluado: no hay hojas que imprimir.").arg(grade.label));
         return;
     }
-    printOrOfferPdf(*this, document);
+    printThroughDialog(*this, document);
 }
 
 void ResultsScreen::printList()
@@ -956,7 +956,23 @@ void ResultsScreen::printList()
         .name = grade + QStringLiteral(" - lista del grupo"),
         .orientation = QPageLayout::Landscape,
         .what = QStringLiteral("la lista del grupo")};
-    printOrOfferPdf(*this, document);
+    printThroughDialog(*this, document);
+}
+
+void ResultsScreen::familyReports()
+{
+    const GradeTab& grade = shownTab();
+    QSet<int> selected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        selected.insert(index.data(ResultsTableModel::NumeroRole).toInt());
+    FamilyReports::start(*this,
+                         {.grado = grade.grado,
+                          .label = grade.label,
+                          .alumnos = m_model->alumnos(),
+                          .selected = selected,
+                          .history = m_history,
+                          .centro = m_history && m_history->disponible() ? m_history->datosCentro() : DatosCentro(),
+                          .referencia = m_referencia});
 }
 
 void ResultsScreen::turnToLastUsedGrade()

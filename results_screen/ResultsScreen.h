@@ -151,6 +151,8 @@ private:
     BackupFlow backupFlow();
     PupilDataFlow pupilDataFlow();
     std::optional<PupilDataFlow::Pupil> selectedPupil();
+    // "Informes para las familias" for the grade on show (FamilyReports).
+    void familyReports();
     void addShortcuts();
     void connectMenuBar();
     // "Datos del centro": the school and the teacher, kept in the history.

@@ -2,7 +2,7 @@
 // loop, gives the print system a bounded wait, then offers the sheet as a PDF without asking the print system again.
 // The job it gave up ends later, when the server goes, without harm.
 
-#include "printing/PdfOffer.h"
+#include "printing/PaperSize.h"
 #include "printing/PrintJob.h"
 #include "tests/grade_screen/PrintedScreen.h"
 #include "tests/support/DialogAnswers.h"
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(page.pages(), 1);
         for (const QString& text : {QStringLiteral("Beto"), QStringLiteral("Ñandú")})
             QVERIFY2(page.text().contains(text), qPrintable(text + " missing from:\n" + page.text()));
-        QCOMPARE(page.pageSizePoints(), QSizeF(PdfOffer::localePageSize().sizePoints()));
+        QCOMPARE(page.pageSizePoints(), QSizeF(PaperSize::choose().sizePoints()));
 
         // The server goes away: the job given up ends, and the window prints as before, to no printer now.
         m_server->close();
@@ -182,8 +182,8 @@ private slots:
 
     void theLocalePaperIsA4OrLetter()
     {
-        const QPageSize::PageSizeId paper = PdfOffer::localePageSize().id();
-        QVERIFY2(paper == QPageSize::A4 || paper == QPageSize::Letter, qPrintable(PdfOffer::localePageSize().name()));
+        const QPageSize::PageSizeId paper = PaperSize::choose().id();
+        QVERIFY2(paper == QPageSize::A4 || paper == QPageSize::Letter, qPrintable(PaperSize::choose().name()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
+#include "tests/support/PrintDialogAnswers.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SheetPage.h"
@@ -27,6 +28,8 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<PrivateCups> m_cups;
     DialogAnswers m_dialogs;
+    // Class printing opens the print dialog first; the default printer, every page, unless a test says otherwise.
+    PrintDialogAnswers m_print;
 
     // Prints with the button and takes the queue's one document away.
     QString printed(QWidget* screen, const QString& button, const QString& name)
@@ -56,7 +59,12 @@ private slots:
 
     void cleanupTestCase() { m_cups.reset(); }
 
-    void init() { m_dialogs.clear(); }
+    void init()
+    {
+        m_dialogs.clear();
+        m_print.clear();
+        m_print.answer(PrintChoice{});
+    }
 
     void sheetsAndListGoOutAsOneJobEach()
     {
@@ -104,6 +112,49 @@ private slots:
 
         QVERIFY(m_dialogs.questions().isEmpty());
         QVERIFY(m_dialogs.errors().isEmpty());
+        QCOMPARE(m_print.documents(), (QStringList{QStringLiteral("CUARTO GRADO - hojas de evaluación"),
+                                                   QStringLiteral("CUARTO GRADO - lista del grupo")}));
+    }
+
+    void thePrinterAndPagesChosenInTheDialogAreUsed()
+    {
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write());
+        ProgramFixture program(directory);
+        auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+        Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);
+        PrintChoice choice;
+        choice.printer = QStringLiteral("Hoja");
+        choice.pages.addRange(2, 3);
+        m_print.answer(choice);
+
+        const QString sheets = printed(screen, QStringLiteral("cmdImprimirHojas"), QStringLiteral("paginas.pdf"));
+        QVERIFY2(!sheets.isEmpty(), qPrintable(m_cups->errorLog().right(3000)));
+        const SheetPage pdf(sheets);
+        QCOMPARE(pdf.pages(), 2);
+        // The evaluated pupils in slot order are José, María, Zoe and Último: the second and third only.
+        for (const QString& name : {QStringLiteral("María"), QStringLiteral("Zoe")})
+            QVERIFY2(pdf.text().contains(name), qPrintable(name + " missing from:\n" + pdf.text()));
+        for (const QString& name : {QStringLiteral("José"), QStringLiteral("Último")})
+            QVERIFY2(!pdf.text().contains(name), qPrintable(name));
+        QVERIFY(m_dialogs.questions().isEmpty());
+    }
+
+    void aCancelledDialogPrintsNothing()
+    {
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write());
+        ProgramFixture program(directory);
+        auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+        Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);
+        m_print.answer(std::nullopt);
+        const int before = m_cups->completedJobs();
+        Gui::click(screen, QStringLiteral("cmdImprimirHojas"));
+        Gui::click(screen, QStringLiteral("cmdImprimirLista"));
+        QVERIFY(m_cups->waitUntilIdle());
+        QCOMPARE(m_cups->completedJobs(), before);
+        QCOMPARE(m_print.documents().size(), 2);
+        QVERIFY(m_dialogs.questions().isEmpty());
     }
 
     void aRefusedBatchIsOfferedAsOnePdf()

@@ -10,6 +10,10 @@ DialogAnswers::DialogAnswers()
     Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
     Dialogs::setInformationHook([this](const QString& text) { m_informations << text; });
     Dialogs::setOpenFileHook([this](const QString&) { return m_openFileName; });
+    Dialogs::setFolderHook([this](const QString&, const QString& suggested) {
+        m_suggestedFolders << suggested;
+        return m_folder;
+    });
     Dialogs::setQuestionHook([this](const QString&, const QString& text) {
         m_questions << text;
         return m_answer();
@@ -26,12 +30,6 @@ DialogAnswers::DialogAnswers()
     Dialogs::setSaveFileHook([this](const QString&, const QString& suggested) {
         m_suggestedFileNames << suggested;
         return m_saveFileName;
-    });
-    Dialogs::setFolderHook([this](const QString&, const QString& suggested) -> std::optional<QString> {
-        m_suggestedFileNames << suggested;
-        if (m_folderName.isEmpty())
-            return std::nullopt;
-        return m_folderName;
     });
 }
 
@@ -79,11 +77,13 @@ void DialogAnswers::answerOpenFile(const QString& fileName)
 
 void DialogAnswers::answerFolder(const QString& folder)
 {
-    m_folderName = folder;
+    m_folder = folder;
 }
 
 void DialogAnswers::clear()
 {
+    m_suggestedFolders.clear();
+    m_folder.clear();
     m_errors.clear();
     m_informations.clear();
     m_openFileName.clear();
@@ -94,5 +94,4 @@ void DialogAnswers::clear()
     answerQuestions(false);
     m_unsavedChoice = Dialogs::UnsavedChoice::Drop;
     m_saveFileName.clear();
-    m_folderName.clear();
 }

@@ -34,8 +34,8 @@ public:
     void answerSaveFile(const QString& fileName);
     // The name every open-file dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerOpenFile(const QString& fileName);
-    // The folder every folder dialog returns from now on; empty, as at first, is the dialog cancelled. The folders
-    // suggested are kept among suggestedFileNames().
+
+    // The folder every folder dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerFolder(const QString& folder);
 
     // Forgets what was shown and asked, and goes back to "No", "No guardar" and a cancelled save-file dialog.
@@ -49,6 +49,8 @@ public:
     const QStringList& choiceButtons() const { return m_choiceButtons; }
     // The name each save-file dialog suggested, one for each dialog.
     const QStringList& suggestedFileNames() const { return m_suggestedFileNames; }
+    // The folder each folder dialog suggested, one for each dialog.
+    const QStringList& suggestedFolders() const { return m_suggestedFolders; }
 
 private:
     QStringList m_errors;
@@ -61,5 +63,6 @@ private:
     Dialogs::Choice m_choice = Dialogs::Choice::Cancel;
     QString m_saveFileName;
     QString m_openFileName;
-    QString m_folderName;
+    QStringList m_suggestedFolders;
+    QString m_folder;
 };
