@@ -76,9 +76,12 @@ public:
         std::function<std::optional<QString>(int grado, const TablaRegistros& tabla)> saveTable;
         // Joins two pupils the teacher says are one, as fijarSexo writes; unset, the screen writes and tells itself.
         std::function<void(QWidget* asking, qint64 queda, qint64 seVa)> unir;
+        // Opens the history, for a screen made without one: the first showing paints the table first and fills in
+        // what the history knows right after. Null when it cannot be opened.
+        std::function<HistorialEvaluaciones*()> history;
     };
 
-    // history may be null: the screen then knows no sex and no dates.
+    // history may be null: the screen then knows no sex and no dates, unless grades.history opens it.
     ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, Grades grades);
 
     // The grade on show, 1 to 6.
@@ -138,6 +141,8 @@ private:
     void showColumnMenu(int column, const QPoint& globalPos, int numero = 0);
     // Sorts by the column, from least to most, or the other way when it is sorted that way already.
     void sortBy(int column);
+    // Takes the history from grades.history, once, when the screen was made without it.
+    void openHistory();
     // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
     void fitColumns();
     // The table's height that shows this many rows in full.
@@ -174,4 +179,9 @@ private:
     bool m_splitChosen = false;
     // The table's width fitColumns last filled: a resize that keeps it asks for no new widths.
     int m_fittedWidth = -1;
+    // The widths the cells' texts need, measured once for each reading or sort: every fitting after that only shares
+    // out the room.
+    QList<int> m_cellWidths;
+    // The first showing paints before the history is opened; its first paint opens it.
+    bool m_historyAfterPaint = false;
 };
