@@ -153,15 +153,15 @@ void registerScreens(ScreenSet& screens)
             return screen;
         });
     screens.add(QStringLiteral("frmResultados"), [shared](ScreenSet& set) -> QWidget* {
-        // The history is opened before the screen exists, so its message has no window of its own yet.
-        HistorialEvaluaciones* history = shared->history(set.find(QStringLiteral("frmMenu")));
         ResultsScreen::Grades grades = resultsScreenGrades(set, [shared] { return shared->lastGrado(); });
+        // Opened once the screen has shown its first frame, so its message has that window.
+        grades.history = [shared, &set] { return shared->history(set.find(QStringLiteral("frmResultados"))); };
         grades.fijarSexo = [shared](QWidget* asking, const QString& archivo, int numero, const QString& nombre,
                                     std::optional<Sexo> sexo) {
             shared->fijarSexo(asking, archivo, numero, nombre, sexo);
         };
         grades.unir = [shared](QWidget* asking, qint64 queda, qint64 seVa) { shared->unir(asking, queda, seVa); };
-        auto* screen = new ResultsScreen(set, history, std::move(grades));
+        auto* screen = new ResultsScreen(set, nullptr, std::move(grades));
         shared->setResultsScreen(screen);
         return screen;
     });

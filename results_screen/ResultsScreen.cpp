@@ -49,6 +49,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -312,7 +313,10 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { reload(); });
     // The sort mark needs room beside the heading it moves to.
-    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { fitColumns(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        m_cellWidths.clear();
+        fitColumns();
+    });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter->setConsulta(text);
         updateCount();
@@ -547,9 +551,14 @@ void ResultsScreen::fitColumns()
     const int indicator = std::max(header->minimumHeight(), header->height()) / 2 + 3 * margin;
     QList<int> least(columns), ease(columns);
     int leastSum = 0, easeSum = 0;
+    if (m_cellWidths.size() != columns) {
+        m_cellWidths.resize(columns);
+        for (int column = 0; column < columns; ++column)
+            m_cellWidths[column] = static_cast<ResultsTable*>(m_table)->sizeHintForColumn(column);
+    }
     for (int column = 0; column < columns; ++column) {
         // The texts, and the heading's lines; the sort mark needs room only beside the heading it marks.
-        const int cells = static_cast<ResultsTable*>(m_table)->sizeHintForColumn(column);
+        const int cells = m_cellWidths[column];
         int heading = 0;
         for (const QString& line : m_filter->headerData(column, Qt::Horizontal).toString().split(u'\n'))
             heading = std::max(heading, headingMetrics.horizontalAdvance(line));
@@ -585,6 +594,17 @@ void ResultsScreen::fitColumns()
 
 bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // The first frame is on its way: the history's figures follow it.
+    if (watched == this && event->type() == QEvent::Paint && m_historyAfterPaint) {
+        m_historyAfterPaint = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_history) {
+                openHistory();
+                if (m_history)
+                    reload();
+            }
+        });
+    }
     // A new width of the table: the columns fill it afresh.
     if (watched == m_table->viewport() && event->type() == QEvent::Resize &&
         m_table->viewport()->width() != m_fittedWidth)
@@ -614,8 +634,20 @@ const QList<ResultadoAlumno>& ResultsScreen::alumnos() const
     return m_model->alumnos();
 }
 
+void ResultsScreen::openHistory()
+{
+    if (!m_history && m_grades.history) {
+        m_history = m_grades.history();
+        m_grades.history = nullptr;
+        if (m_schoolYear)
+            m_schoolYear->setHistory(m_history);
+    }
+}
+
 void ResultsScreen::reload()
 {
+    if (!m_historyAfterPaint)
+        openHistory();
     const GradeTab& grade = shownTab();
     const QString archivo = fileOf(grade);
     TablaRegistros registros{};
@@ -635,6 +667,7 @@ void ResultsScreen::reload()
     const QDate dia = !m_curso.isEmpty() && m_history ? m_history->diaDelCurso(m_curso) : QDate::currentDate();
     m_model->setAlumnos(
         ResultadosGrupo::calcular(grade.grado, archivo, registros, m_history, QLocale(), m_referencia, dia));
+    m_cellWidths.clear();
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
     // Until the teacher moves the bar, the chart gives way to a larger class.
@@ -992,6 +1025,11 @@ void ResultsScreen::showEvent(QShowEvent* event)
         if (m_shownBefore)
             turnToLastUsedGrade();
         refreshYears();
+        // Opening and checking the history takes longer than the table: the teacher sees the class first.
+        if (!m_shownBefore && !m_history && m_grades.history) {
+            m_historyAfterPaint = true;
+            installEventFilter(this);
+        }
         reload();
         m_justShown = true;
         if (!m_shownBefore)

@@ -83,9 +83,12 @@ public:
         // changed (a restore, an erase, the new school year); false when the teacher keeps one open. Unset, nothing
         // is open to close.
         std::function<bool(QWidget* asking)> closeGradeScreens;
+        // Opens the history, for a screen made without one: the first showing paints the table first and fills in
+        // what the history knows right after. Null when it cannot be opened.
+        std::function<HistorialEvaluaciones*()> history;
     };
 
-    // history may be null: the screen then knows no sex and no dates.
+    // history may be null: the screen then knows no sex and no dates, unless grades.history opens it.
     ResultsScreen(Navigation& navigation, HistorialEvaluaciones* history, Grades grades);
 
     // The grade on show, 1 to 6.
@@ -165,6 +168,8 @@ private:
     void showColumnMenu(int column, const QPoint& globalPos, int numero = 0);
     // Sorts by the column, from least to most, or the other way when it is sorted that way already.
     void sortBy(int column);
+    // Takes the history from grades.history, once, when the screen was made without it.
+    void openHistory();
     // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
     void fitColumns();
     // The table's height that shows this many rows in full.
@@ -207,4 +212,9 @@ private:
     bool m_splitChosen = false;
     // The table's width fitColumns last filled: a resize that keeps it asks for no new widths.
     int m_fittedWidth = -1;
+    // The widths the cells' texts need, measured once for each reading or sort: every fitting after that only shares
+    // out the room.
+    QList<int> m_cellWidths;
+    // The first showing paints before the history is opened; its first paint opens it.
+    bool m_historyAfterPaint = false;
 };

@@ -22,6 +22,8 @@ public:
     // false when the teacher cancels; changed is called once the years or the grades have changed.
     SchoolYearFlow(QWidget* screen, HistorialEvaluaciones* history, QString folder,
                    std::function<bool(QWidget* asking)> closeGrades, std::function<void()> changed);
+    // The screen opens its history after its first frame; the flow follows.
+    void setHistory(HistorialEvaluaciones* history) { m_history = history; }
 
     // Shows dlgNuevoCurso; the new year starts when it is accepted.
     void startNewYear();

@@ -1,7 +1,8 @@
 // The results screen on six full grade files, every pupil's sex remembered: opening it (the table of one grade
 // computed, the window laid out and shown), the same with ten school years of history behind every pupil (goal under
 // 50 ms), turning to another grade, and the 150 evaluation sheets of a full grade written as one PDF document, as the
-// PDF offer writes them, with the size of the document.
+// PDF offer writes them, with the size of the document. And the first showing as the teacher meets it, against a
+// stock table view of the same texts.
 
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
@@ -23,11 +24,14 @@
 #include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTabBar>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -328,10 +332,181 @@ void BM_SheetsToOnePdfAgainstNoPictures(benchmark::State& state)
     state.counters["size_ratio"] = median(sizeRatio);
 }
 
+// Process CPU time and monotonic time, in milliseconds.
+struct Clocks
+{
+    double cpu = 0;
+    double wall = 0;
+
+    static Clocks now()
+    {
+        timespec cpu{}, wall{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        return {double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6,
+                double(wall.tv_sec) * 1e3 + double(wall.tv_nsec) / 1e6};
+    }
+    Clocks operator-(const Clocks& other) const { return {cpu - other.cpu, wall - other.wall}; }
+};
+
+// Waits until the window has painted its first frame: its first paint flushed, which is done before the event loop
+// takes the next posted call. Then, separately, until the events the showing posted have run.
+class FirstFrame : public QObject
+{
+public:
+    explicit FirstFrame(const Clocks& start) : m_start(start) { QApplication::instance()->installEventFilter(this); }
+    ~FirstFrame() override { QApplication::instance()->removeEventFilter(this); }
+
+    // The time from start to the first frame of window, and to the end of what the showing posted.
+    std::pair<Clocks, Clocks> wait(QWidget* window)
+    {
+        m_window = window;
+        while (!m_framed)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        return {m_frame - m_start, Clocks::now() - m_start};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_window && !m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_frame = Clocks::now();
+                    m_framed = true;
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    Clocks m_start;
+    Clocks m_frame;
+    QWidget* m_window = nullptr;
+    bool m_painted = false;
+    bool m_framed = false;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    auto at = [&values](double share) { return values[std::size_t(share * double(values.size() - 1) + 0.5)]; };
+    state.counters[name] = median(values);
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_q1"] = at(0.25);
+    state.counters[name + "_q3"] = at(0.75);
+    state.counters[name + "_max"] = values.back();
+}
+
+// The results screen's first showing as the teacher meets it: the program's screens just made, the history on disk
+// not yet opened, the grade's pupils evaluated with ten years behind them; "RESULTADOS DEL GRUPO" pressed, measured to
+// the first frame. The reference is a stock table view of the window's size showing the same 150 x 19 texts, its
+// model filled and shown, also to its first frame. Both run in the same process in interleaved rounds, the order
+// turned each round; each round gives the ratio of the pair, in CPU time (the machine may be busy) and in wall time.
+// settled_ms: to the end of what the showing posted, the history's figures included.
+void BM_FirstShowingAgainstStockTable(benchmark::State& state)
+{
+    static TenYears years;
+    QDir::setCurrent(years.path());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The texts the screen shows, and its window's size, from one showing before the rounds.
+    QStringList headings;
+    QList<QStringList> rows;
+    QSize size;
+    {
+        ScreenSet screens;
+        registerScreens(screens);
+        QWidget* window = screens.show(QStringLiteral("frmResultados"));
+        FirstFrame(Clocks::now()).wait(window);
+        const QAbstractItemModel* model = window->findChild<QTableView*>(QStringLiteral("tblAlumnos"))->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            headings << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts << model->index(row, column).data().toString();
+            rows << texts;
+        }
+        size = window->size();
+    }
+    QApplication::processEvents();
+
+    auto screen = [&] {
+        const Clocks start = Clocks::now();
+        auto screens = std::make_unique<ScreenSet>();
+        registerScreens(*screens);
+        QWidget* window = screens->show(QStringLiteral("frmResultados"));
+        const auto times = FirstFrame(start).wait(window);
+        screens.reset();
+        QApplication::processEvents();
+        return times;
+    };
+    auto stock = [&] {
+        const Clocks start = Clocks::now();
+        auto model = std::make_unique<QStandardItemModel>(int(rows.size()), int(headings.size()));
+        model->setHorizontalHeaderLabels(headings);
+        for (int row = 0; row < rows.size(); ++row)
+            for (int column = 0; column < rows[row].size(); ++column)
+                model->setItem(row, column, new QStandardItem(rows[row][column]));
+        auto view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->resize(size);
+        view->show();
+        const auto times = FirstFrame(start).wait(view.get());
+        view.reset();
+        QApplication::processEvents();
+        return times;
+    };
+
+    std::vector<double> screenCpu, stockCpu, screenWall, stockWall, cpuRatio, wallRatio, settledCpu;
+    bool screenFirst = true;
+    for (auto _ : state) {
+        std::pair<Clocks, Clocks> ours, theirs;
+        if (screenFirst) {
+            ours = screen();
+            theirs = stock();
+        } else {
+            theirs = stock();
+            ours = screen();
+        }
+        screenFirst = !screenFirst;
+        state.SetIterationTime(ours.first.wall / 1e3);
+        screenCpu.push_back(ours.first.cpu);
+        stockCpu.push_back(theirs.first.cpu);
+        screenWall.push_back(ours.first.wall);
+        stockWall.push_back(theirs.first.wall);
+        cpuRatio.push_back(ours.first.cpu / theirs.first.cpu);
+        wallRatio.push_back(ours.first.wall / theirs.first.wall);
+        settledCpu.push_back(ours.second.cpu);
+    }
+    state.counters["rows"] = double(rows.size());
+    state.counters["columns"] = double(headings.size());
+    state.counters["screen_cpu_ms"] = median(screenCpu);
+    state.counters["stock_cpu_ms"] = median(stockCpu);
+    state.counters["screen_wall_ms"] = median(screenWall);
+    state.counters["stock_wall_ms"] = median(stockWall);
+    state.counters["screen_settled_cpu_ms"] = median(settledCpu);
+    reportSpread(state, "cpu_ratio", cpuRatio);
+    reportSpread(state, "wall_ratio", wallRatio);
+}
+
 BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenResultsScreenWithTenYearsOfHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnToAnotherGrade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstShowingAgainstStockTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(BM_SheetsToOnePdfAgainstNoPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -58,6 +59,8 @@ void FrameProbe::installFromEnvironment()
         mode = Mode::Start;
     } else if (what == "all") {
         mode = Mode::AllGrades;
+    } else if (what == "results") {
+        mode = Mode::AllGradesAndResults;
     } else if (what.startsWith("windows:")) {
         mode = Mode::Windows;
         grade = what.mid(8).toInt();
@@ -131,7 +134,15 @@ void FrameProbe::framePainted(QWidget* window)
             for (int grade = 1; grade <= 6; ++grade)
                 clickIn(name, QStringLiteral("Command%1").arg(grade));
         }
-    } else if (m_mode == Mode::Grade || ++m_gradesPainted == 6) {
+    } else if (name == QLatin1String("frmResultados")) {
+        // Once what the screen fills in after its first frame is there too.
+        std::printf("results_size %dx%d\n", window->width(), window->height());
+        QTimer::singleShot(200, this, [this] { finish(); });
+    } else if (m_mode == Mode::AllGradesAndResults && ++m_gradesPainted == 6) {
+        report("open", at - m_clickedAt);
+        report("open_cpu", cpu - m_clickedCpu);
+        clickIn(QStringLiteral("frmMenu"), QStringLiteral("cmdResultados"));
+    } else if (m_mode == Mode::Grade || (m_mode == Mode::AllGrades && ++m_gradesPainted == 6)) {
         report("open", at - m_clickedAt);
         report("open_cpu", cpu - m_clickedCpu);
         finish();

@@ -12,11 +12,12 @@ class FrameProbe : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Start, Grade, AllGrades, Windows };
+    enum class Mode { Start, Grade, AllGrades, AllGradesAndResults, Windows };
 
     FrameProbe(Mode mode, int grade, QObject* parent = nullptr);
 
-    // Reads what to do from KEVRA1_PROBE ("start", "grade:N", "all", or "windows:N" for a program that opens N windows
+    // Reads what to do from KEVRA1_PROBE ("start", "grade:N", "all", "results" for all six grades and then the results
+    // screen, or "windows:N" for a program that opens N windows
     // at once); nothing happens without it. grade is the grade, or the number of windows.
     static void installFromEnvironment();
 

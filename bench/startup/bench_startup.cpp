@@ -73,6 +73,7 @@ struct Run
     // Resident at the last frame by mapping, in MiB (FrameProbe.cpp), and the sizes of the windows then shown.
     std::map<std::string, double> mappedMiB;
     std::string windowSizes;
+    std::string resultsSize; // the results screen's window, where it was opened
 };
 
 // The offscreen platform's display is 800 x 600 unless told otherwise, smaller than the start screen with its title
@@ -165,6 +166,8 @@ Run runProcess(const char* program, const char* mode, const std::vector<std::str
         const std::size_t space = line.find(' ');
         if (line.rfind("sizes ", 0) == 0)
             run.windowSizes = line.substr(6);
+        else if (line.rfind("results_size ", 0) == 0)
+            run.resultsSize = line.substr(13);
         else if (space != std::string::npos)
             reported[line.substr(0, space)] = std::atoll(line.c_str() + space + 1);
         at = end + 1;
@@ -322,13 +325,16 @@ BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillise
 // Resident memory with ENTRADA, the menu and all six grade screens open, against empty windows of the same sizes
 // (their surfaces are the floor any program with these windows pays), in interleaved pairs; the ratio of each pair
 // and, by mapping, where the difference lies: surfaces, library pages, the program's binary, other files, heap.
-void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
+// With results, the results screen is opened after them, and the reference shows a stock table view of its window's
+// size with 150 x 19 texts in its place.
+void memoryByMapping(benchmark::State& state, bool results)
 {
     if (!prepared(state))
         return;
+    const char* mode = results ? "results" : "all";
     // The windows' sizes as the program shows them.
-    const Run first = runProcess(programPath.c_str(), "all");
-    if (!first.ok || first.windowSizes.empty()) {
+    const Run first = runProcess(programPath.c_str(), mode);
+    if (!first.ok || first.windowSizes.empty() || (results && first.resultsSize.empty())) {
         state.SkipWithError("the program did not open its windows");
         return;
     }
@@ -336,18 +342,31 @@ void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
     if (!sizes.empty() && sizes.back() == ',')
         sizes.pop_back();
     const std::string count = "windows:" + std::to_string(std::count(sizes.begin(), sizes.end(), ',') + 1);
-    const std::vector<std::string> windows{"KEVRA1_WINDOW_SIZES=" + sizes};
+    std::vector<std::string> windows;
+    if (results) {
+        // The results window's own size leaves the empty windows for the table view.
+        const std::size_t at = ("," + sizes + ",").find("," + first.resultsSize + ",");
+        if (at == std::string::npos) {
+            state.SkipWithError("the results screen was not among the windows");
+            return;
+        }
+        sizes.erase(at, std::min(sizes.size() - at, first.resultsSize.size() + 1));
+        if (!sizes.empty() && sizes.back() == ',')
+            sizes.pop_back();
+        windows.push_back("KEVRA1_TABLE_SIZE=" + first.resultsSize);
+    }
+    windows.push_back("KEVRA1_WINDOW_SIZES=" + sizes);
     std::vector<double> ratio, programMiB, floorMiB;
     std::map<std::string, std::vector<double>> above;
     bool programFirst = false;
     for (auto _ : state) {
         Run floor, program;
         if (programFirst) {
-            program = runProcess(programPath.c_str(), "all");
+            program = runProcess(programPath.c_str(), mode);
             floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
         } else {
             floor = runProcess(KEVRA1_WINDOWS_PROGRAM, count.c_str(), windows);
-            program = runProcess(programPath.c_str(), "all");
+            program = runProcess(programPath.c_str(), mode);
         }
         programFirst = !programFirst;
         if (!floor.ok || !program.ok || floor.mappedMiB.empty() || program.mappedMiB.empty()) {
@@ -371,7 +390,18 @@ void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
     for (const auto& [name, values] : above)
         state.counters[name] = median(values);
 }
+
+void BM_AllGradesOpenMemoryByMapping(benchmark::State& state)
+{
+    memoryByMapping(state, false);
+}
 BENCHMARK(BM_AllGradesOpenMemoryByMapping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_ResultsOpenMemoryByMapping(benchmark::State& state)
+{
+    memoryByMapping(state, true);
+}
+BENCHMARK(BM_ResultsOpenMemoryByMapping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

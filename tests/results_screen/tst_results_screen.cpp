@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -397,10 +398,27 @@ private slots:
         QVERIFY(!history.abrir());
         QCOMPARE(history.evaluaciones(QStringLiteral("cuarto.dat"), 3, ana.nombre).size(), 1);
 
-        // The results screen shows the date of the evaluation.
+        // The results screen shows the date of the evaluation, read from the history once its first frame is out.
         ResultsScreen* screen = showFourthGrade(program);
-        QCOMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
-                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QTRY_COMPARE(cell(screen, 3, Columna::UltimaEvaluacion).toString(),
+                     QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    void theHistoryFillsTheTableAfterTheFirstFrame()
+    {
+        // Opened on the grade used last, so nothing but the first frame brings the history in.
+        ProgramFixture program(*m_directory);
+        program.showActive(QStringLiteral("cuarto"));
+        auto* screen = qobject_cast<ResultsScreen*>(program.showActive(QStringLiteral("frmResultados")));
+        QVERIFY(screen);
+        const ClassFixture::Pupil& known = *std::find_if(ClassFixture::pupils().cbegin(), ClassFixture::pupils().cend(),
+                                                         [](const ClassFixture::Pupil& pupil) { return pupil.sexo; });
+        // The class is there before the history: names and results, no sex yet.
+        QCOMPARE(cell(screen, known.numero, Columna::Nombre).toString(), known.nombre);
+        QVERIFY(cell(screen, known.numero, Columna::Sexo).toString().isEmpty());
+        QTRY_COMPARE(cell(screen, known.numero, Columna::Sexo).toString(),
+                     *known.sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M"));
         QVERIFY(m_dialogs.errors().isEmpty());
     }
 
