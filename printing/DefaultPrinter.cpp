@@ -15,6 +15,10 @@ Module loadOnce()
     // Opened from the program's own code, so the program's run path finds the module, in the build folder or where
     // it is installed. Never closed: Qt keeps objects of the print support until the program ends.
     void* module = dlopen("libkevra1_print_support.so", RTLD_NOW | RTLD_LOCAL);
+    // Under AddressSanitizer dlopen is called from the sanitizer's runtime, whose run path is not the program's: the
+    // module is then looked for where this build put it.
+    if (!module)
+        module = dlopen(KEVRA1_PRINT_MODULE_BUILD_DIR "/libkevra1_print_support.so", RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return {};
     Module entries{reinterpret_cast<OpenPrinter>(dlsym(module, KEVRA1_OPEN_PRINTER)),
