@@ -30,10 +30,6 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-// As the grade screens name them in their messages.
-constexpr std::array<const char*, 6> NombresGrado{"PRIMER GRADO", "SEGUNDO GRADO", "TERCER GRADO",
-                                                  "CUARTO GRADO", "QUINTO GRADO",  "SEXTO GRADO"};
-
 int gradoDe(const QString& nombre)
 {
     for (std::size_t i = 0; i < CopiaSeguridad::ArchivosGrado.size(); ++i)
@@ -194,6 +190,11 @@ QString CopiaSeguridad::nombreSugerido(QDate fecha)
     return QStringLiteral("KEVRA1 copia %1.kevra1").arg(fecha.toString(Qt::ISODate));
 }
 
+QString CopiaSeguridad::rutaGrado(const QString& carpeta, int grado)
+{
+    return QDir(carpeta).filePath(QLatin1String(ArchivosGrado[std::size_t(grado - 1)]));
+}
+
 std::optional<QString> CopiaSeguridad::crear(const QString& carpeta, const QString& destino, const QString& contrasena)
 {
     QList<ZipContainer::Entry> archivos;
@@ -242,7 +243,7 @@ std::optional<QString> CopiaSeguridad::restaurar(const Contenido& contenido, con
     // Held until every file is written, so that no grade opens in between.
     QList<GradeFileLock::Grade> grados;
     for (std::size_t i = 0; i < ArchivosGrado.size(); ++i)
-        grados.append({dir.filePath(QLatin1String(ArchivosGrado[i])), QLatin1String(NombresGrado[i])});
+        grados.append({dir.filePath(QLatin1String(ArchivosGrado[i])), QLatin1String(CopiaSeguridad::NombresGrado[i])});
     GradeFileLock::Held cerrojos;
     if (const auto fallo = GradeFileLock::lockAll(
             grados, QStringLiteral("No se puede restaurar la copia ahora: no se ha cambiado nada."), cerrojos))

@@ -20,6 +20,11 @@ public:
     // The grade files a copy holds, grade 1 first, with the names they have in the working folder.
     static constexpr std::array<const char*, 6> ArchivosGrado{"PRIMERO.dat", "segundo.dat", "TERCERO.dat",
                                                               "cuarto.dat",  "quinto.dat",  "SEXTO.dat"};
+    // The grades as their screens name them in messages, grade 1 first.
+    static constexpr std::array<const char*, 6> NombresGrado{"PRIMER GRADO", "SEGUNDO GRADO", "TERCER GRADO",
+                                                             "CUARTO GRADO", "QUINTO GRADO",  "SEXTO GRADO"};
+    // The grade file of grado (1 to 6) in carpeta.
+    static QString rutaGrado(const QString& carpeta, int grado);
     static constexpr const char* CarpetaCursos = "Cursos";
     // Beside the grade files: the copy of the data that each restore replaced, the last ones kept.
     static constexpr const char* CarpetaCopiasAnteriores = "Copias anteriores";

@@ -14,15 +14,6 @@ namespace {
 using Campo = RegistroAlumno::Campo;
 using Accion = ImportacionLista::Destino::Accion;
 
-// As the grade screens name them in their messages.
-constexpr std::array<const char*, 6> NombresGrado{"PRIMER GRADO", "SEGUNDO GRADO", "TERCER GRADO",
-                                                  "CUARTO GRADO", "QUINTO GRADO",  "SEXTO GRADO"};
-
-QString rutaGrado(const QString& carpeta, int grado)
-{
-    return QDir(carpeta).filePath(QLatin1String(CopiaSeguridad::ArchivosGrado[std::size_t(grado - 1)]));
-}
-
 QString nombreEn(const RegistroAlumno& registro)
 {
     return registro.textoVisible(Campo::Nombre).trimmed();
@@ -50,7 +41,7 @@ void leerGrados(const QString& carpeta, const HistorialEvaluaciones* historial, 
                 ImportacionLista::Identificadores& identificadores, std::optional<QString>& fallo)
 {
     for (int grado = 1; grado <= 6; ++grado) {
-        const QString ruta = rutaGrado(carpeta, grado);
+        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
         TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
         if (auto error = ArchivoGrado(ruta).leerTabla(tabla); error && !fallo)
             fallo = error;
@@ -118,7 +109,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
                         numero = i + 1;
                 if (numero == 0) {
                     omitir(QStringLiteral("No cabe: %1 ya tiene sus %2 alumnos.")
-                               .arg(QLatin1String(NombresGrado[std::size_t(fila.grado - 1)]))
+                               .arg(QLatin1String(CopiaSeguridad::NombresGrado[std::size_t(fila.grado - 1)]))
                                .arg(ArchivoGrado::NumeroRegistros));
                     ++plan.sinSitio[std::size_t(fila.grado - 1)];
                 } else {
@@ -164,7 +155,8 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
     for (int grado = 1; grado <= 6; ++grado)
         // A grade open here is held by its own screen, which writes it.
         if (tocado[std::size_t(grado - 1)] && !abiertos[std::size_t(grado - 1)])
-            grados.append({rutaGrado(carpeta, grado), QLatin1String(NombresGrado[std::size_t(grado - 1)])});
+            grados.append({CopiaSeguridad::rutaGrado(carpeta, grado),
+                           QLatin1String(CopiaSeguridad::NombresGrado[std::size_t(grado - 1)])});
     GradeFileLock::Held cerrojos;
     if (const auto fallo = GradeFileLock::lockAll(
             grados, QStringLiteral("No se puede importar la lista ahora: no se ha cambiado nada."), cerrojos))
@@ -198,7 +190,7 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
         if (abiertos[i]) {
             error = abiertos[i]->guardar(tablas[i]);
         } else {
-            const QString ruta = rutaGrado(carpeta, grado);
+            const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
             ArchivoGrado archivo(ruta);
             error = archivo.abrir(QFileInfo::exists(ruta));
             if (!error)
@@ -216,7 +208,7 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
         if (destino.accion == Accion::Omitida)
             continue;
         const FilaLista& fila = filas[f];
-        identidades.append({.archivo = rutaGrado(carpeta, fila.grado),
+        identidades.append({.archivo = CopiaSeguridad::rutaGrado(carpeta, fila.grado),
                             .numero = destino.numero,
                             .nombre = nombreEn(tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)]),
                             .identificador = fila.identificador,
@@ -238,7 +230,7 @@ QString ImportacionLista::textoResumen(const Resumen& resumen)
     for (std::size_t i = 0; i < plan.sinSitio.size(); ++i)
         if (plan.sinSitio[i] > 0)
             texto += QStringLiteral("\nNo caben en %1, que ya tiene %2 alumnos: %3.")
-                         .arg(QLatin1String(NombresGrado[i]))
+                         .arg(QLatin1String(CopiaSeguridad::NombresGrado[i]))
                          .arg(ArchivoGrado::NumeroRegistros)
                          .arg(plan.sinSitio[i]);
     if (!resumen.copia.isEmpty())

@@ -16,15 +16,6 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-// As the grade screens name them in their messages.
-constexpr std::array<const char*, 6> NombresGrado{"PRIMER GRADO", "SEGUNDO GRADO", "TERCER GRADO",
-                                                  "CUARTO GRADO", "QUINTO GRADO",  "SEXTO GRADO"};
-
-QString rutaGrado(const QString& carpeta, int grado)
-{
-    return QDir(carpeta).filePath(QLatin1String(CopiaSeguridad::ArchivosGrado[std::size_t(grado - 1)]));
-}
-
 QString nombreEn(const RegistroAlumno& registro)
 {
     return registro.textoVisible(Campo::Nombre).trimmed();
@@ -73,7 +64,7 @@ std::array<QHash<int, QDate>, 6> nacimientosDe(const QString& carpeta, const std
     const QDate dia = historial->diaDelCurso(curso);
     for (int grado = 1; grado <= 6; ++grado) {
         const TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
-        const QString ruta = rutaGrado(carpeta, grado);
+        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
         for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
             const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
             if (nombre.isEmpty())
@@ -146,7 +137,7 @@ NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas
         }
         if (sinSitio > 0)
             plan.rechazo += QStringLiteral("%1 tendría más de %2 alumnos: %3 de los que repiten no caben. ")
-                                .arg(QLatin1String(NombresGrado[g]))
+                                .arg(QLatin1String(CopiaSeguridad::NombresGrado[g]))
                                 .arg(ArchivoGrado::NumeroRegistros)
                                 .arg(sinSitio);
     }
@@ -183,7 +174,8 @@ NuevoCurso::Plan NuevoCurso::planear(const QString& carpeta, const HistorialEval
     std::array<TablaRegistros, 6> tablas{};
     QString fallo;
     for (int grado = 1; grado <= 6; ++grado)
-        if (const auto error = ArchivoGrado(rutaGrado(carpeta, grado)).leerTabla(tablas[std::size_t(grado - 1)]);
+        if (const auto error =
+                ArchivoGrado(CopiaSeguridad::rutaGrado(carpeta, grado)).leerTabla(tablas[std::size_t(grado - 1)]);
             error && fallo.isEmpty())
             fallo = *error;
     const QString terminado = cursoTerminado(historial, hoy);
@@ -202,7 +194,8 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
     // Held until every grade is written, so that no grade opens in between.
     QList<GradeFileLock::Grade> grados;
     for (int grado = 1; grado <= 6; ++grado)
-        grados.append({rutaGrado(carpeta, grado), QLatin1String(NombresGrado[std::size_t(grado - 1)])});
+        grados.append({CopiaSeguridad::rutaGrado(carpeta, grado),
+                       QLatin1String(CopiaSeguridad::NombresGrado[std::size_t(grado - 1)])});
     GradeFileLock::Held cerrojos;
     if (const auto fallo = GradeFileLock::lockAll(
             grados, QStringLiteral("No se puede empezar el nuevo curso ahora: no se ha cambiado nada."), cerrojos))
@@ -222,7 +215,7 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
     std::array<TablaRegistros, 6> tablas{};
     for (int grado = 1; grado <= 6; ++grado) {
         const auto g = std::size_t(grado - 1);
-        const QString ruta = rutaGrado(carpeta, grado);
+        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
         if (!QFileInfo::exists(ruta))
             continue;
         ArchivoGrado archivo(ruta);
@@ -266,7 +259,7 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
     // The grade files, each whole or not at all; should one fail, those already written get their records back.
     std::array<bool, 6> escrito{};
     const auto escribir = [&](int grado, const TablaRegistros& tabla) {
-        ArchivoGrado archivo(rutaGrado(carpeta, grado));
+        ArchivoGrado archivo(CopiaSeguridad::rutaGrado(carpeta, grado));
         std::optional<QString> fallo = archivo.abrir(antes[std::size_t(grado - 1)].has_value());
         if (!fallo)
             fallo = archivo.escribirTodos(tabla);
@@ -298,13 +291,13 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
     QList<HistorialEvaluaciones::Traslado> traslados;
     QStringList archivos;
     for (int grado = 1; grado <= 6; ++grado) {
-        archivos.append(rutaGrado(carpeta, grado));
+        archivos.append(CopiaSeguridad::rutaGrado(carpeta, grado));
         for (const Alumno& alumno : plan.alumnos[std::size_t(grado - 1)])
             if (alumno.numeroDestino != 0)
-                traslados.append({.archivoAntes = rutaGrado(carpeta, grado),
+                traslados.append({.archivoAntes = CopiaSeguridad::rutaGrado(carpeta, grado),
                                   .numeroAntes = alumno.numero,
                                   .nombre = alumno.nombre,
-                                  .archivo = rutaGrado(carpeta, alumno.gradoDestino),
+                                  .archivo = CopiaSeguridad::rutaGrado(carpeta, alumno.gradoDestino),
                                   .numero = alumno.numeroDestino});
     }
     if (const auto fallo = historial.empezarCurso(traslados, archivos, plan.cursoTerminado, plan.cursoNuevo, hoy))
