@@ -555,69 +555,78 @@ std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, 
     const QString curso = cursoDe(fecha.date());
     alumno = 0;
     // A record without a name is nobody: it keeps its evaluations but takes no one's place.
-    if (NombreAlumno::plegado(nombre).isEmpty() && identificador.isEmpty())
+    const QString plegado = NombreAlumno::plegado(nombre);
+    if (plegado.isEmpty() && identificador.isEmpty())
         return std::nullopt;
+    QSqlQuery* consulta = nullptr;
     // The school's identifier names the pupil whatever the name or the slot.
     if (!identificador.isEmpty()) {
-        QSqlQuery conocido(m_db);
-        conocido.prepare(QStringLiteral("SELECT id FROM alumnos WHERE identificador = ?"));
-        if (auto error = ejecutar(conocido, {identificador}))
+        if (auto error = m_sentencias->ejecutar(QStringLiteral("SELECT id FROM alumnos WHERE identificador = ?"),
+                                                {identificador}, &consulta))
             return error;
-        if (conocido.next())
-            alumno = conocido.value(0).toLongLong();
+        if (consulta->next())
+            alumno = consulta->value(0).toLongLong();
+        consulta->finish();
     }
-    QSqlQuery plaza(m_db);
-    plaza.prepare(QString::fromLatin1(PlazaDeRegistro));
-    if (auto error = ejecutar(plaza, {clave, numero, curso}))
+    if (auto error = m_sentencias->ejecutar(QString::fromLatin1(PlazaDeRegistro), {clave, numero, curso}, &consulta))
         return error;
-    if (alumno == 0 && plaza.next()) {
-        const qint64 suyo = plaza.value(0).toLongLong();
-        const QString suNombre = plaza.value(1).toString();
-        const bool esteCurso = plaza.value(2).toString() == curso;
+    // Who sits in the slot this school year already, and loses it unless it is the same pupil.
+    qint64 ocupante = 0;
+    QString nombreOcupante;
+    if (consulta->next()) {
+        const qint64 suyo = consulta->value(0).toLongLong();
+        const QString suNombre = consulta->value(1).toString();
+        const bool esteCurso = consulta->value(2).toString() == curso;
         const bool mismo = NombreAlumno::mismoAlumno(suNombre, nombre);
-        if (decision == Decision::MismoAlumno || (decision == Decision::Regla && mismo) ||
-            (decision == Decision::OtroAlumno && mismo && esteCurso))
+        if (esteCurso) {
+            ocupante = suyo;
+            nombreOcupante = suNombre;
+        }
+        if (alumno == 0 && (decision == Decision::MismoAlumno || (decision == Decision::Regla && mismo) ||
+                            (decision == Decision::OtroAlumno && mismo && esteCurso)))
             alumno = suyo;
     }
-    plaza.finish();
+    consulta->finish();
     if (alumno == 0 && decision == Decision::Regla) {
         // A pupil who sits nowhere this school year yet and has exactly this name: moved up a grade, most often.
         // Two such pupils are too many to choose from.
-        QSqlQuery libres(m_db);
-        libres.setForwardOnly(true);
-        libres.prepare(QStringLiteral(
-            "SELECT id, nombre FROM alumnos WHERE id NOT IN (SELECT alumno FROM plazas WHERE curso = ?)"));
-        if (auto error = ejecutar(libres, {curso}))
-            return error;
-        const QString plegado = NombreAlumno::plegado(nombre);
-        int encontrados = 0;
-        qint64 encontrado = 0;
-        while (libres.next()) {
-            if (NombreAlumno::plegado(libres.value(1).toString()) == plegado) {
-                ++encontrados;
-                encontrado = libres.value(0).toLongLong();
-            }
+        if (!m_sinPlaza || m_sinPlaza->curso() != curso) {
+            m_sinPlaza.emplace(curso);
+            if (auto error = m_sentencias->ejecutar(
+                    QStringLiteral("SELECT id, nombre FROM alumnos a WHERE NOT EXISTS (SELECT 1 FROM plazas p WHERE "
+                                   "p.alumno = a.id AND p.curso = ?)"),
+                    {curso}, &consulta))
+                return error;
+            while (consulta->next())
+                m_sinPlaza->anadir(consulta->value(0).toLongLong(), consulta->value(1).toString());
+            consulta->finish();
         }
-        if (encontrados == 1)
-            alumno = encontrado;
+        if (const QList<qint64> llamados = m_sinPlaza->llamados(plegado); llamados.size() == 1)
+            alumno = llamados.first();
     }
     if (alumno == 0) {
-        QSqlQuery nuevo(m_db);
-        nuevo.prepare(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"));
-        if (auto error = ejecutar(nuevo, {nombre}))
+        if (auto error =
+                m_sentencias->ejecutar(QStringLiteral("INSERT INTO alumnos (nombre) VALUES (?)"), {nombre}, &consulta))
             return error;
-        alumno = nuevo.lastInsertId().toLongLong();
-    } else if (auto error =
-                   ejecutar(m_db, QStringLiteral("UPDATE alumnos SET nombre = ? WHERE id = ? AND nombre IS NOT ?"),
-                            {nombre, alumno, nombre})) {
+        alumno = consulta->lastInsertId().toLongLong();
+    } else if (auto error = m_sentencias->ejecutar(
+                   QStringLiteral("UPDATE alumnos SET nombre = ? WHERE id = ? AND nombre IS NOT ?"),
+                   {nombre, alumno, nombre})) {
         return error;
     }
-    if (auto error =
-            ejecutar(m_db, QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"), {alumno, curso}))
+    if (auto error = m_sentencias->ejecutar(QStringLiteral("DELETE FROM plazas WHERE alumno = ? AND curso = ?"),
+                                            {alumno, curso}))
         return error;
-    return ejecutar(
-        m_db, QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"),
-        {curso, clave, numero, alumno});
+    if (auto error = m_sentencias->ejecutar(
+            QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"),
+            {curso, clave, numero, alumno}))
+        return error;
+    if (m_sinPlaza && m_sinPlaza->curso() == curso) {
+        m_sinPlaza->colocado(alumno);
+        if (ocupante != 0 && ocupante != alumno)
+            m_sinPlaza->anadir(ocupante, nombreOcupante);
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::optional<QSqlError>()>& cambios)
@@ -636,8 +645,13 @@ std::optional<QString> HistorialEvaluaciones::escribir(const std::function<std::
     };
     if (!m_db.transaction())
         return mensaje(m_db.lastError());
-    if (const std::optional<QSqlError> error = cambios()) {
-        const std::optional<QString> texto = mensaje(*error);
+    m_sentencias.emplace(m_db);
+    const std::optional<QSqlError> fallo = cambios();
+    // The statements are finalised before the commit, and nothing kept is trusted past the transaction.
+    m_sentencias.reset();
+    m_sinPlaza.reset();
+    if (fallo) {
+        const std::optional<QString> texto = mensaje(*fallo);
         m_db.rollback();
         return texto;
     }
@@ -703,13 +717,14 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
         if (auto error = colocar(identidad->archivo, identidad->numero, identidad->nombre, Decision::Regla,
                                  identidad->fecha, alumno, identidad->identificador))
             return error;
-        return ejecutar(
-            m_db,
+        const QVariant sexo = identidad->sexo ? QVariant(textoSexo(*identidad->sexo)) : textoNulo();
+        return m_sentencias->ejecutar(
             QStringLiteral("UPDATE alumnos SET identificador = coalesce(nullif(?, ''), identificador), "
-                           "nacimiento = coalesce(?, nacimiento) WHERE id = ?"),
+                           "nacimiento = coalesce(?, nacimiento), sexo = coalesce(?, sexo), "
+                           "fecha_sexo = CASE WHEN ? IS NULL THEN fecha_sexo ELSE ? END WHERE id = ?"),
             {identidad->identificador,
              identidad->nacimiento.isValid() ? QVariant(identidad->nacimiento.toString(Qt::ISODate)) : textoNulo(),
-             alumno});
+             sexo, sexo, textoFecha(identidad->fecha), alumno});
     }
     if (const auto* nombrado = std::get_if<Nombrado>(&cambio)) {
         qint64 alumno = 0;
@@ -719,6 +734,7 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
     if (const auto* union_ = std::get_if<Union>(&cambio)) {
         if (union_->queda == union_->seVa)
             return std::nullopt;
+        m_sinPlaza.reset();
         const QVariantList ambos{union_->queda, union_->seVa};
         if (auto error = ejecutar(m_db, QStringLiteral("UPDATE evaluaciones SET alumno = ? WHERE alumno = ?"), ambos))
             return error;
@@ -789,19 +805,17 @@ std::optional<QString> HistorialEvaluaciones::fijarIdentidad(const QString& arch
                                                              const QString& identificador, QDate nacimiento,
                                                              const QDateTime& fecha)
 {
-    return guardar(Identidad{archivo, numero, nombre, identificador, nacimiento, fecha});
+    return guardar(Identidad{archivo, numero, nombre, identificador, nacimiento, fecha, std::nullopt});
 }
 
 std::optional<QString> HistorialEvaluaciones::fijarIdentidades(const QList<IdentidadEnPlaza>& plazas,
                                                                const QDateTime& fecha)
 {
     // Kept together and written by one commit: a commit waits for the disk, and a class list has hundreds of rows.
-    for (const IdentidadEnPlaza& plaza : plazas) {
-        m_pendientes.append(
-            Identidad{plaza.archivo, plaza.numero, plaza.nombre, plaza.identificador, plaza.nacimiento, fecha});
-        if (plaza.sexo)
-            m_pendientes.append(SexoFijado{plaza.archivo, plaza.numero, plaza.nombre, plaza.sexo, fecha});
-    }
+    m_pendientes.reserve(m_pendientes.size() + plazas.size());
+    for (const IdentidadEnPlaza& plaza : plazas)
+        m_pendientes.append(Identidad{plaza.archivo, plaza.numero, plaza.nombre, plaza.identificador, plaza.nacimiento,
+                                      fecha, plaza.sexo});
     return escribirPendientes();
 }
 

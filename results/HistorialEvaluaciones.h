@@ -7,7 +7,9 @@
 
 #include "evaluation/Evaluar.h"
 #include "evaluation/Sexo.h"
+#include "results/AlumnosSinPlaza.h"
 #include "results/DatosCentro.h"
+#include "results/SentenciasPreparadas.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -253,6 +255,8 @@ private:
         QString nombre, identificador;
         QDate nacimiento;
         QDateTime fecha;
+        // Set when given, kept when not: a class list without a sex column leaves what the teacher chose.
+        std::optional<Sexo> sexo;
     };
     struct Union
     {
@@ -295,6 +299,9 @@ private:
     bool m_abrirIntentado = false;
     Causa m_causa = Causa::Ninguna;
     QList<Cambio> m_pendientes;
+    // What one write keeps while it runs; none between writes.
+    std::optional<SentenciasPreparadas> m_sentencias;
+    std::optional<AlumnosSinPlaza> m_sinPlaza;
     QString m_cursoActual;
     QDate m_inicioCurso;
 };

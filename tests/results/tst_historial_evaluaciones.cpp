@@ -526,6 +526,34 @@ private slots:
         QCOMPARE(history.alumnos().size(), 1);
     }
 
+    void aClassListWrittenAtOnceFindsEachPupilOnce()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        // Last year José sat in fourth grade; this year Ana already has fifth grade's first slot.
+        QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
+        const qint64 jose = pupilIn(history, 1);
+        const QString quinto = QStringLiteral("quinto.dat");
+        const QDateTime october(QDate(2026, 10, 5), QTime(10, 0));
+        QCOMPARE(history.fijarIdentidad(quinto, 1, QStringLiteral("Ana Ruiz"), {}, {}, october), std::nullopt);
+        const qint64 ana = history.alumnoEn(quinto, 1, october.date())->id;
+
+        // One write: Luis takes Ana's slot, and further down the list Ana and José, spelt otherwise, are themselves.
+        QCOMPARE(history.fijarIdentidades({{quinto, 1, QStringLiteral("Luis Gil"), {}, {}, std::nullopt},
+                                           {quinto, 2, QStringLiteral("ana ruiz"), {}, {}, Sexo::Mujer},
+                                           {quinto, 3, QStringLiteral("JOSE NUNEZ"), {}, {}, std::nullopt}},
+                                          october),
+                 std::nullopt);
+        const auto at = [&](int numero) { return history.alumnoEn(quinto, numero, october.date()); };
+        QCOMPARE(at(2)->id, ana);
+        QCOMPARE(at(2)->sexo, Sexo::Mujer);
+        QCOMPARE(at(3)->id, jose);
+        // A list without a sex leaves the one known.
+        QCOMPARE(at(3)->sexo, Sexo::Hombre);
+        QVERIFY(at(1)->id != ana && at(1)->id != jose);
+        QCOMPARE(history.alumnos().size(), 3);
+    }
+
     void twoPupilsJoinedAreOne()
     {
         HistorialEvaluaciones history(m_path);
