@@ -84,11 +84,31 @@ QString NuevoCurso::carpetaDelCurso(const QString& carpeta, const QString& curso
     return QDir(QDir(carpeta).filePath(QLatin1String(CopiaSeguridad::CarpetaCursos))).filePath(curso);
 }
 
-QString NuevoCurso::cursoTerminado(const HistorialEvaluaciones* historial, QDate hoy)
+QString NuevoCurso::cursoTerminado(const QString& carpeta, const std::array<TablaRegistros, 6>& tablas,
+                                   const HistorialEvaluaciones* historial, QDate hoy)
 {
     if (historial && !historial->cursoActual().isEmpty())
         return historial->cursoActual();
-    return terminadoPorFecha(hoy);
+    const QString porFecha = terminadoPorFecha(hoy);
+    const QString deHoy = CursoEscolar::de(hoy);
+    if (porFecha == deHoy || !historial || !historial->disponible())
+        return porFecha;
+    int nombrados = 0;
+    int deEsteCurso = 0;
+    for (int grado = 1; grado <= 6; ++grado) {
+        const TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
+        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
+        for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
+            const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
+            if (nombre.isEmpty())
+                continue;
+            ++nombrados;
+            const auto alumno = historial->alumnoEn(ruta, numero, hoy);
+            if (alumno && alumno->curso == deHoy && NombreAlumno::mismoAlumno(alumno->nombre, nombre))
+                ++deEsteCurso;
+        }
+    }
+    return 2 * deEsteCurso > nombrados ? deHoy : porFecha;
 }
 
 NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas, const Repetidores& repiten,
@@ -149,9 +169,9 @@ NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas
 namespace {
 
 // The years named, and why the new one cannot start now, where it cannot.
-void nombrarCursos(NuevoCurso::Plan& plan, const QString& carpeta, const HistorialEvaluaciones* historial, QDate hoy)
+void nombrarCursos(NuevoCurso::Plan& plan, const QString& carpeta, const QString& terminado, QDate hoy)
 {
-    plan.cursoTerminado = NuevoCurso::cursoTerminado(historial, hoy);
+    plan.cursoTerminado = terminado;
     plan.cursoNuevo = siguiente(plan.cursoTerminado);
     QString rechazo;
     if (plan.cursoTerminado > terminadoPorFecha(hoy))
@@ -178,9 +198,9 @@ NuevoCurso::Plan NuevoCurso::planear(const QString& carpeta, const HistorialEval
                 ArchivoGrado(CopiaSeguridad::rutaGrado(carpeta, grado)).leerTabla(tablas[std::size_t(grado - 1)]);
             error && fallo.isEmpty())
             fallo = *error;
-    const QString terminado = cursoTerminado(historial, hoy);
+    const QString terminado = cursoTerminado(carpeta, tablas, historial, hoy);
     Plan plan = planear(tablas, repiten, nacimientosDe(carpeta, tablas, historial, terminado), hoy);
-    nombrarCursos(plan, carpeta, historial, hoy);
+    nombrarCursos(plan, carpeta, terminado, hoy);
     if (!fallo.isEmpty())
         plan.rechazo = fallo;
     return plan;
@@ -231,9 +251,9 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
         antes[g] = leido.readAll();
         tablas[g] = ArchivoGrado::tablaDe(*antes[g]);
     }
-    const QString terminado = cursoTerminado(&historial, hoy);
+    const QString terminado = cursoTerminado(carpeta, tablas, &historial, hoy);
     resumen.plan = planear(tablas, repiten, nacimientosDe(carpeta, tablas, &historial, terminado), hoy);
-    nombrarCursos(resumen.plan, carpeta, &historial, hoy);
+    nombrarCursos(resumen.plan, carpeta, terminado, hoy);
     const Plan& plan = resumen.plan;
     if (!plan.rechazo.isEmpty())
         return plan.rechazo + QLatin1Char('\n') + nada;

@@ -48,9 +48,12 @@ public:
     // The pupils who repeat, by the slot they hold now; index 0 is grade 1.
     using Repetidores = std::array<QSet<int>, 6>;
 
-    // The year that ends: the one the history records as current, else the school year of hoy (from September on,
-    // the one that has just ended, as a teacher starts the new one then).
-    static QString cursoTerminado(const HistorialEvaluaciones* historial, QDate hoy);
+    // The year that ends for the grade tables of carpeta: the one the history records as current. Else the school
+    // year of hoy; from September on the one just ended, as a teacher starts the new one then, unless most pupils
+    // of the tables already sit in this year's places (the program first used in the middle of a year, its
+    // lists imported): then this year, which has only begun.
+    static QString cursoTerminado(const QString& carpeta, const std::array<TablaRegistros, 6>& tablas,
+                                  const HistorialEvaluaciones* historial, QDate hoy);
 
     // The plan on tables in hand, grade 1 first; nacimientos gives the birth dates known, by grade and slot, from
     // which the new age is worked out.

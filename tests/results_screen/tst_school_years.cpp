@@ -35,10 +35,11 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-// The year "Nuevo curso" closes today, with no year started before.
+// The year "Nuevo curso" closes today for the grades in the working folder, with no year started before.
 QString finishedToday()
 {
-    return NuevoCurso::cursoTerminado(nullptr, QDate::currentDate());
+    std::array<TablaRegistros, 6> tables{};
+    return NuevoCurso::cursoTerminado(QDir::currentPath(), tables, nullptr, QDate::currentDate());
 }
 
 QStringList shownNames(QWidget* screen)
@@ -88,7 +89,9 @@ private slots:
         m_dialogs.clear();
         m_directory = std::make_unique<WorkingDirectory>();
         QVERIFY(m_directory->isValid());
-        QVERIFY(ClassFixture::write());
+        // The class of the year that ends today: placed in it when its sexes were chosen.
+        const QDate today = QDate::currentDate();
+        QVERIFY(ClassFixture::write(QDateTime(today.month() >= 9 ? today.addYears(-1) : today, QTime(10, 0))));
     }
 
     void cleanup() { m_directory.reset(); }

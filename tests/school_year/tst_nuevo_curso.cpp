@@ -355,22 +355,44 @@ private slots:
         }
     }
 
-    // Which year ends: the one the history calls current, else the one of the day, the one just ended from
-    // September on.
+    // Which year ends when none was started here: the one of the day, the one just ended from September on, unless
+    // most pupils of the grades already sit in this year's places (the lists imported since September), and then
+    // that year has only begun and cannot end.
     void finishedYear_data()
     {
         QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<int>("placedThisYear");
         QTest::addColumn<QString>("terminado");
-        QTest::newRow("September") << QDate(2026, 9, 1) << QStringLiteral("2025-2026");
-        QTest::newRow("December") << QDate(2026, 12, 14) << QStringLiteral("2025-2026");
-        QTest::newRow("June, the year ending") << QDate(2026, 6, 25) << QStringLiteral("2025-2026");
-        QTest::newRow("January") << QDate(2027, 1, 8) << QStringLiteral("2026-2027");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("September") << QDate(2026, 9, 1) << 0 << Terminado << false;
+        QTest::newRow("December") << QDate(2026, 12, 14) << 0 << Terminado << false;
+        QTest::newRow("September, one pupil evaluated already") << QDate(2026, 9, 20) << 1 << Terminado << false;
+        QTest::newRow("December, the lists imported this year") << QDate(2026, 12, 14) << 900 << Nuevo << true;
+        QTest::newRow("June, the year ending") << QDate(2026, 6, 25) << 0 << Terminado << false;
+        QTest::newRow("January") << QDate(2027, 1, 8) << 0 << Nuevo << false;
     }
     void finishedYear()
     {
         QFETCH(QDate, hoy);
+        QFETCH(int, placedThisYear);
         QFETCH(QString, terminado);
-        QCOMPARE(NuevoCurso::cursoTerminado(nullptr, hoy), terminado);
+        QFETCH(bool, refused);
+        School school;
+        QVERIFY(school.isValid());
+        HistorialEvaluaciones historial(school.database());
+        QCOMPARE(historial.abrir(), std::nullopt);
+        QList<HistorialEvaluaciones::IdentidadEnPlaza> placed;
+        for (int i = 0; i < placedThisYear; ++i) {
+            const int grado = 1 + i / ArchivoGrado::NumeroRegistros;
+            const int numero = 1 + i % ArchivoGrado::NumeroRegistros;
+            placed.append({school.grade(grado), numero, nameOf(grado, numero), {}, {}, std::nullopt});
+        }
+        QCOMPARE(historial.fijarIdentidades(placed, QDateTime(hoy, QTime(9, 0))), std::nullopt);
+
+        const NuevoCurso::Plan plan = NuevoCurso::planear(school.path(), &historial, {}, hoy);
+        QCOMPARE(plan.cursoTerminado, terminado);
+        // A year is closed only once it is over.
+        QCOMPARE(plan.rechazo.isEmpty(), !refused);
     }
 
     // A year started in June: from that day on the pupils sit in the new year's slots, and the archived year still

@@ -80,17 +80,18 @@ bool rememberSexes(HistorialEvaluaciones& history, const QDateTime& when)
     return true;
 }
 
-bool write()
+bool write(const QDateTime& placed)
 {
     if (!writeFile(Archivo, fileBytes()))
         return false;
     HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
     if (history.abrir())
         return false;
+    QList<HistorialEvaluaciones::IdentidadEnPlaza> sexes;
     for (const Pupil& pupil : pupils())
-        if (pupil.sexo && history.fijarSexo(Archivo, pupil.numero, pupil.nombre, pupil.sexo))
-            return false;
-    return true;
+        if (pupil.sexo)
+            sexes.append({Archivo, pupil.numero, pupil.nombre, {}, {}, pupil.sexo});
+    return !history.fijarIdentidades(sexes, placed);
 }
 
 } // namespace ClassFixture

@@ -49,7 +49,7 @@ HistorialEvaluaciones::Evaluacion evaluation(const Pupil& pupil, const QDateTime
 bool rememberSexes(HistorialEvaluaciones& history, const QDateTime& when);
 
 // The grade file in the working directory, and each known sex remembered (without an evaluation) in the history
-// beside it, as the program finds them there; false on failure.
-bool write();
+// beside it, the pupils placed in the school year of placed, as the program finds them there; false on failure.
+bool write(const QDateTime& placed = QDateTime::currentDateTime());
 
 } // namespace ClassFixture
