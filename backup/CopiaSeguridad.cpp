@@ -57,7 +57,7 @@ int alumnosEn(const QByteArray& bytes)
 {
     int alumnos = 0;
     for (const RegistroAlumno& registro : ArchivoGrado::tablaDe(bytes))
-        if (!registro.textoVisible(RegistroAlumno::Campo::Nombre).trimmed().isEmpty())
+        if (!registro.nombre().isEmpty())
             ++alumnos;
     return alumnos;
 }

@@ -14,11 +14,6 @@ namespace {
 using Campo = RegistroAlumno::Campo;
 using Accion = ImportacionLista::Destino::Accion;
 
-QString nombreEn(const RegistroAlumno& registro)
-{
-    return registro.textoVisible(Campo::Nombre).trimmed();
-}
-
 // The identifiers of the pupils who sit in a grade's slots now, where the history knows them.
 std::array<QString, 150> identificadoresDe(const QString& ruta, const TablaRegistros& tabla,
                                            const HistorialEvaluaciones* historial)
@@ -27,7 +22,7 @@ std::array<QString, 150> identificadoresDe(const QString& ruta, const TablaRegis
     if (!historial || !historial->disponible())
         return identificadores;
     for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
-        const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
+        const QString nombre = tabla[std::size_t(numero - 1)].nombre();
         if (nombre.isEmpty())
             continue;
         const auto alumno = historial->alumnoEn(ruta, numero);
@@ -66,7 +61,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
     std::array<std::array<QString, 150>, 6> plegados;
     for (std::size_t g = 0; g < tablas.size(); ++g)
         for (std::size_t i = 0; i < plegados[g].size(); ++i)
-            plegados[g][i] = NombreAlumno::plegado(nombreEn(tablas[g][i]));
+            plegados[g][i] = NombreAlumno::plegado(tablas[g][i].nombre());
     for (const FilaLista& fila : filas) {
         Destino destino;
         const auto omitir = [&](const QString& motivo) {
@@ -85,7 +80,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
             int numero = 0;
             if (!fila.identificador.isEmpty())
                 for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
-                    if (idsGrado[std::size_t(i)] == fila.identificador && !nombreEn(tabla[std::size_t(i)]).isEmpty())
+                    if (idsGrado[std::size_t(i)] == fila.identificador && !tabla[std::size_t(i)].nombre().isEmpty())
                         numero = i + 1;
             for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
                 if ((fila.identificador.isEmpty() || idsGrado[std::size_t(i)].isEmpty() ||
@@ -105,7 +100,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
                            .arg(FilaLista::LongitudNombre));
             } else {
                 for (int i = 0; i < ArchivoGrado::NumeroRegistros && numero == 0; ++i)
-                    if (nombreEn(tabla[std::size_t(i)]).isEmpty())
+                    if (tabla[std::size_t(i)].nombre().isEmpty())
                         numero = i + 1;
                 if (numero == 0) {
                     omitir(QStringLiteral("No cabe: %1 ya tiene sus %2 alumnos.")
@@ -118,7 +113,7 @@ ImportacionLista::Plan ImportacionLista::planear(const QList<FilaLista>& filas, 
                     registro.llenarCampo(Campo::Edad, edadDe(fila.fechaNacimiento, hoy));
                     tabla[std::size_t(numero - 1)] = registro;
                     idsGrado[std::size_t(numero - 1)] = fila.identificador;
-                    plegadosGrado[std::size_t(numero - 1)] = NombreAlumno::plegado(nombreEn(registro));
+                    plegadosGrado[std::size_t(numero - 1)] = NombreAlumno::plegado(registro.nombre());
                     destino.accion = Accion::Anadida;
                     ++plan.anadidos;
                 }
@@ -210,7 +205,7 @@ std::optional<QString> ImportacionLista::importar(const QList<FilaLista>& filas,
         const FilaLista& fila = filas[f];
         identidades.append({.archivo = CopiaSeguridad::rutaGrado(carpeta, fila.grado),
                             .numero = destino.numero,
-                            .nombre = nombreEn(tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)]),
+                            .nombre = tablas[std::size_t(fila.grado - 1)][std::size_t(destino.numero - 1)].nombre(),
                             .identificador = fila.identificador,
                             .nacimiento = fila.fechaNacimiento,
                             .sexo = fila.sexo});

@@ -313,7 +313,7 @@ bool GradeScreen::confirmEmptiedRecord()
     if (!m_libro.vaciariaRegistro(Obtener_Datos()))
         return true;
     const int numero = m_libro.registroActual();
-    const QString name = m_libro.tablaEnArchivo()[std::size_t(numero - 1)].textoVisible(Campo::Nombre).trimmed();
+    const QString name = m_libro.tablaEnArchivo()[std::size_t(numero - 1)].nombre();
     const QString question =
         QStringLiteral("Los campos del registro %1 están vacíos, pero en el archivo ese registro es de %2.\n¿Desea "
                        "borrar los datos de %2 del archivo, o conservar el registro como está en el archivo?")

@@ -21,7 +21,7 @@ using Operation = FileFailureMessage::Operation;
 
 bool esDelAlumno(const RegistroAlumno& registro, const QString& nombre, const QString& nombreGuardado)
 {
-    const QString enArchivo = registro.textoVisible(RegistroAlumno::Campo::Nombre).trimmed();
+    const QString enArchivo = registro.nombre();
     return NombreAlumno::mismoAlumno(enArchivo, nombre) ||
            (!nombreGuardado.isEmpty() && NombreAlumno::mismoAlumno(enArchivo, nombreGuardado));
 }

@@ -139,7 +139,7 @@ bool LibroRegistros::mismoRegistro(const RegistroAlumno& uno, const RegistroAlum
 bool LibroRegistros::vaciariaRegistro(const Textos& enPantalla) const
 {
     const std::size_t actual = std::size_t(m_registroActual - 1);
-    if (m_enArchivo[actual].textoVisible(Campo::Nombre).trimmed().isEmpty())
+    if (m_enArchivo[actual].nombre().isEmpty())
         return false;
     const RegistroAlumno aGuardar = tablaParaGuardar(enPantalla)[actual];
     for (int i = 0; i < RegistroAlumno::NumeroCampos; ++i)

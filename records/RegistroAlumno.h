@@ -46,6 +46,8 @@ public:
     // What an entry field shows: up to the first NUL, without trailing spaces, so that typing at the end of the text
     // is not pushed past the width by invisible padding.
     QString textoVisible(Campo campo) const;
+    // The pupil's name without the blanks around it: empty for a slot that holds nobody.
+    QString nombre() const { return textoVisible(Campo::Nombre).trimmed(); }
     // Whether an entry field may hold this text: no longer than the width, and every character storable.
     static bool admiteTexto(Campo campo, QStringView texto);
 

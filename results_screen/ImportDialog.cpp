@@ -1,7 +1,8 @@
 #include "results_screen/ImportDialog.h"
 
+#include "forms/DialogButtons.h"
+
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -119,16 +120,7 @@ ImportDialog::ImportDialog(ListaClase lista, const QString& fileName, Planner pl
     m_totals->setObjectName(QStringLiteral("lblTotales"));
     layout->addWidget(m_totals);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_accept = buttons->addButton(QStringLiteral("&Importar"), QDialogButtonBox::AcceptRole);
-    m_accept->setObjectName(QStringLiteral("cmdAceptar"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    m_accept->setDefault(true);
-    m_accept->setAutoDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_accept = DialogButtons::add(this, layout, QStringLiteral("&Importar"));
 
     resize(900, 560);
     showRows();

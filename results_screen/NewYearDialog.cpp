@@ -1,6 +1,7 @@
 #include "results_screen/NewYearDialog.h"
 
-#include <QDialogButtonBox>
+#include "forms/DialogButtons.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -63,16 +64,7 @@ NewYearDialog::NewYearDialog(Planner planner, QWidget* parent) : QDialog(parent)
     m_refusal->setPalette(red);
     layout->addWidget(m_refusal);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_accept = buttons->addButton(QStringLiteral("&Empezar el nuevo curso"), QDialogButtonBox::AcceptRole);
-    m_accept->setObjectName(QStringLiteral("cmdAceptar"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    m_accept->setDefault(true);
-    m_accept->setAutoDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_accept = DialogButtons::add(this, layout, QStringLiteral("&Empezar el nuevo curso"));
 
     resize(760, 560);
     showPlan();

@@ -1,10 +1,10 @@
 #include "results_screen/PasswordDialog.h"
 
-#include <QDialogButtonBox>
+#include "forms/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,13 +68,7 @@ PasswordDialog::PasswordDialog(Purpose purpose, bool removable, QWidget* parent)
     m_problem->hide();
     layout->addWidget(m_problem);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &PasswordDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PasswordDialog::reject);
-    layout->addWidget(buttons);
+    DialogButtons::add(this, layout, QStringLiteral("Aceptar"));
     m_password->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "results_screen/ReportsDialog.h"
 
-#include <QDialogButtonBox>
+#include "forms/DialogButtons.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -46,16 +47,7 @@ ReportsDialog::ReportsDialog(const QString& gradeLabel, int evaluated, int selec
     outputLayout->addWidget(m_pdf);
     layout->addWidget(output);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* accept = buttons->button(QDialogButtonBox::Ok);
-    accept->setText(QStringLiteral("Aceptar"));
-    accept->setObjectName(QStringLiteral("cmdAceptar"));
-    accept->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancelar"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* accept = DialogButtons::add(this, layout, QStringLiteral("Aceptar"));
 
     // Nothing to report on: the dialog still says so, but cannot be taken.
     const auto update = [this, all, accept, evaluated, selected] {

@@ -1,10 +1,10 @@
 #include "results_screen/SchoolDataDialog.h"
 
-#include <QDialogButtonBox>
+#include "forms/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,15 +42,7 @@ SchoolDataDialog::SchoolDataDialog(const DatosCentro& datos, QWidget* parent) : 
     m_docente->setPlaceholderText(QStringLiteral("nombre y apellidos de quien evalúa"));
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* accept = buttons->addButton(QStringLiteral("&Guardar"), QDialogButtonBox::AcceptRole);
-    accept->setObjectName(QStringLiteral("cmdAceptar"));
-    accept->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    DialogButtons::add(this, layout, QStringLiteral("&Guardar"));
 }
 
 DatosCentro SchoolDataDialog::datos() const

@@ -16,11 +16,6 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-QString nombreEn(const RegistroAlumno& registro)
-{
-    return registro.textoVisible(Campo::Nombre).trimmed();
-}
-
 // A year older: from the birth date where it is known, else the age the file holds, plus one.
 QString edadNueva(const RegistroAlumno& registro, QDate nacimiento, QDate hoy)
 {
@@ -54,6 +49,27 @@ QString siguiente(const QString& curso)
     return QStringLiteral("%1-%2").arg(inicio).arg(inicio + 1);
 }
 
+// Calls visit(grado, numero, alumno) for each named slot of the tables, with the pupil the history places
+// there on dia when that pupil has the slot's name, or nothing.
+template <typename Visit>
+void paraCadaNombrado(const QString& carpeta, const std::array<TablaRegistros, 6>& tablas,
+                      const HistorialEvaluaciones& historial, QDate dia, Visit visit)
+{
+    for (int grado = 1; grado <= 6; ++grado) {
+        const TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
+        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
+        for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
+            const QString nombre = tabla[std::size_t(numero - 1)].nombre();
+            if (nombre.isEmpty())
+                continue;
+            auto alumno = historial.alumnoEn(ruta, numero, dia);
+            if (alumno && !NombreAlumno::mismoAlumno(alumno->nombre, nombre))
+                alumno.reset();
+            visit(grado, numero, alumno);
+        }
+    }
+}
+
 // The birth dates the history knows of the pupils now in each grade's slots.
 std::array<QHash<int, QDate>, 6> nacimientosDe(const QString& carpeta, const std::array<TablaRegistros, 6>& tablas,
                                                const HistorialEvaluaciones* historial, const QString& curso)
@@ -61,19 +77,11 @@ std::array<QHash<int, QDate>, 6> nacimientosDe(const QString& carpeta, const std
     std::array<QHash<int, QDate>, 6> nacimientos;
     if (!historial || !historial->disponible())
         return nacimientos;
-    const QDate dia = historial->diaDelCurso(curso);
-    for (int grado = 1; grado <= 6; ++grado) {
-        const TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
-        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
-        for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
-            const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
-            if (nombre.isEmpty())
-                continue;
-            const auto alumno = historial->alumnoEn(ruta, numero, dia);
-            if (alumno && alumno->nacimiento.isValid() && NombreAlumno::mismoAlumno(alumno->nombre, nombre))
-                nacimientos[std::size_t(grado - 1)].insert(numero, alumno->nacimiento);
-        }
-    }
+    paraCadaNombrado(carpeta, tablas, *historial, historial->diaDelCurso(curso),
+                     [&](int grado, int numero, const std::optional<HistorialEvaluaciones::Alumno>& alumno) {
+                         if (alumno && alumno->nacimiento.isValid())
+                             nacimientos[std::size_t(grado - 1)].insert(numero, alumno->nacimiento);
+                     });
     return nacimientos;
 }
 
@@ -95,19 +103,12 @@ QString NuevoCurso::cursoTerminado(const QString& carpeta, const std::array<Tabl
         return porFecha;
     int nombrados = 0;
     int deEsteCurso = 0;
-    for (int grado = 1; grado <= 6; ++grado) {
-        const TablaRegistros& tabla = tablas[std::size_t(grado - 1)];
-        const QString ruta = CopiaSeguridad::rutaGrado(carpeta, grado);
-        for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
-            const QString nombre = nombreEn(tabla[std::size_t(numero - 1)]);
-            if (nombre.isEmpty())
-                continue;
-            ++nombrados;
-            const auto alumno = historial->alumnoEn(ruta, numero, hoy);
-            if (alumno && alumno->curso == deHoy && NombreAlumno::mismoAlumno(alumno->nombre, nombre))
-                ++deEsteCurso;
-        }
-    }
+    paraCadaNombrado(carpeta, tablas, *historial, hoy,
+                     [&](int, int, const std::optional<HistorialEvaluaciones::Alumno>& alumno) {
+                         ++nombrados;
+                         if (alumno && alumno->curso == deHoy)
+                             ++deEsteCurso;
+                     });
     return 2 * deEsteCurso > nombrados ? deHoy : porFecha;
 }
 
@@ -119,7 +120,7 @@ NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas
         const auto g = std::size_t(grado - 1);
         for (int numero = 1; numero <= ArchivoGrado::NumeroRegistros; ++numero) {
             const RegistroAlumno& registro = tablas[g][std::size_t(numero - 1)];
-            const QString nombre = nombreEn(registro);
+            const QString nombre = registro.nombre();
             if (nombre.isEmpty())
                 continue;
             Alumno alumno{.numero = numero, .nombre = nombre, .repite = repiten[g].contains(numero)};
@@ -142,9 +143,9 @@ NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas
         for (Alumno& alumno : plan.alumnos[g]) {
             if (!alumno.repite)
                 continue;
-            int numero = nombreEn(tabla[std::size_t(alumno.numero - 1)]).isEmpty() ? alumno.numero : 0;
+            int numero = tabla[std::size_t(alumno.numero - 1)].nombre().isEmpty() ? alumno.numero : 0;
             for (int i = 1; i <= ArchivoGrado::NumeroRegistros && numero == 0; ++i)
-                if (nombreEn(tabla[std::size_t(i - 1)]).isEmpty())
+                if (tabla[std::size_t(i - 1)].nombre().isEmpty())
                     numero = i;
             alumno.gradoDestino = grado;
             if (numero == 0) {
