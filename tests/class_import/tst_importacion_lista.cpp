@@ -3,37 +3,19 @@
 #include "backup/CopiaSeguridad.h"
 #include "class_import/ImportacionLista.h"
 #include "records/ArchivoGrado.h"
-#include "records/GradeFileLock.h"
 #include "results/HistorialEvaluaciones.h"
+#include "tests/support/HeldGradeLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 namespace {
 
 using Campo = RegistroAlumno::Campo;
 using Accion = ImportacionLista::Destino::Accion;
-
-const QString HoldGrade = QStringLiteral("--hold-grade");
-
-// A second copy of the program with the fourth grade open: holds its lock until a line comes in.
-int holdGrade(const QString& folder)
-{
-    GradeFileLock lock(QDir(folder).filePath(QStringLiteral("cuarto.dat")));
-    if (lock.acquire() != GradeFileLock::Outcome::Locked)
-        return 1;
-    QTextStream(stdout) << "held" << Qt::endl;
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return 2;
-    input.readLine();
-    return 0;
-}
 
 RegistroAlumno pupil(const QString& nombre, const QString& edad = {})
 {
@@ -243,13 +225,8 @@ private slots:
         QVERIFY(folder.isValid());
         const QByteArray before = bytesOf(folder.grade());
 
-        QProcess holder;
-        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        holder.start(QCoreApplication::applicationFilePath(), {HoldGrade, folder.path()});
-        QVERIFY(holder.waitForStarted());
-        while (!holder.canReadLine())
-            QVERIFY(holder.waitForReadyRead(30'000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        HeldGradeLock holder(folder.grade());
+        QVERIFY2(holder.held(), qPrintable(holder.reason()));
 
         const QList<FilaLista> filas{row(QStringLiteral("BLASCO, JOAN"), 4)};
         HistorialEvaluaciones historial(folder.database());
@@ -261,9 +238,7 @@ private slots:
         QCOMPARE(bytesOf(folder.grade()), before);
         QVERIFY(folder.copies().isEmpty());
 
-        holder.write("\n");
-        QVERIFY(holder.waitForFinished(30'000));
-        QCOMPARE(holder.exitCode(), 0);
+        QVERIFY(holder.release());
         QCOMPARE(said(ImportacionLista::importar(filas, folder.path(), historial, resumen)), QString());
         QCOMPARE(folder.table()[1], pupil(QStringLiteral("BLASCO, JOAN")));
     }
@@ -272,8 +247,8 @@ private slots:
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == HoldGrade)
-        return holdGrade(QString::fromLocal8Bit(argv[2]));
+    if (const std::optional<int> held = HeldGradeLock::holdIfAsked(argc, argv))
+        return *held;
     ImportacionListaTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

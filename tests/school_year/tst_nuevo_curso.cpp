@@ -3,21 +3,19 @@
 // already archived, a grade with no room), and the removal of old archived years.
 #include "backup/CopiaSeguridad.h"
 #include "records/ArchivoGrado.h"
-#include "records/GradeFileLock.h"
 #include "results/HistorialEvaluaciones.h"
 #include "school_year/CursosArchivados.h"
 #include "school_year/NuevoCurso.h"
+#include "tests/support/HeldGradeLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 #include <sys/stat.h>
 
@@ -25,26 +23,11 @@ namespace {
 
 using Campo = RegistroAlumno::Campo;
 
-const QString HoldGrade = QStringLiteral("--hold-grade");
 // The day the teacher starts the new year, and a day of the year that ends.
 const QDate Septiembre(2026, 9, 14);
 const QDateTime Marzo(QDate(2026, 3, 10), QTime(10, 0));
 const QString Terminado = QStringLiteral("2025-2026");
 const QString Nuevo = QStringLiteral("2026-2027");
-
-// A second copy of the program with the third grade open: holds its lock until a line comes in.
-int holdGrade(const QString& folder)
-{
-    GradeFileLock lock(QDir(folder).filePath(QStringLiteral("TERCERO.dat")));
-    if (lock.acquire() != GradeFileLock::Outcome::Locked)
-        return 1;
-    QTextStream(stdout) << "held" << Qt::endl;
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return 2;
-    input.readLine();
-    return 0;
-}
 
 QString nameOf(int grado, int numero)
 {
@@ -313,18 +296,14 @@ private slots:
         School school;
         QVERIFY(school.isValid());
         NuevoCurso::Repetidores repiten;
-        QProcess holder;
+        std::optional<HeldGradeLock> holder;
         if (why == u"archived") {
             QVERIFY(QDir().mkpath(NuevoCurso::carpetaDelCurso(school.path(), Terminado)));
         } else if (why == u"full") {
             repiten[2].insert(10);
         } else {
-            holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            holder.start(QCoreApplication::applicationFilePath(), {HoldGrade, school.path()});
-            QVERIFY(holder.waitForStarted());
-            while (!holder.canReadLine())
-                QVERIFY(holder.waitForReadyRead(30'000));
-            QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+            holder.emplace(school.grade(3));
+            QVERIFY2(holder->held(), qPrintable(holder->reason()));
             said += QStringLiteral(" ya está abierto");
         }
         const std::array<QByteArray, 6> before = school.files();
@@ -346,10 +325,8 @@ private slots:
         QCOMPARE(historial.cursoActual(), QString());
 
         if (why == u"held") {
-            QVERIFY2(refusal->contains(QString::number(holder.processId())), qPrintable(*refusal));
-            holder.write("\n");
-            QVERIFY(holder.waitForFinished(30'000));
-            QCOMPARE(holder.exitCode(), 0);
+            QVERIFY2(refusal->contains(QString::number(holder->processId())), qPrintable(*refusal));
+            QVERIFY(holder->release());
             QCOMPARE(NuevoCurso::aplicar(school.path(), historial, repiten, resumen, Septiembre), std::nullopt);
             QVERIFY(school.archiveExists());
         }
@@ -471,8 +448,8 @@ private slots:
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == HoldGrade)
-        return holdGrade(QString::fromLocal8Bit(argv[2]));
+    if (const std::optional<int> held = HeldGradeLock::holdIfAsked(argc, argv))
+        return *held;
     NuevoCursoTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
