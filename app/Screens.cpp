@@ -15,7 +15,6 @@
 #include "results/HistorialEvaluaciones.h"
 #include "results_screen/ResultsScreen.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
