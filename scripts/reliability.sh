@@ -23,9 +23,10 @@ if ((${#targets[@]} == 0)); then
     echo "no fuzz target in $fuzz/fuzz/fuzz_targets.txt" >&2
     exit 1
 fi
-for line in "${targets[@]}"; do
-    IFS=$'\t' read -r target maxLen binary corpus <<<"$line"
-    run="$fuzz/runs/$target"
+# The targets run side by side, each on its own for the whole time: on a machine of two cores three targets take one
+# minute rather than three.
+fuzzOne() {
+    local target=$1 maxLen=$2 binary=$3 corpus=$4 run="$fuzz/runs/$1"
     rm -rf "$run"
     mkdir -p "$run/corpus"
     # What the run finds new goes to its own folder; the committed seeds are only read.
@@ -34,11 +35,23 @@ for line in "${targets[@]}"; do
         tail -n 60 "$run/log"
         echo "fuzz_$target found a fault; the input is in $run/ (crash-*, leak-*, timeout-*)." >&2
         echo "Mend the fault, then keep the input in fuzz/corpus/$target/ as a regression case." >&2
-        exit 1
+        return 1
     fi
+    local executions
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/log")
     echo "fuzz_$target: ${executions} executions in ${seconds} s, no finding"
+}
+runs=()
+for line in "${targets[@]}"; do
+    IFS=$'\t' read -r target maxLen binary corpus <<<"$line"
+    fuzzOne "$target" "$maxLen" "$binary" "$corpus" &
+    runs+=($!)
 done
+failed=0
+for run in "${runs[@]}"; do
+    wait "$run" || failed=1
+done
+((failed == 0)) || exit 1
 
 echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 build sanitize
