@@ -356,9 +356,8 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     });
     addShortcuts();
 
+    // The class is read, and the window fitted to it, when the screen is first shown.
     turnToLastUsedGrade();
-    if (const QScreen* display = QGuiApplication::primaryScreen())
-        fitWithin(display->availableGeometry());
 }
 
 void ResultsScreen::connectMenuBar()
@@ -553,18 +552,23 @@ void ResultsScreen::fitColumns()
     int leastSum = 0, easeSum = 0;
     if (m_cellWidths.size() != columns) {
         m_cellWidths.resize(columns);
-        for (int column = 0; column < columns; ++column)
+        m_headingWidths.resize(columns);
+        m_headingHints.resize(columns);
+        for (int column = 0; column < columns; ++column) {
             m_cellWidths[column] = static_cast<ResultsTable*>(m_table)->sizeHintForColumn(column);
+            int heading = 0;
+            for (const QString& line : m_filter->headerData(column, Qt::Horizontal).toString().split(u'\n'))
+                heading = std::max(heading, headingMetrics.horizontalAdvance(line));
+            m_headingWidths[column] = heading + 2 * margin + 4;
+            m_headingHints[column] = header->sectionSizeHint(column);
+        }
     }
     for (int column = 0; column < columns; ++column) {
         // The texts, and the heading's lines; the sort mark needs room only beside the heading it marks.
         const int cells = m_cellWidths[column];
-        int heading = 0;
-        for (const QString& line : m_filter->headerData(column, Qt::Horizontal).toString().split(u'\n'))
-            heading = std::max(heading, headingMetrics.horizontalAdvance(line));
-        heading += 2 * margin + 4;
+        const int heading = m_headingWidths[column];
         least[column] = std::max(cells, heading + (header->sortIndicatorSection() == column ? indicator : 0));
-        ease[column] = std::max({cells, heading + indicator, header->sectionSizeHint(column)});
+        ease[column] = std::max({cells, heading + indicator, m_headingHints[column]});
         leastSum += least[column];
         easeSum += ease[column];
     }

@@ -212,9 +212,9 @@ private:
     bool m_splitChosen = false;
     // The table's width fitColumns last filled: a resize that keeps it asks for no new widths.
     int m_fittedWidth = -1;
-    // The widths the cells' texts need, measured once for each reading or sort: every fitting after that only shares
-    // out the room.
-    QList<int> m_cellWidths;
+    // The widths the cells' texts and the headings need, measured once for each reading or sort: every fitting after
+    // that only shares out the room.
+    QList<int> m_cellWidths, m_headingWidths, m_headingHints;
     // The first showing paints before the history is opened; its first paint opens it.
     bool m_historyAfterPaint = false;
 };
