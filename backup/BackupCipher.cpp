@@ -1,8 +1,8 @@
 #include "backup/BackupCipher.h"
 
-#include <QtEndian>
+#include "libraries/SodiumFunctions.h"
 
-#include <sodium.h>
+#include <QtEndian>
 
 #include <array>
 
@@ -20,11 +20,12 @@ constexpr qsizetype HeaderSize = Magic.size() + 8 + 8 + crypto_pwhash_SALTBYTES;
 
 using Key = std::array<unsigned char, crypto_secretstream_xchacha20poly1305_KEYBYTES>;
 
-bool deriveKey(Key& key, const QString& password, const unsigned char* salt, quint64 ops, quint64 memory)
+bool deriveKey(const SodiumFunctions* sodium, Key& key, const QString& password, const unsigned char* salt, quint64 ops,
+               quint64 memory)
 {
     const QByteArray utf8 = password.toUtf8();
-    return crypto_pwhash(key.data(), key.size(), utf8.constData(), utf8.size(), salt, ops, size_t(memory),
-                         crypto_pwhash_ALG_ARGON2ID13) == 0;
+    return sodium->crypto_pwhash(key.data(), key.size(), utf8.constData(), utf8.size(), salt, ops, size_t(memory),
+                                 crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
 QString damaged()
@@ -35,6 +36,13 @@ QString damaged()
 
 } // namespace
 
+std::optional<QString> missingLibrary()
+{
+    if (SodiumFunctions::load())
+        return std::nullopt;
+    return SodiumFunctions::missing();
+}
+
 bool isSealed(QByteArrayView bytes)
 {
     return bytes.startsWith(Magic);
@@ -42,7 +50,8 @@ bool isSealed(QByteArrayView bytes)
 
 std::optional<QByteArray> seal(QByteArrayView plain, const QString& password)
 {
-    if (sodium_init() < 0)
+    const SodiumFunctions* sodium = SodiumFunctions::load();
+    if (!sodium || sodium->sodium_init() < 0)
         return std::nullopt;
     const quint64 ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const quint64 memory = crypto_pwhash_MEMLIMIT_INTERACTIVE;
@@ -54,16 +63,16 @@ std::optional<QByteArray> seal(QByteArrayView plain, const QString& password)
     qToLittleEndian(ops, out.data() + Magic.size());
     qToLittleEndian(memory, out.data() + Magic.size() + 8);
     std::array<unsigned char, crypto_pwhash_SALTBYTES> salt;
-    randombytes_buf(salt.data(), salt.size());
+    sodium->randombytes_buf(salt.data(), salt.size());
     out.append(reinterpret_cast<const char*>(salt.data()), salt.size());
 
     Key key;
-    if (!deriveKey(key, password, salt.data(), ops, memory))
+    if (!deriveKey(sodium, key, password, salt.data(), ops, memory))
         return std::nullopt;
     crypto_secretstream_xchacha20poly1305_state state;
     std::array<unsigned char, crypto_secretstream_xchacha20poly1305_HEADERBYTES> streamHeader;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader.data(), key.data());
-    sodium_memzero(key.data(), key.size());
+    sodium->crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader.data(), key.data());
+    sodium->sodium_memzero(key.data(), key.size());
     out.append(reinterpret_cast<const char*>(streamHeader.data()), streamHeader.size());
 
     // The file's header is bound to every chunk, so that changing the cost or the salt is refused as well.
@@ -74,11 +83,11 @@ std::optional<QByteArray> seal(QByteArrayView plain, const QString& password)
         const bool last = done + length == plain.size();
         const qsizetype at = out.size();
         out.resize(at + length + crypto_secretstream_xchacha20poly1305_ABYTES);
-        crypto_secretstream_xchacha20poly1305_push(&state, reinterpret_cast<unsigned char*>(out.data() + at), nullptr,
-                                                   reinterpret_cast<const unsigned char*>(plain.data() + done), length,
-                                                   reinterpret_cast<const unsigned char*>(header.constData()),
-                                                   header.size(),
-                                                   last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        sodium->crypto_secretstream_xchacha20poly1305_push(
+            &state, reinterpret_cast<unsigned char*>(out.data() + at), nullptr,
+            reinterpret_cast<const unsigned char*>(plain.data() + done), length,
+            reinterpret_cast<const unsigned char*>(header.constData()), header.size(),
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
         done += length;
     } while (done < plain.size());
     return out;
@@ -87,7 +96,11 @@ std::optional<QByteArray> seal(QByteArrayView plain, const QString& password)
 std::optional<QString> open(QByteArrayView sealed, const QString& password, QByteArray& plain)
 {
     plain.clear();
-    if (sodium_init() < 0)
+    const SodiumFunctions* sodium = SodiumFunctions::load();
+    if (!sodium)
+        return QStringLiteral("No se puede abrir esta copia protegida con contraseña: %1. No se ha cambiado nada.")
+            .arg(SodiumFunctions::missing());
+    if (sodium->sodium_init() < 0)
         return QStringLiteral("No se ha podido preparar el descifrado de la copia.");
     if (!isSealed(sealed) || sealed.size() < HeaderSize + crypto_secretstream_xchacha20poly1305_HEADERBYTES)
         return damaged();
@@ -97,12 +110,12 @@ std::optional<QString> open(QByteArrayView sealed, const QString& password, QByt
         return damaged();
     const auto* salt = reinterpret_cast<const unsigned char*>(sealed.data() + Magic.size() + 16);
     Key key;
-    if (!deriveKey(key, password, salt, ops, memory))
+    if (!deriveKey(sodium, key, password, salt, ops, memory))
         return QStringLiteral("No hay memoria suficiente para descifrar la copia.");
     crypto_secretstream_xchacha20poly1305_state state;
     const auto* streamHeader = reinterpret_cast<const unsigned char*>(sealed.data() + HeaderSize);
-    const int started = crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.data());
-    sodium_memzero(key.data(), key.size());
+    const int started = sodium->crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.data());
+    sodium->sodium_memzero(key.data(), key.size());
     if (started != 0)
         return damaged();
 
@@ -119,7 +132,7 @@ std::optional<QString> open(QByteArrayView sealed, const QString& password, QByt
         const qsizetype had = plain.size();
         plain.resize(had + length - crypto_secretstream_xchacha20poly1305_ABYTES);
         unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(
+        if (sodium->crypto_secretstream_xchacha20poly1305_pull(
                 &state, reinterpret_cast<unsigned char*>(plain.data() + had), nullptr, &tag,
                 reinterpret_cast<const unsigned char*>(sealed.data() + at), length,
                 reinterpret_cast<const unsigned char*>(header.data()), header.size()) != 0) {

@@ -14,7 +14,10 @@ namespace BackupCipher {
 
 // Whether the bytes begin as sealed ones do.
 bool isSealed(QByteArrayView bytes);
-// The sealed bytes, or nothing when the system gave no memory for the key's derivation.
+// Why nothing can be sealed nor opened: "falta la biblioteca libsodium (paquete libsodium23)"; nothing when libsodium
+// is there.
+std::optional<QString> missingLibrary();
+// The sealed bytes, or nothing when libsodium is missing or the system gave no memory for the key's derivation.
 std::optional<QByteArray> seal(QByteArrayView plain, const QString& password);
 // The plain bytes into plain; otherwise the Spanish message of why they cannot be had.
 std::optional<QString> open(QByteArrayView sealed, const QString& password, QByteArray& plain);

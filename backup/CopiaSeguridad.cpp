@@ -197,6 +197,12 @@ QString CopiaSeguridad::rutaGrado(const QString& carpeta, int grado)
 
 std::optional<QString> CopiaSeguridad::crear(const QString& carpeta, const QString& destino, const QString& contrasena)
 {
+    if (const auto falta = ZipContainer::missingLibrary())
+        return QStringLiteral("No se puede hacer la copia de seguridad: %1.").arg(*falta);
+    if (!contrasena.isEmpty())
+        if (const auto falta = BackupCipher::missingLibrary())
+            return QStringLiteral("No se puede proteger la copia con una contraseña: %1. Puede hacerla sin contraseña.")
+                .arg(*falta);
     QList<ZipContainer::Entry> archivos;
     if (const auto fallo = reunir(carpeta, archivos))
         return fallo;
@@ -228,6 +234,8 @@ std::optional<QString> CopiaSeguridad::leer(const QString& archivo, const QStrin
             return fallo;
         bytes = std::move(abiertos);
     }
+    if (const auto falta = ZipContainer::missingLibrary())
+        return QStringLiteral("No se puede leer la copia: %1. No se ha cambiado nada.").arg(*falta);
     const std::optional<QList<ZipContainer::Entry>> entradas = ZipContainer::unpack(bytes, TamanoMaximo);
     if (!entradas)
         return danada();

@@ -16,7 +16,9 @@ struct Entry
     QByteArray bytes;
 };
 
-// The archive holding the entries, compressed, in their order; nothing when libzip could not make it.
+// Why nothing can be packed nor unpacked: "falta la biblioteca libzip (paquete libzip4)"; nothing when libzip is there.
+std::optional<QString> missingLibrary();
+// The archive holding the entries, compressed, in their order; nothing when libzip could not make it or is missing.
 std::optional<QByteArray> pack(const QList<Entry>& entries);
 // The entries the archive holds, or nothing when the bytes are no whole archive (a changed byte in a compressed entry
 // fails its check). No entry is read past maxSize bytes.

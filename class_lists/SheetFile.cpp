@@ -5,6 +5,7 @@
 #include "class_lists/XlsReader.h"
 #include "class_lists/XlsxReader.h"
 #include "class_lists/ZipEntries.h"
+#include "libraries/LibzipFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,11 @@ SheetData read(const QString& path)
     const QByteArray start = file.peek(8);
     if (start.startsWith("PK\x03\x04")) {
         file.close();
+        if (!LibzipFunctions::load())
+            return {{},
+                    QStringLiteral("No se puede leer «%1»: %2, que KEVRA1 necesita para leer hojas de cálculo .xlsx y "
+                                   ".ods. Puede guardar la lista como CSV y leerla así.")
+                        .arg(QFileInfo(path).fileName(), LibzipFunctions::missing())};
         const ZipEntries book(path);
         if (!book.isOpen())
             return {{}, QStringLiteral("«%1» está dañado: no se puede leer.").arg(QFileInfo(path).fileName())};

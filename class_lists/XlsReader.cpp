@@ -1,10 +1,10 @@
 #include "class_lists/XlsReader.h"
 
 #include "class_lists/SheetNumber.h"
+#include "libraries/FreexlFunctions.h"
 
 #include <QFile>
-
-#include <freexl.h>
+#include <QFileInfo>
 
 namespace XlsReader {
 
@@ -33,19 +33,26 @@ QString cellText(const FreeXL_CellValue& cell)
 SheetData read(const QString& path)
 {
     SheetData sheet;
+    const FreexlFunctions* freexl = FreexlFunctions::load();
+    if (!freexl) {
+        sheet.error = QStringLiteral("No se puede leer «%1»: %2, que KEVRA1 necesita para leer libros de Excel .xls. "
+                                     "Puede guardar la lista como .xlsx o CSV y leerla así.")
+                          .arg(QFileInfo(path).fileName(), FreexlFunctions::missing());
+        return sheet;
+    }
     const void* handle = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
+    if (freexl->freexl_open(name.constData(), &handle) != FREEXL_OK) {
         if (handle)
-            freexl_close(handle);
+            freexl->freexl_close(handle);
         sheet.error = QStringLiteral("No es un libro de Excel (.xls) que se pueda leer.");
         return sheet;
     }
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-        freexl_close(handle);
+    if (freexl->freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+        freexl->freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+        freexl->freexl_close(handle);
         sheet.error = QStringLiteral("El libro de Excel no tiene ninguna hoja que se pueda leer.");
         return sheet;
     }
@@ -55,11 +62,11 @@ SheetData read(const QString& path)
         row.reserve(columns);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
-            row.append(freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell) : QString());
+            row.append(freexl->freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK ? cellText(cell) : QString());
         }
         sheet.rows.append(row);
     }
-    freexl_close(handle);
+    freexl->freexl_close(handle);
     return sheet;
 }
 

@@ -6,11 +6,13 @@
 
 #include <optional>
 
+struct LibzipFunctions;
 struct zip;
 
 class ZipEntries
 {
 public:
+    // Not open when libzip cannot be loaded either.
     explicit ZipEntries(const QString& path);
     ~ZipEntries();
     ZipEntries(const ZipEntries&) = delete;
@@ -22,5 +24,6 @@ public:
     std::optional<QByteArray> read(const QString& name) const;
 
 private:
+    const LibzipFunctions* m_libzip = nullptr;
     zip* m_zip = nullptr;
 };

@@ -3,6 +3,8 @@
 // brings along it would cost every start-up, for one button that most starts never press. Its functions keep their
 // C names, reached through the loaded library.
 
+#include "libraries/LoadedLibrary.h"
+
 #include <xlsxwriter.h>
 
 #define KEVRA1_XLSXWRITER_FUNCTIONS(F)                                                                                 \
@@ -30,10 +32,13 @@
 
 struct XlsxWriterLibrary
 {
-#define KEVRA1_XLSXWRITER_POINTER(name) decltype(&::name) name = nullptr;
-    KEVRA1_XLSXWRITER_FUNCTIONS(KEVRA1_XLSXWRITER_POINTER)
-#undef KEVRA1_XLSXWRITER_POINTER
+    // The soname of the Debian 12 package, whose headers the functions' types come from.
+    static constexpr const char* Name = "xlsxwriter";
+    static constexpr int SoVersion = 4;
+
+    KEVRA1_XLSXWRITER_FUNCTIONS(KEVRA1_LIBRARY_FUNCTION)
 
     // The library with every function found; null, from the first try on, when it cannot be loaded.
-    static const XlsxWriterLibrary* load();
+    static const XlsxWriterLibrary* load() { return LoadedLibrary::functions<XlsxWriterLibrary>(); }
+    void resolve(LoadedLibrary& library) { KEVRA1_XLSXWRITER_FUNCTIONS(KEVRA1_LIBRARY_RESOLVE) }
 };

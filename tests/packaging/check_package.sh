@@ -44,7 +44,7 @@ for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
     case $depends in *", $owner (>= "*) ;; *) fail "Depends lacks '$owner (>= ...)' for $library: $depends" ;; esac
 done
 for package in fonts-liberation qt6-qpa-plugins qt6-wayland qt6-translations-l10n libqt6sql6-sqlite libxlsxwriter4 \
-    libqt6svg6 libqt6printsupport6; do
+    libzip4 libsodium23 libfreexl1 libsqlite3-0 libqt6svg6 libqt6printsupport6; do
     case $depends in *", $package"[,\ ]*) ;; *) fail "Depends lacks $package: $depends" ;; esac
 done
 # What opens the documents is recommended, not required: the program says what is missing when it is.
