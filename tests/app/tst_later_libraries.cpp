@@ -1,6 +1,7 @@
-// What the start screen does not show is loaded at its first use: the program paints ENTRADA without Qt Svg and
-// without Qt's print support; a picture at a size the build did not render then brings Qt Svg in and is drawn, and
-// the first print brings the print module in.
+// What the start screen does not show is loaded at its first use: the program paints ENTRADA without Qt Svg,
+// without Qt's print support and without the C libraries of class lists, copies and the history (libzip and the
+// libcrypto it brings, libsodium, FreeXL, SQLite); a picture at a size the build did not render then brings Qt Svg in
+// and is drawn, and the first print brings the print module in.
 
 #include "forms/PictureBox.h"
 #include "printing/DefaultPrinter.h"
@@ -33,8 +34,9 @@ private slots:
         QVERIFY(start);
         // Every control of the screen, its pictures too, painted.
         QVERIFY(!start->grab().isNull());
-        QVERIFY(!mapped("libQt6Svg"));
-        QVERIFY(!mapped("libQt6PrintSupport"));
+        for (const char* library :
+             {"libQt6Svg", "libQt6PrintSupport", "libzip", "libcrypto", "libsodium", "libfreexl", "libsqlite3"})
+            QVERIFY2(!mapped(library), library);
     }
 
     void pictureOfAnotherSizeBringsQtSvg()
