@@ -2,6 +2,7 @@
 // years of six full grades each), plain and with a password; and reading such a copy back and checking it whole.
 #include "backup/CopiaSeguridad.h"
 #include "bench/support/FullGradeFiles.h"
+#include "bench/support/GradeFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QStringList gradeNames()
-{
-    QStringList names;
-    for (const char* name : CopiaSeguridad::ArchivosGrado)
-        names.append(QLatin1String(name));
-    return names;
-}
 
 // Two evaluations a year of 150 pupils in each of the six grades, for ten years.
 bool fillHistory(const QString& path)
@@ -39,7 +32,7 @@ bool fillHistory(const QString& path)
             for (int grado = 1; ok && grado <= 6; ++grado)
                 for (int numero = 1; ok && numero <= 150; ++numero)
                     for (int season = 0; ok && season < 2; ++season) {
-                        query.addBindValue(gradeNames()[grado - 1]);
+                        query.addBindValue(gradeFileNames()[grado - 1]);
                         query.addBindValue(numero);
                         query.addBindValue(
                             QStringLiteral("Apellido%1 Apellido%2, Nombre%3").arg(numero).arg(grado).arg(year));
@@ -61,13 +54,13 @@ bool fillHistory(const QString& path)
 class TenYears
 {
 public:
-    TenYears() : m_grades(gradeNames())
+    TenYears() : m_grades(gradeFileNames())
     {
         m_ready = m_grades.isReady() && fillHistory(m_grades.filePath(QStringLiteral("kevra1.sqlite")));
         for (int year = 2016; m_ready && year < 2026; ++year) {
             const QString folder = QStringLiteral("Cursos/%1-%2").arg(year).arg(year + 1);
             m_ready = QDir(m_grades.path()).mkpath(folder);
-            for (const QString& name : gradeNames())
+            for (const QString& name : gradeFileNames())
                 m_ready = m_ready && QFile::copy(m_grades.filePath(name), m_grades.filePath(folder + u'/' + name));
         }
     }

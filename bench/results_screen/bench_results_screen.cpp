@@ -7,6 +7,7 @@
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "bench/support/AllGradeFiles.h"
+#include "bench/support/Spread.h"
 #include "grade_screen/ClassSheets.h"
 #include "grade_screen/GradeForm.h"
 #include "grade_screen/GradeInstance.h"
@@ -390,24 +391,6 @@ private:
     bool m_painted = false;
     bool m_framed = false;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
-}
-
-void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    auto at = [&values](double share) { return values[std::size_t(share * double(values.size() - 1) + 0.5)]; };
-    state.counters[name] = median(values);
-    state.counters[name + "_min"] = values.front();
-    state.counters[name + "_q1"] = at(0.25);
-    state.counters[name + "_q3"] = at(0.75);
-    state.counters[name + "_max"] = values.back();
-}
 
 // The results screen's first showing as the teacher meets it: the program's screens just made, the history on disk
 // not yet opened, the grade's pupils evaluated with ten years behind them; "RESULTADOS DEL GRUPO" pressed, measured to

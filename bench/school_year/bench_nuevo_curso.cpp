@@ -2,6 +2,7 @@
 // archive, the six files rewritten and the new year's places. Goal: under 500 ms.
 #include "backup/CopiaSeguridad.h"
 #include "bench/support/FullGradeFiles.h"
+#include "bench/support/GradeFileNames.h"
 #include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "school_year/NuevoCurso.h"
@@ -17,26 +18,18 @@
 
 namespace {
 
-QStringList gradeNames()
-{
-    QStringList names;
-    for (const char* name : CopiaSeguridad::ArchivosGrado)
-        names.append(QLatin1String(name));
-    return names;
-}
-
 // Six full grades, each pupil known to the history with a birth date, in the finished year.
 class FinishedYear
 {
 public:
-    FinishedYear() : m_grades(gradeNames())
+    FinishedYear() : m_grades(gradeFileNames())
     {
         m_ready = m_grades.isReady();
         HistorialEvaluaciones historial(m_grades.filePath(HistorialEvaluaciones::nombreArchivo()));
         m_ready = m_ready && !historial.abrir();
         const QDateTime marzo(QDate(2026, 3, 10), QTime(10, 0));
         for (int grado = 1; m_ready && grado <= 6; ++grado) {
-            const QString archivo = m_grades.filePath(gradeNames()[grado - 1]);
+            const QString archivo = m_grades.filePath(gradeFileNames()[grado - 1]);
             TablaRegistros tabla{};
             m_ready = !ArchivoGrado(archivo).leerTabla(tabla);
             for (int numero = 1; m_ready && numero <= ArchivoGrado::NumeroRegistros; ++numero)
@@ -49,7 +42,7 @@ public:
     // A fresh copy of the folder, as the new year changes it.
     bool copyTo(const QString& folder) const
     {
-        for (const QString& name : gradeNames() + QStringList{HistorialEvaluaciones::nombreArchivo()})
+        for (const QString& name : gradeFileNames() + QStringList{HistorialEvaluaciones::nombreArchivo()})
             if (!QFile::copy(m_grades.filePath(name), QDir(folder).filePath(name)))
                 return false;
         return true;

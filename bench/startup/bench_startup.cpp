@@ -4,6 +4,7 @@
 // on both alike, and the counters give medians. The probe library, preloaded into every program, reports when
 // frames reach the window system; see FrameProbe.h.
 #include "bench/support/AllGradeFiles.h"
+#include "bench/support/Spread.h"
 
 #include <QFile>
 
@@ -35,15 +36,6 @@ qint64 monotonicNs()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 // The program measured: this build's, unless --program=PATH names another build of it to compare.
@@ -207,18 +199,6 @@ bool prepared(benchmark::State& state)
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
-}
-
-// The spread of per-round figures: lowest, quartiles, median and highest.
-void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    auto at = [&values](double share) { return values[std::size_t(share * double(values.size() - 1) + 0.5)]; };
-    state.counters[name] = median(values);
-    state.counters[name + "_min"] = values.front();
-    state.counters[name + "_q1"] = at(0.25);
-    state.counters[name + "_q3"] = at(0.75);
-    state.counters[name + "_max"] = values.back();
 }
 
 // Process start to the first frame of ENTRADA, against the reference: the same texts, faces, buttons and picture
