@@ -8,6 +8,7 @@
 #include "printing/SheetDrawing.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/Gui.h"
+#include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QAccessible>
@@ -122,8 +123,7 @@ private slots:
         preparePrograms();
         QVERIFY(m_printDir.isValid());
         // IMPRIMIR's shortcut prints: to a print system that is not there, so no page leaves the test.
-        qputenv("CUPS_SERVER", m_printDir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
-        qputenv("CUPS_SERVERROOT", m_printDir.path().toLocal8Bit());
+        PrivateCups::pointAtNoScheduler(m_printDir.path());
     }
 
     void enterActsOnWindowsOfTheScreenAndLeavesItsFocus_data()

@@ -7,6 +7,7 @@
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
+#include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SheetPage.h"
 #include "tests/support/SmallDisk.h"
@@ -58,9 +59,7 @@ private slots:
     {
         preparePrograms();
         QVERIFY(m_dir.isValid());
-        // A print system that is not there: whatever the machine has, no page leaves this test.
-        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
-        qputenv("CUPS_SERVERROOT", m_dir.path().toLocal8Bit());
+        PrivateCups::pointAtNoScheduler(m_dir.path());
         qputenv("HOME", m_dir.path().toLocal8Bit());
         qunsetenv("LPDEST");
         qunsetenv("PRINTER");

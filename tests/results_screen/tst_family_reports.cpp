@@ -8,6 +8,7 @@
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
 #include "tests/support/PrintDialogAnswers.h"
+#include "tests/support/PrivateCups.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SheetPage.h"
 #include "tests/support/WorkingDirectory.h"
@@ -124,9 +125,7 @@ private slots:
     {
         preparePrograms();
         QVERIFY(m_dir.isValid());
-        // A print system that is not there: whatever the machine has, no page leaves this test.
-        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
-        qputenv("CUPS_SERVERROOT", m_dir.path().toLocal8Bit());
+        PrivateCups::pointAtNoScheduler(m_dir.path());
         const QString missing = SheetPage::missingTools();
         if (!missing.isEmpty())
             QFAIL(qPrintable(missing));

@@ -238,3 +238,9 @@ bool PrivateCups::mustPrint()
 {
     return qEnvironmentVariable("CI") == QLatin1String("true");
 }
+
+void PrivateCups::pointAtNoScheduler(const QString& folder)
+{
+    qputenv("CUPS_SERVER", QDir(folder).filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", folder.toLocal8Bit());
+}

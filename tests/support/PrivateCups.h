@@ -24,6 +24,9 @@ public:
     // A started scheduler for a test that also reads its pages back (SheetPage's tools); null, with the reason, where
     // that cannot be.
     static std::unique_ptr<PrivateCups> startForTest(const QString& ppd, QString& reason);
+    // Points this process's print client at a scheduler that is not there, its socket in folder: whatever the machine
+    // has, no page leaves the test.
+    static void pointAtNoScheduler(const QString& folder);
     // Whether a test that cannot print fails instead of skipping: the set-up script installs all of it for CI, where a
     // skip would only hide a missing package.
     static bool mustPrint();
