@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -408,12 +409,23 @@ void BM_FirstShowingAgainstStockTable(benchmark::State& state)
     QStringList headings;
     QList<QStringList> rows;
     QSize size;
+    // How the screen's table shows them: its fonts, column widths and row height, so that the reference paints the
+    // same texts, not only the columns its default widths leave in view.
+    QFont font, headerFont;
+    QList<int> widths;
+    int rowHeight = 0;
     {
         ScreenSet screens;
         registerScreens(screens);
         QWidget* window = screens.show(QStringLiteral("frmResultados"));
         FirstFrame(Clocks::now()).wait(window);
-        const QAbstractItemModel* model = window->findChild<QTableView*>(QStringLiteral("tblAlumnos"))->model();
+        const QTableView* table = window->findChild<QTableView*>(QStringLiteral("tblAlumnos"));
+        const QAbstractItemModel* model = table->model();
+        font = table->font();
+        headerFont = table->horizontalHeader()->font();
+        rowHeight = table->verticalHeader()->defaultSectionSize();
+        for (int column = 0; column < model->columnCount(); ++column)
+            widths << table->columnWidth(column);
         for (int column = 0; column < model->columnCount(); ++column)
             headings << model->headerData(column, Qt::Horizontal).toString();
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -445,6 +457,12 @@ void BM_FirstShowingAgainstStockTable(benchmark::State& state)
                 model->setItem(row, column, new QStandardItem(rows[row][column]));
         auto view = std::make_unique<QTableView>();
         view->setModel(model.get());
+        view->setFont(font);
+        view->horizontalHeader()->setFont(headerFont);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        for (int column = 0; column < widths.size(); ++column)
+            view->setColumnWidth(column, widths[column]);
         view->resize(size);
         view->show();
         const auto times = FirstFrame(start).wait(view.get());

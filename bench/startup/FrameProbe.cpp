@@ -10,7 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -167,36 +170,48 @@ namespace {
 
 // The resident memory by what it holds, from /proc/self/smaps, in KiB: the window surfaces (shared memory the window
 // system reads), the program's own binary, the pages of the libraries, other mapped files, and the heap with the
-// anonymous maps, where the offscreen platform keeps its surfaces too.
+// anonymous maps, where the offscreen platform keeps its surfaces too. Read line by line through a buffer on the
+// stack: reading the whole file into the heap would count its own copy, larger for the process with more mappings.
 void reportMapping()
 {
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
+    std::FILE* smaps = std::fopen("/proc/self/smaps", "re");
+    if (!smaps)
         return;
-    const QByteArray binary = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    char binary[4096] = {};
+    const ssize_t binaryLength = readlink("/proc/self/exe", binary, sizeof binary - 1);
+    if (binaryLength > 0)
+        binary[binaryLength] = '\0';
+    char buffer[BUFSIZ];
+    std::setvbuf(smaps, buffer, _IOFBF, sizeof buffer);
     qint64 surfaces = 0, program = 0, libraries = 0, files = 0, heap = 0;
     qint64* current = &heap;
-    for (const QByteArray& line : smaps.readAll().split('\n')) {
-        if (line.startsWith("Rss:")) {
-            *current += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+    char line[4352];
+    while (std::fgets(line, sizeof line, smaps)) {
+        long long kib = 0;
+        if (std::sscanf(line, "Rss: %lld", &kib) == 1) {
+            *current += kib;
             continue;
         }
-        const QList<QByteArray> fields = line.simplified().split(' ');
         // A mapping's first line: address range, permissions, offset, device, inode, then its path if any.
-        if (fields.size() < 5 || !fields[0].contains('-') || fields[1].size() != 4)
+        char permissions[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line, "%*x-%*x %7s %*x %*s %*u %n", permissions, &pathAt) != 1 || std::strlen(permissions) != 4)
             continue;
-        const QByteArray path = fields.size() > 5 ? fields.mid(5).join(' ') : QByteArray();
-        if (path.startsWith("/dev/shm") || path.startsWith("/memfd:") || path.startsWith("/SYSV"))
+        const char* path = line + pathAt;
+        line[std::strcspn(line, "\n")] = '\0';
+        if (std::strncmp(path, "/dev/shm", 8) == 0 || std::strncmp(path, "/memfd:", 7) == 0 ||
+            std::strncmp(path, "/SYSV", 5) == 0)
             current = &surfaces;
-        else if (!binary.isEmpty() && path == binary)
+        else if (binaryLength > 0 && std::strcmp(path, binary) == 0)
             current = &program;
-        else if (path.contains(".so"))
+        else if (std::strstr(path, ".so"))
             current = &libraries;
-        else if (path.startsWith('/'))
+        else if (path[0] == '/')
             current = &files;
         else
             current = &heap;
     }
+    std::fclose(smaps);
     report("map_surfaces", surfaces);
     report("map_binary", program);
     report("map_libraries", libraries);
