@@ -6,6 +6,8 @@
 class FormFrame : public QWidget
 {
     Q_OBJECT
+    // Read by name where the box is described without this class, as the memory bench's stock copy does.
+    Q_PROPERTY(QString caption READ caption CONSTANT)
 public:
     FormFrame(const QString& caption, const QColor& background, QWidget* parent = nullptr);
 

@@ -2,9 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 
@@ -219,6 +227,82 @@ void reportMapping()
     report("map_heap", heap);
 }
 
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
+QString colourOf(const QWidget* widget)
+{
+    if (!widget->autoFillBackground() && !widget->isWindow())
+        return QStringLiteral("-");
+    const QColor colour = widget->palette().color(widget->backgroundRole());
+    return QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// With KEVRA1_PROBE_DUMP naming a folder, what the shown windows hold, for a copy in stock widgets
+// (stock_screens.cpp): one line per window and per widget in it, tab-separated, and each picture as a PNG of what it
+// shows. Kinds: label, field, button, radio, check, combo, box (a captioned panel), picture, area (anything else
+// that fills its background).
+void dumpScreens(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/screens.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&file);
+    int pictures = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        out << "window\t" << window->width() << '\t' << window->height() << '\t' << colourOf(window) << '\t'
+            << window->objectName() << '\t' << oneLine(window->windowTitle()) << '\n';
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window) || widget->isWindow())
+                continue;
+            QString kind, text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                kind = QStringLiteral("label");
+                text = label->text();
+            } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+                if (qobject_cast<QComboBox*>(widget->parentWidget()))
+                    continue;
+                kind = QStringLiteral("field");
+                text = field->text();
+            } else if (qobject_cast<QRadioButton*>(widget)) {
+                kind = QStringLiteral("radio");
+                text = static_cast<QAbstractButton*>(widget)->text();
+            } else if (qobject_cast<QCheckBox*>(widget)) {
+                kind = QStringLiteral("check");
+                text = static_cast<QAbstractButton*>(widget)->text();
+            } else if (qobject_cast<QPushButton*>(widget)) {
+                kind = QStringLiteral("button");
+                text = static_cast<QAbstractButton*>(widget)->text();
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                kind = QStringLiteral("combo");
+                text = combo->currentText();
+            } else if (widget->property("caption").isValid()) {
+                kind = QStringLiteral("box");
+                text = widget->property("caption").toString();
+            } else if (QByteArrayView(widget->metaObject()->className()) == "PictureBox") {
+                kind = QStringLiteral("picture");
+                text = QStringLiteral("picture%1.png").arg(++pictures);
+                widget->grab().save(folder + QLatin1Char('/') + text);
+            } else if (widget->autoFillBackground()) {
+                kind = QStringLiteral("area");
+            } else {
+                continue;
+            }
+            const QPoint at = widget->mapTo(window, QPoint(0, 0));
+            const QFont font = widget->font();
+            out << kind << '\t' << at.x() << '\t' << at.y() << '\t' << widget->width() << '\t' << widget->height()
+                << '\t' << font.family() << '\t' << font.pixelSize() << '\t' << font.pointSizeF() << '\t'
+                << int(font.bold()) << '\t' << colourOf(widget) << '\t' << oneLine(text) << '\n';
+        }
+    }
+}
+
 } // namespace
 
 void FrameProbe::finish()
@@ -230,6 +314,8 @@ void FrameProbe::finish()
         if (window->isVisible())
             sizes += QByteArray::number(window->width()) + 'x' + QByteArray::number(window->height()) + ',';
     std::printf("sizes %s\n", sizes.constData());
+    if (const QString folder = qEnvironmentVariable("KEVRA1_PROBE_DUMP"); !folder.isEmpty())
+        dumpScreens(folder);
     // Where the memory is when the last frame is out: heap and anonymous maps, mapped files, shared memory.
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {

@@ -6,6 +6,7 @@
 #include "bench/support/AllGradeFiles.h"
 #include "bench/support/Spread.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -306,7 +307,10 @@ BENCHMARK(BM_AllGradesOpenPeakMemory)->UseManualTime()->Unit(benchmark::kMillise
 // (their surfaces are the floor any program with these windows pays), in interleaved pairs; the ratio of each pair
 // and, by mapping, where the difference lies: surfaces, library pages, the program's binary, other files, heap.
 // With results, the results screen is opened after them, and the reference shows a stock table view of its window's
-// size with 150 x 19 texts in its place.
+// size with 150 x 19 texts in its place. Without, the same rounds also run a copy of the eight windows in stock
+// widgets (stock_screens.cpp, from what the probe wrote of the program's windows), the cost of showing that content
+// with no code of the program's own: stock_ratio is that copy against the empty windows, ratio_to_stock the program
+// against the copy.
 void memoryByMapping(benchmark::State& state, bool results)
 {
     if (!prepared(state))
@@ -336,7 +340,17 @@ void memoryByMapping(benchmark::State& state, bool results)
         windows.push_back("KEVRA1_TABLE_SIZE=" + first.resultsSize);
     }
     windows.push_back("KEVRA1_WINDOW_SIZES=" + sizes);
-    std::vector<double> ratio, programMiB, floorMiB;
+    // The stock copy, from one more showing that writes down what the windows hold.
+    const std::string screensFolder = QFile::encodeName(gradeFiles().path() + QStringLiteral("/screens")).toStdString();
+    if (!results) {
+        QDir().mkpath(QFile::decodeName(screensFolder.c_str()));
+        if (!runProcess(programPath.c_str(), mode, {"KEVRA1_PROBE_DUMP=" + screensFolder}).ok) {
+            state.SkipWithError("the program did not describe its windows");
+            return;
+        }
+    }
+    const std::vector<std::string> stockScreens{"KEVRA1_SCREENS=" + screensFolder};
+    std::vector<double> ratio, programMiB, floorMiB, stockMiB, stockRatio, ratioToStock;
     std::map<std::string, std::vector<double>> above;
     bool programFirst = false;
     for (auto _ : state) {
@@ -363,10 +377,28 @@ void memoryByMapping(benchmark::State& state, bool results)
         programMiB.push_back(programTotal);
         floorMiB.push_back(floorTotal);
         ratio.push_back(programTotal / floorTotal);
+        if (!results) {
+            const Run stock = runProcess(KEVRA1_STOCK_SCREENS_PROGRAM, count.c_str(), stockScreens);
+            if (!stock.ok || stock.mappedMiB.empty()) {
+                state.SkipWithError("the stock copy did not paint its windows");
+                return;
+            }
+            double stockTotal = 0;
+            for (const auto& [name, mib] : stock.mappedMiB)
+                stockTotal += mib;
+            stockMiB.push_back(stockTotal);
+            stockRatio.push_back(stockTotal / floorTotal);
+            ratioToStock.push_back(programTotal / stockTotal);
+        }
     }
     state.counters["windows_MiB"] = median(floorMiB);
     state.counters["kevra1_MiB"] = median(programMiB);
     reportSpread(state, "ratio", ratio);
+    if (!results) {
+        state.counters["stock_MiB"] = median(stockMiB);
+        reportSpread(state, "stock_ratio", stockRatio);
+        reportSpread(state, "ratio_to_stock", ratioToStock);
+    }
     for (const auto& [name, values] : above)
         state.counters[name] = median(values);
 }
