@@ -443,9 +443,7 @@ void BM_FirstShowingAgainstStockTable(benchmark::State& state)
         auto screens = std::make_unique<ScreenSet>();
         registerScreens(*screens);
         QWidget* window = screens->show(QStringLiteral("frmResultados"));
-        const Clocks shown = Clocks::now() - start;
         const auto times = FirstFrame(start).wait(window);
-        fprintf(stderr, "SPLIT %.2f %.2f\n", shown.cpu, times.first.cpu);
         screens.reset();
         QApplication::processEvents();
         return times;
