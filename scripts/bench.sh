@@ -5,12 +5,13 @@
 #                  the first opening of each grade screen on a full file, and peak memory with all six grade screens
 #                  open against a bare Qt window. Under the offscreen platform and, where xvfb-run is installed, under xcb
 #                  on a virtual display.
-#                  The memory with those screens open, by mapping, against empty windows of the same sizes; and
-#                  with the results screen opened after them, against the same plus a stock table view of its size.
+#                  The memory with those screens open, by mapping, against empty windows of the same sizes and
+#                  against a copy of the same windows and content in stock widgets; and with the results screen
+#                  opened after them, against the same empty windows plus a stock table view of its size.
 #   bench_screens  the same costs inside one process: the start screen, each grade screen, each picture.
 #   bench_results_screen (two of its benchmarks)  a class's sheets to one PDF against the same sheets without
 #                  pictures; the results screen's first showing (history not yet opened, evaluated pupils) against a
-#                  stock table view of the same texts.
+#                  stock table view of the same texts in the same fonts and column widths.
 # Usage: scripts/bench.sh [BUILD_DIRECTORY] [OPTIONS FOR bench_startup...]
 #   e.g. scripts/bench.sh build --program=/other/build/app/kevra1 --benchmark_filter=StartUp
 # Without BUILD_DIRECTORY it builds where setup.sh does: build, or KEVRA1_BUILD_DIR.
