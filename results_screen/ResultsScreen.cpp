@@ -26,6 +26,7 @@
 #include "results_screen/SchoolDataDialog.h"
 #include "results_screen/SchoolYearFlow.h"
 #include "results_screen/SummaryChart.h"
+#include "results_screen/TextSizeDelegate.h"
 #include "school_year/CursosArchivados.h"
 #include "school_year/NuevoCurso.h"
 #include "spreadsheet/ExportarTabla.h"
@@ -207,6 +208,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_filter->setSourceModel(m_model);
     m_table = new ResultsTable(this);
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
+    m_table->setItemDelegate(new TextSizeDelegate(m_table));
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);

@@ -47,35 +47,64 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_alumnos.size())
         return {};
-    const ResultadoAlumno& alumno = m_alumnos[index.row()];
-    const auto columna = Columna(index.column());
-    const bool refused = alumno.paro != Entrada::Ninguna && columnaDe(alumno.paro) == columna;
+    return Celda(m_alumnos[index.row()], Columna(index.column())).dato(role);
+}
+
+void ResultsTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A painted cell asks for seven roles at once: its pupil, column and level are looked up once for all.
+    if (!index.isValid() || index.row() >= m_alumnos.size()) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    const Celda celda(m_alumnos[index.row()], Columna(index.column()));
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(celda.dato(roleData.role()));
+}
+
+ResultsTableModel::Celda::Celda(const ResultadoAlumno& alumno, Columna columna)
+    : m_alumno(alumno), m_columna(columna),
+      m_refused(alumno.paro != Entrada::Ninguna && columnaDe(alumno.paro) == columna)
+{}
+
+const std::optional<QString>& ResultsTableModel::Celda::nivelCelda() const
+{
+    if (!m_nivelLeido) {
+        m_nivel = nivel(m_alumno, m_columna);
+        m_nivelLeido = true;
+    }
+    return m_nivel;
+}
+
+QVariant ResultsTableModel::Celda::dato(int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return texto(alumno, columna);
+        return texto(m_alumno, m_columna);
     case SortRole:
-        return valor(alumno, columna);
+        return valor(m_alumno, m_columna);
     case NumeroRole:
-        return alumno.numero;
+        return m_alumno.numero;
     case Qt::ToolTipRole:
-        if (refused)
-            return alumno.motivo;
-        if (columna == Columna::Sexo && !alumno.sexo)
+        if (m_refused)
+            return m_alumno.motivo;
+        if (m_columna == Columna::Sexo && !m_alumno.sexo)
             return QStringLiteral("Escriba H o M para evaluar a este alumno.");
         return {};
     case Qt::BackgroundRole:
-        if (refused)
+        if (m_refused)
             return QBrush(Refused);
-        if (const auto n = nivel(alumno, columna))
+        if (const auto& n = nivelCelda())
             return QBrush(QColor::fromRgb(QRgb(colorNivel(*n))));
         return {};
     case Qt::ForegroundRole:
-        if (refused || nivel(alumno, columna))
+        if (m_refused || nivelCelda())
             return QBrush(Qt::black);
         return {};
     case Qt::TextAlignmentRole:
-        if (columna == Columna::Nombre)
+        if (m_columna == Columna::Nombre)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return int(Qt::AlignCenter);
     default:
@@ -128,6 +157,17 @@ void ResultsFilterModel::setConsulta(const QString& consulta)
 {
     m_consulta = consulta;
     invalidateRowsFilter();
+}
+
+void ResultsFilterModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // Mapped once for all the roles, not once for each.
+    if (const QModelIndex source = mapToSource(index); source.isValid()) {
+        sourceModel()->multiData(source, roleDataSpan);
+        return;
+    }
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.clearData();
 }
 
 bool ResultsFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const

@@ -31,6 +31,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Only the Sexo column takes text: "H" or "M" in either case, or nothing; it is not stored here but asked for.
@@ -41,6 +42,24 @@ signals:
     void sexoEdited(int numero, const QString& nombre, std::optional<Sexo> sexo);
 
 private:
+    // One cell's data, its level read at most once.
+    class Celda
+    {
+    public:
+        Celda(const ResultadoAlumno& alumno, Columna columna);
+        QVariant dato(int role) const;
+
+    private:
+        const std::optional<QString>& nivelCelda() const;
+
+        const ResultadoAlumno& m_alumno;
+        const Columna m_columna;
+        // The entry that stopped the evaluation is in this column.
+        const bool m_refused;
+        mutable std::optional<QString> m_nivel;
+        mutable bool m_nivelLeido = false;
+    };
+
     QList<ResultadoAlumno> m_alumnos;
     bool m_readOnly = false;
 };
@@ -52,6 +71,8 @@ public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
     void setConsulta(const QString& consulta);
+
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

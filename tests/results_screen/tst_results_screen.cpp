@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,48 @@ private slots:
         QCOMPARE(shownSlots(screen), (QList<int>{3, 1, 4, 2, 7, 150}));
         table(screen)->sortByColumn(int(Columna::Numero), Qt::DescendingOrder);
         QCOMPARE(shownSlots(screen), (QList<int>{150, 7, 4, 3, 2, 1}));
+    }
+
+    // A painted cell asks for its roles at once, through the sorting proxy; a fitted column asks each text's size
+    // from a delegate that measures a text once. Both must answer as the cell asked alone and the stock delegate do,
+    // in any order and after the font changes.
+    void cellsAskedAtOnceAndMeasuredOnceAnswerAsAlone()
+    {
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QTableView* view = table(screen);
+        view->sortByColumn(int(Columna::Nombre), Qt::DescendingOrder);
+        const QAbstractItemModel* model = view->model();
+        const QList<int> roles{Qt::DisplayRole,
+                               Qt::EditRole,
+                               Qt::ToolTipRole,
+                               Qt::BackgroundRole,
+                               Qt::ForegroundRole,
+                               Qt::TextAlignmentRole,
+                               Qt::FontRole,
+                               Qt::DecorationRole,
+                               Qt::CheckStateRole,
+                               ResultsTableModel::SortRole,
+                               ResultsTableModel::NumeroRole};
+        const QStyledItemDelegate stock;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        int coloured = 0;
+        for (const QFont& font : {view->font(), QFont(view->font().family(), 14, QFont::Bold)}) {
+            option.font = font;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    std::vector<QModelRoleData> asked(roles.begin(), roles.end());
+                    model->multiData(index, asked);
+                    for (const QModelRoleData& roleData : asked)
+                        QCOMPARE(roleData.data(), index.data(roleData.role()));
+                    coloured += index.data(Qt::BackgroundRole).isValid();
+                    QCOMPARE(view->itemDelegate()->sizeHint(option, index), stock.sizeHint(option, index));
+                }
+            }
+        }
+        QVERIFY(coloured > 0);
     }
 
     void theOpenGradeScreensUnsavedEditsAppearAndAreFollowed()
