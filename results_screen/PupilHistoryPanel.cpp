@@ -133,6 +133,11 @@ const QList<std::pair<QDateTime, int>>& PupilHistoryPanel::means() const
 
 void PupilHistoryPanel::showPupil(const QString& nombre, const QList<HistorialEvaluaciones::Evaluacion>& evaluaciones)
 {
+    // Every reload of the table asks again while no pupil is chosen; the empty panel is already as it should be.
+    const bool nobody = nombre.isEmpty() && evaluaciones.isEmpty();
+    if (nobody && m_showsNobody)
+        return;
+    m_showsNobody = nobody;
     if (nombre.isEmpty())
         m_title->setText(QStringLiteral("Historial del alumno: elija un alumno en la tabla"));
     else if (evaluaciones.isEmpty())

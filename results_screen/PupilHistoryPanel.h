@@ -34,4 +34,5 @@ private:
     QLabel* m_title = nullptr;
     QTableWidget* m_table = nullptr;
     MeanChart* m_chart = nullptr;
+    bool m_showsNobody = false;
 };

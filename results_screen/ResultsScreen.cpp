@@ -209,6 +209,15 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table = new ResultsTable(this);
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
     m_table->setItemDelegate(new TextSizeDelegate(m_table));
+    // The fonts and the look first: each change after the model measures every heading again.
+    m_table->setFont(Fonts::sansSerif(8.25));
+    m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_table->horizontalHeader()->setMinimumHeight(40);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(false);
     m_table->setModel(m_filter);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(int(Columna::Numero), Qt::AscendingOrder);
@@ -216,18 +225,10 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(RowHeight);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_table->horizontalHeader()->setMinimumHeight(40);
     m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_table->setWordWrap(false);
     // Column widths from the headings and the first rows: a full grade's every cell costs more than it tells.
     m_table->horizontalHeader()->setResizeContentsPrecision(40);
-    m_table->setAlternatingRowColors(false);
-    m_table->setFont(Fonts::sansSerif(8.25));
-    m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
     m_table->viewport()->installEventFilter(this);
 
     m_pupilPanel = new PupilHistoryPanel(
@@ -611,7 +612,8 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
         });
     }
     // A new width of the table: the columns fill it afresh.
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize &&
+    // Before the first showing has read the class, there are no columns worth fitting: the showing fits them.
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize && m_shownBefore &&
         m_table->viewport()->width() != m_fittedWidth)
         fitColumns();
     return Form::eventFilter(watched, event);
@@ -675,10 +677,13 @@ void ResultsScreen::reload()
     m_cellWidths.clear();
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
-    // Until the teacher moves the bar, the chart gives way to a larger class.
-    if (!m_splitChosen)
-        shareHeight(true);
-    fitColumns();
+    // Until the teacher moves the bar, the chart gives way to a larger class. At the first showing the window is
+    // fitted to the class right after, which does both.
+    if (!m_fitFollows) {
+        if (!m_splitChosen)
+            shareHeight(true);
+        fitColumns();
+    }
     updateCount();
     showSelectedPupil();
 }
@@ -1035,11 +1040,13 @@ void ResultsScreen::showEvent(QShowEvent* event)
             m_historyAfterPaint = true;
             installEventFilter(this);
         }
+        const QScreen* display = screen();
+        m_fitFollows = !m_shownBefore && display;
         reload();
+        m_fitFollows = false;
         m_justShown = true;
-        if (!m_shownBefore)
-            if (const QScreen* display = screen())
-                fitWithin(display->availableGeometry());
+        if (!m_shownBefore && display)
+            fitWithin(display->availableGeometry());
     }
     m_shownBefore = true;
     Form::showEvent(event);

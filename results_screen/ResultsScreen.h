@@ -185,6 +185,8 @@ private:
     bool m_shownBefore = false;
     // Read on showing: the activation that follows has nothing new to read.
     bool m_justShown = false;
+    // The showing fits the window, and with it the columns and the chart, once the class is read.
+    bool m_fitFollows = false;
 
     ResultsMenuBar* m_menuBar = nullptr;
     QTabBar* m_tabs = nullptr;
