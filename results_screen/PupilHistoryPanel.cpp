@@ -99,6 +99,9 @@ PupilHistoryPanel::PupilHistoryPanel(std::function<QString(const QString& archiv
     : QWidget(parent), m_gradeOf(std::move(gradeOf))
 {
     setObjectName(QStringLiteral("pnlHistorialAlumno"));
+    // The table's font, given before the table is made: set on the table, it would travel again through its headers,
+    // scroll bars and viewport.
+    setFont(Fonts::sansSerif(8.25));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -116,7 +119,6 @@ PupilHistoryPanel::PupilHistoryPanel(std::function<QString(const QString& archiv
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
-    m_table->setFont(Fonts::sansSerif(8.25));
     m_table->horizontalHeader()->setFont(Fonts::sansSerif(8.25, true));
     // Beside the class's summary the panel is narrow: the evaluations get most of it.
     row->addWidget(m_table, 3);

@@ -505,10 +505,10 @@ void ResultsScreen::fitWithin(const QRect& available)
 
     // As large as a large class wants, every column at its ease and the chart below; no larger than the room.
     layout()->activate();
-    fitColumns();
+    // Measured without resizing the columns, which the header answers by measuring its headings again.
     int tableWidth = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < m_filter->columnCount(); ++column)
-        tableWidth += m_table->columnWidth(column);
+    for (const int width : columnWidthsFor(m_table->viewport()->width()))
+        tableWidth += width;
     const QMargins margins = layout()->contentsMargins();
     const int around = height() - m_split->height();
     const int classHeight = tableHeightFor(std::max(m_filter->rowCount(), LargeClass));
@@ -542,7 +542,7 @@ void ResultsScreen::shareHeight(bool chart)
     m_split->setSizes({room - chartHeight, chartHeight});
 }
 
-void ResultsScreen::fitColumns()
+QList<int> ResultsScreen::columnWidthsFor(int width)
 {
     QHeaderView* header = m_table->horizontalHeader();
     const int columns = m_filter->columnCount();
@@ -574,8 +574,6 @@ void ResultsScreen::fitColumns()
         leastSum += least[column];
         easeSum += ease[column];
     }
-    const int width = m_table->viewport()->width();
-    m_fittedWidth = width;
     // Room to spare goes to every column alike; short of room, every column gives up its ease alike, down to its
     // texts.
     QList<int> widths = ease;
@@ -594,7 +592,14 @@ void ResultsScreen::fitColumns()
     } else {
         widths = least;
     }
-    for (int column = 0; column < columns; ++column)
+    return widths;
+}
+
+void ResultsScreen::fitColumns()
+{
+    m_fittedWidth = m_table->viewport()->width();
+    const QList<int> widths = columnWidthsFor(m_fittedWidth);
+    for (int column = 0; column < int(widths.size()); ++column)
         m_table->setColumnWidth(column, widths[column]);
 }
 

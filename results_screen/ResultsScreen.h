@@ -172,6 +172,8 @@ private:
     void openHistory();
     // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
     void fitColumns();
+    // The columns' widths that fill this width: at their ease where it allows, down to their texts where not.
+    QList<int> columnWidthsFor(int width);
     // The table's height that shows this many rows in full.
     int tableHeightFor(int rows) const;
     // Shares the height between table and chart as fitWithin does, or gives the table all of it.
