@@ -17,6 +17,7 @@
 #include "results/NombreAlumno.h"
 #include "results/ResultadosGrupo.h"
 #include "results/ResumenGrupo.h"
+#include "results_screen/CachingHeaderView.h"
 #include "results_screen/ClassListDrawing.h"
 #include "results_screen/FamilyReports.h"
 #include "results_screen/ImportDialog.h"
@@ -208,6 +209,7 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_filter->setSourceModel(m_model);
     m_table = new ResultsTable(this);
     m_table->setObjectName(QStringLiteral("tblAlumnos"));
+    m_table->setHorizontalHeader(new CachingHeaderView(Qt::Horizontal, m_table));
     m_table->setItemDelegate(new TextSizeDelegate(m_table));
     // The fonts and the look first: each change after the model measures every heading again.
     m_table->setFont(Fonts::sansSerif(8.25));

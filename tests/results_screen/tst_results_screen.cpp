@@ -239,6 +239,33 @@ private slots:
         QVERIFY(coloured > 0);
     }
 
+    // The class table's header measures each heading once; it must measure as the stock header does, also after
+    // its font or sort mark changes.
+    void headingsMeasuredOnceAnswerAsStock()
+    {
+        ProgramFixture program(*m_directory);
+        QHeaderView* header = table(showFourthGrade(program))->horizontalHeader();
+        // A heading clicked still sorts by its column.
+        const int nombre = int(Columna::Nombre);
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(nombre) + header->sectionSize(nombre) / 2, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), nombre);
+        QHeaderView stock(Qt::Horizontal);
+        stock.setModel(header->model());
+        for (int change = 0; change < 3; ++change) {
+            if (change == 1)
+                header->setFont(QFont(header->font().family(), 15));
+            if (change == 2)
+                header->setSortIndicatorShown(false);
+            stock.setFont(header->font());
+            stock.setSortIndicatorShown(header->isSortIndicatorShown());
+            for (int section = 0; section < header->count(); ++section)
+                QCOMPARE(header->sectionSizeHint(section), stock.sectionSizeHint(section));
+            QCOMPARE(header->sizeHint(), stock.sizeHint());
+        }
+    }
+
     void theOpenGradeScreensUnsavedEditsAppearAndAreFollowed()
     {
         const QByteArray fileBefore = fileBytes(QStringLiteral("cuarto.dat"));
