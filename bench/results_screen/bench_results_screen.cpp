@@ -395,10 +395,11 @@ private:
 
 // The results screen's first showing as the teacher meets it: the program's screens just made, the history on disk
 // not yet opened, the grade's pupils evaluated with ten years behind them; "RESULTADOS DEL GRUPO" pressed, measured to
-// the first frame. The reference is a stock table view of the window's size showing the same 150 x 19 texts, its
-// model filled and shown, also to its first frame. Both run in the same process in interleaved rounds, the order
-// turned each round; each round gives the ratio of the pair, in CPU time (the machine may be busy) and in wall time.
-// settled_ms: to the end of what the showing posted, the history's figures included.
+// the first frame. The reference is a stock table view of the window's size showing the same 150 x 19 texts in the
+// table's fonts, column widths and row height, its model filled and shown, also to its first frame. Both run in the
+// same process in interleaved rounds, the order turned each round; each round gives the ratio of the pair, in CPU time
+// (the machine may be busy) and in wall time. settled_ms: to the end of what the showing posted, the history's figures
+// included.
 void BM_FirstShowingAgainstStockTable(benchmark::State& state)
 {
     static TenYears years;
@@ -439,9 +440,10 @@ void BM_FirstShowingAgainstStockTable(benchmark::State& state)
     QApplication::processEvents();
 
     auto screen = [&] {
-        const Clocks start = Clocks::now();
+        // The screens are registered when the program starts; the teacher's wait begins at the button.
         auto screens = std::make_unique<ScreenSet>();
         registerScreens(*screens);
+        const Clocks start = Clocks::now();
         QWidget* window = screens->show(QStringLiteral("frmResultados"));
         const auto times = FirstFrame(start).wait(window);
         screens.reset();
