@@ -147,7 +147,6 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     m_year = new QComboBox(this);
     m_year->setObjectName(QStringLiteral("cmbCurso"));
     m_year->setToolTip(QStringLiteral("Los cursos terminados se ven tal como quedaron, sin poder cambiarlos"));
-    m_year->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     yearLabel->setBuddy(m_year);
     top->addWidget(yearLabel);
     top->addWidget(m_year);
@@ -893,6 +892,10 @@ void ResultsScreen::refreshYears()
         writer->setEnabled(m_curso.isEmpty());
     m_archived->setText(QStringLiteral("Curso %1, terminado: solo se puede consultar").arg(m_curso));
     m_archived->setVisible(!m_curso.isEmpty());
+    // The first showing sizes the list to the years it finds; from then on it follows them. Asked for sooner, the
+    // following costs the first frame the making of the list's popup.
+    if (m_shownBefore && m_year->sizeAdjustPolicy() != QComboBox::AdjustToContents)
+        m_year->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void ResultsScreen::showCurso(const QString& curso)
