@@ -617,8 +617,8 @@ bool ResultsScreen::eventFilter(QObject* watched, QEvent* event)
             }
         });
     }
-    // A new width of the table: the columns fill it afresh.
-    // Before the first showing has read the class, there are no columns worth fitting: the showing fits them.
+    // A new width of the table: the columns fill it afresh. Before the first showing has read the class there is
+    // nothing to fit; the showing fits the columns itself.
     if (watched == m_table->viewport() && event->type() == QEvent::Resize && m_shownBefore &&
         m_table->viewport()->width() != m_fittedWidth)
         fitColumns();
