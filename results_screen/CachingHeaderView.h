@@ -2,8 +2,8 @@
 // The class table's header: it measures each heading once. The stock header forgets its measure whenever a column is
 // resized, and fitting the columns resizes all of them; each new measure lays out every heading's text again.
 
-#include <QFont>
-#include <QHash>
+#include "results_screen/TextSizes.h"
+
 #include <QHeaderView>
 
 class CachingHeaderView : public QHeaderView
@@ -17,8 +17,5 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    mutable QFont m_font;
-    mutable const QStyle* m_style = nullptr;
-    mutable bool m_withIndicator = false;
-    mutable QHash<QString, QSize> m_sizes;
+    mutable TextSizes m_sizes;
 };

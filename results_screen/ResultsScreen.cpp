@@ -657,7 +657,7 @@ void ResultsScreen::openHistory()
     }
 }
 
-void ResultsScreen::reload()
+bool ResultsScreen::readClass()
 {
     if (!m_historyAfterPaint)
         openHistory();
@@ -674,7 +674,7 @@ void ResultsScreen::reload()
         m_resumen = ResumenGrupo{};
         m_chart->setResumen(m_resumen);
         m_count->setText(*failure);
-        return;
+        return false;
     }
     // An archived year's pupils are those who sat in its slots then.
     const QDate dia = !m_curso.isEmpty() && m_history ? m_history->diaDelCurso(m_curso) : QDate::currentDate();
@@ -683,15 +683,19 @@ void ResultsScreen::reload()
     m_cellWidths.clear();
     m_resumen = resumir(m_model->alumnos());
     m_chart->setResumen(m_resumen);
-    // Until the teacher moves the bar, the chart gives way to a larger class. At the first showing the window is
-    // fitted to the class right after, which does both.
-    if (!m_fitFollows) {
-        if (!m_splitChosen)
-            shareHeight(true);
-        fitColumns();
-    }
     updateCount();
     showSelectedPupil();
+    return true;
+}
+
+void ResultsScreen::reload()
+{
+    if (!readClass())
+        return;
+    // Until the teacher moves the bar, the chart gives way to a larger class.
+    if (!m_splitChosen)
+        shareHeight(true);
+    fitColumns();
 }
 
 void ResultsScreen::gradeChanged(int grado)
@@ -1050,12 +1054,14 @@ void ResultsScreen::showEvent(QShowEvent* event)
             m_historyAfterPaint = true;
             installEventFilter(this);
         }
-        const QScreen* display = screen();
-        m_fitFollows = !m_shownBefore && display;
-        reload();
-        m_fitFollows = false;
+        // The first showing fits the window to the class, and with it the columns and the chart.
+        const QScreen* display = m_shownBefore ? nullptr : screen();
+        if (display)
+            readClass();
+        else
+            reload();
         m_justShown = true;
-        if (!m_shownBefore && display)
+        if (display)
             fitWithin(display->availableGeometry());
     }
     m_shownBefore = true;

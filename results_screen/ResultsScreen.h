@@ -170,6 +170,9 @@ private:
     void sortBy(int column);
     // Takes the history from grades.history, once, when the screen was made without it.
     void openHistory();
+    // Reads the shown grade into the table, its count and its chart, without fitting them; false when the grade
+    // file could not be read (the count line says why).
+    bool readClass();
     // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
     void fitColumns();
     // The columns' widths that fill this width: at their ease where it allows, down to their texts where not.
@@ -187,8 +190,6 @@ private:
     bool m_shownBefore = false;
     // Read on showing: the activation that follows has nothing new to read.
     bool m_justShown = false;
-    // The showing fits the window, and with it the columns and the chart, once the class is read.
-    bool m_fitFollows = false;
 
     ResultsMenuBar* m_menuBar = nullptr;
     QTabBar* m_tabs = nullptr;

@@ -2,8 +2,8 @@
 // The class table's item delegate: it measures each distinct text once. Fitting the columns asks the size of forty
 // rows of every column, and a class repeats most of its texts (levels, sexes, ages, scores).
 
-#include <QFont>
-#include <QHash>
+#include "results_screen/TextSizes.h"
+
 #include <QStyledItemDelegate>
 
 class TextSizeDelegate : public QStyledItemDelegate
@@ -16,7 +16,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    mutable QFont m_font;
-    mutable const QStyle* m_style = nullptr;
-    mutable QHash<QString, QSize> m_sizes;
+    mutable TextSizes m_sizes;
 };
