@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace CsvReader {
@@ -47,11 +48,38 @@ bool isLatin1(const QByteArray& bytes)
     return false;
 }
 
+// UTF-16 without its mark, as a few programs write it: in text of Latin letters every other byte is zero.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray& bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 4096) / 2;
+    if (pairs == 0 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZeros += bytes[2 * i] == '\0';
+        oddZeros += bytes[2 * i + 1] == '\0';
+    }
+    if (evenZeros == 0 && oddZeros * 10 >= pairs * 9)
+        return QStringDecoder::Utf16LE;
+    if (oddZeros == 0 && evenZeros * 10 >= pairs * 9)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString decode(const QByteArray& bytes)
 {
     static const QByteArray Utf8Mark("\xEF\xBB\xBF");
+    // Spreadsheets save "Unicode text" as UTF-16 with its byte-order mark, tabs between the cells.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return decoder.decode(bytes.mid(2));
+    }
+    if (const auto utf16 = unmarkedUtf16(bytes)) {
+        QStringDecoder decoder(*utf16);
+        return decoder.decode(bytes);
+    }
     if (bytes.startsWith(Utf8Mark))
         return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
     // Text in one of the one-byte encodings is almost never valid UTF-8 once it holds an accent, so the strict

@@ -1,5 +1,6 @@
-// Class lists saved as text: the encoding found (UTF-8 with or without its mark, Windows-1252, Latin-1), the
-// separator found (";", ",", tab or "|"), fields in double quotes that may hold the separator, quotes and line ends.
+// Class lists saved as text: the encoding found (UTF-16 as spreadsheets save "Unicode text", UTF-8 with or without
+// its mark, Windows-1252, Latin-1), the separator found (";", ",", tab or "|"), fields in double quotes that may hold
+// the separator, quotes and line ends.
 #pragma once
 
 #include <QByteArray>

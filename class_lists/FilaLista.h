@@ -22,6 +22,11 @@ struct FilaLista
     QString grupo;
     int grado = 0;         // 1 to 6; 0 while nobody knows
     QString motivoOmision; // in Spanish; empty for a row that is taken
+    // The name as the list writes it, where a grade file cannot hold it so and nombre is the form it can hold.
+    QString nombreEnLista;
+    // The teacher's answer for a row that may be a pupil already there under another identifier: the same pupil or
+    // another one; nothing while unanswered.
+    std::optional<bool> mismoAlumno;
 
     bool omitida() const { return !motivoOmision.isEmpty(); }
     bool nombreLargo() const { return nombre.size() > LongitudNombre; }

@@ -3,6 +3,7 @@
 #include "class_lists/FoldedText.h"
 #include "class_lists/LecturaCampos.h"
 #include "class_lists/SheetFile.h"
+#include "records/Windows1252.h"
 
 #include <algorithm>
 
@@ -53,6 +54,26 @@ QStringList plegadas(const QStringList& celdas)
     while (!resultado.isEmpty() && resultado.back().isEmpty())
         resultado.removeLast();
     return resultado;
+}
+
+// Why a name that a grade file cannot hold is left out, with the characters at fault.
+QString motivoNoGuardable(const QString& caracteres)
+{
+    bool otraEscritura = false;
+    for (const char32_t c : caracteres.toUcs4()) {
+        const QChar::Script escritura = QChar::script(c);
+        otraEscritura = otraEscritura || (escritura != QChar::Script_Latin && escritura != QChar::Script_Common &&
+                                          escritura != QChar::Script_Inherited);
+    }
+    QStringList lista;
+    for (const char32_t c : caracteres.toUcs4())
+        lista.append(QString::fromUcs4(&c, 1));
+    if (otraEscritura)
+        return QStringLiteral("El nombre está escrito con letras de otra escritura (%1), que un archivo de grado no "
+                              "puede guardar: escríbalo con letras latinas en la lista.")
+            .arg(lista.join(QLatin1Char(' ')));
+    return QStringLiteral("El nombre lleva %1, que un archivo de grado no puede guardar: cámbielo en la lista.")
+        .arg(QStringLiteral("«%1»").arg(lista.join(QStringLiteral("», «"))));
 }
 
 } // namespace
@@ -212,6 +233,15 @@ FilaLista ListaClase::leerFila(int numero, const QStringList& celdas) const
         fila.nombre = completo;
     }
 
+    // A grade file holds a name in Windows-1252: the row shows and takes the nearest form it holds, never a name
+    // that would come back another.
+    const Windows1252::Closest guardable = Windows1252::closest(fila.nombre);
+    if (guardable.unrepresentable.isEmpty()) {
+        if (guardable.text != fila.nombre.normalized(QString::NormalizationForm_C))
+            fila.nombreEnLista = fila.nombre;
+        fila.nombre = guardable.text;
+    }
+
     fila.sexo = LecturaCampos::sexo(celda(celdas, SentidoColumna::Sexo));
     fila.fechaNacimiento = LecturaCampos::fecha(celda(celdas, SentidoColumna::FechaNacimiento));
     for (const SentidoColumna sentido : Identificadores) {
@@ -260,6 +290,8 @@ FilaLista ListaClase::leerFila(int numero, const QStringList& celdas) const
 
     if (fila.nombre.isEmpty())
         fila.motivoOmision = QStringLiteral("Falta el nombre.");
+    else if (!guardable.unrepresentable.isEmpty())
+        fila.motivoOmision = motivoNoGuardable(guardable.unrepresentable);
     else if (otraEtapa)
         fila.motivoOmision = QStringLiteral("No es de Educación Primaria (%1).").arg(fila.grupo);
     else if (fila.grado == 0 && hayGrupo)

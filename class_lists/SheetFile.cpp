@@ -55,20 +55,20 @@ SheetData read(const QString& path)
             {},
             QStringLiteral("«%1» es demasiado grande para ser una lista de clase.").arg(QFileInfo(path).fileName())};
     const QByteArray bytes = file.readAll();
-    if (bytes.contains('\0'))
+    const QString text = CsvReader::decode(bytes);
+    // Zero bytes are no text, except inside UTF-16, which the decoding has read.
+    if (text.contains(QChar(0)))
         return {{}, QStringLiteral("«%1» no es una lista de clase que se pueda leer.").arg(QFileInfo(path).fileName())};
     // Some web systems save a page with a table under an .xls name; only a spreadsheet program reads it as one.
-    QByteArray opening = bytes.left(2048).toLower();
-    if (opening.startsWith("\xEF\xBB\xBF"))
-        opening.remove(0, 3);
-    opening = opening.trimmed();
-    if (opening.startsWith('<') && (opening.contains("<html") || opening.contains("<table"))) {
+    const QString opening = text.left(2048).toLower().trimmed();
+    if (opening.startsWith(QLatin1Char('<')) &&
+        (opening.contains(QLatin1String("<html")) || opening.contains(QLatin1String("<table")))) {
         return {{},
                 QStringLiteral("«%1» es una página web, no una hoja de cálculo: ábrala con la hoja de cálculo y "
                                "guárdela como .xlsx, .ods o .csv.")
                     .arg(QFileInfo(path).fileName())};
     }
-    return {CsvReader::read(bytes), {}};
+    return {CsvReader::parse(text, CsvReader::separator(text)), {}};
 }
 
 } // namespace SheetFile

@@ -1,5 +1,6 @@
 #include "records/Windows1252.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <memory>
@@ -94,4 +95,77 @@ bool Windows1252::canEncode(QStringView text)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Letters whose plain form Unicode does not give by decomposition.
+QString plainLetter(char32_t codePoint)
+{
+    switch (codePoint) {
+    case 0x0110: // Đ
+        return QStringLiteral("D");
+    case 0x0111: // đ
+        return QStringLiteral("d");
+    case 0x0126: // Ħ
+        return QStringLiteral("H");
+    case 0x0127: // ħ
+        return QStringLiteral("h");
+    case 0x0131: // dotless ı
+        return QStringLiteral("i");
+    case 0x0141: // Ł
+        return QStringLiteral("L");
+    case 0x0142: // ł
+        return QStringLiteral("l");
+    case 0x0166: // Ŧ
+        return QStringLiteral("T");
+    case 0x0167: // ŧ
+        return QStringLiteral("t");
+    case 0x02BC: // the apostrophe of a modifier letter, as in some names
+    case 0x02B9:
+        return QStringLiteral("'");
+    case 0x2010: // hyphens that are not the keyboard's
+    case 0x2011:
+        return QStringLiteral("-");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+Windows1252::Closest Windows1252::closest(QStringView text)
+{
+    Closest closest;
+    const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    for (const char32_t codePoint : composed.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        if (canEncode(codePoint)) {
+            closest.text += character;
+            continue;
+        }
+        // The letter with as many of its marks as the code page holds: the first marks are the ones that make a
+        // letter the code page has (u with diaeresis, then acute).
+        const QString decomposed = character.normalized(QString::NormalizationForm_D);
+        QString found;
+        for (qsizetype length = decomposed.size() - 1; length >= 1 && found.isEmpty(); --length) {
+            const QString candidate = decomposed.left(length).normalized(QString::NormalizationForm_C);
+            if (canEncode(candidate))
+                found = candidate;
+        }
+        if (found.isEmpty()) {
+            const QString compatible = character.normalized(QString::NormalizationForm_KC);
+            if (compatible != character && canEncode(compatible))
+                found = compatible;
+        }
+        if (found.isEmpty())
+            found = plainLetter(codePoint);
+        if (found.isEmpty()) {
+            if (!closest.unrepresentable.contains(character))
+                closest.unrepresentable += character;
+            continue;
+        }
+        closest.text += found;
+    }
+    return closest;
 }

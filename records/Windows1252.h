@@ -18,4 +18,15 @@ public:
     static bool canEncode(char32_t codePoint);
     static bool canEncode(QStringView text);
     static constexpr char Replacement = '?';
+
+    // The nearest text the code page holds, for a name that comes from elsewhere: accents the code page has are kept
+    // ("ǘ" becomes "ü"), others leave their letter ("ă" becomes "a", "ș" "s"), typographic forms become plain ones
+    // ("ﬁ" "fi"). unrepresentable lists, once each, the characters that have no such form (other scripts among them),
+    // which text leaves out.
+    struct Closest
+    {
+        QString text;
+        QString unrepresentable;
+    };
+    static Closest closest(QStringView text);
 };

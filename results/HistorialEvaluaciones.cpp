@@ -549,7 +549,8 @@ std::optional<QSqlError> HistorialEvaluaciones::migrarVersion1()
 
 std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, int numero, const QString& nombre,
                                                         Decision decision, const QDateTime& fecha, qint64& alumno,
-                                                        const QString& identificador)
+                                                        const QString& identificador,
+                                                        const NombreAlumno::Identidad* identidad)
 {
     const QString clave = claveArchivo(archivo);
     const QString curso = cursoDe(fecha.date());
@@ -603,6 +604,21 @@ std::optional<QSqlError> HistorialEvaluaciones::colocar(const QString& archivo, 
         }
         if (const QList<qint64> llamados = m_sinPlaza->llamados(plegado); llamados.size() == 1)
             alumno = llamados.first();
+        // The same name under another sex, birth date or identifier is a namesake, not the pupil moved up.
+        if (alumno != 0 && identidad) {
+            if (auto error = m_sentencias->ejecutar(
+                    QStringLiteral("SELECT nombre, identificador, nacimiento, sexo FROM alumnos WHERE id = ?"),
+                    {alumno}, &consulta))
+                return error;
+            if (consulta->next()) {
+                const NombreAlumno::Identidad suya{
+                    consulta->value(0).toString(), sexoDeTexto(consulta->value(3).toString()),
+                    QDate::fromString(consulta->value(2).toString(), Qt::ISODate), consulta->value(1).toString()};
+                if (NombreAlumno::comparar(*identidad, suya) != NombreAlumno::Coincidencia::Mismo)
+                    alumno = 0;
+            }
+            consulta->finish();
+        }
     }
     if (alumno == 0) {
         if (auto error =
@@ -714,8 +730,11 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
     }
     if (const auto* identidad = std::get_if<Identidad>(&cambio)) {
         qint64 alumno = 0;
-        if (auto error = colocar(identidad->archivo, identidad->numero, identidad->nombre, Decision::Regla,
-                                 identidad->fecha, alumno, identidad->identificador))
+        const NombreAlumno::Identidad quien{identidad->nombre, identidad->sexo, identidad->nacimiento,
+                                            identidad->identificador};
+        if (auto error = colocar(identidad->archivo, identidad->numero, identidad->nombre,
+                                 identidad->otroAlumno ? Decision::OtroAlumno : Decision::Regla, identidad->fecha,
+                                 alumno, identidad->identificador, &quien))
             return error;
         const QVariant sexo = identidad->sexo ? QVariant(textoSexo(*identidad->sexo)) : textoNulo();
         return m_sentencias->ejecutar(
@@ -815,7 +834,7 @@ std::optional<QString> HistorialEvaluaciones::fijarIdentidades(const QList<Ident
     m_pendientes.reserve(m_pendientes.size() + plazas.size());
     for (const IdentidadEnPlaza& plaza : plazas)
         m_pendientes.append(Identidad{plaza.archivo, plaza.numero, plaza.nombre, plaza.identificador, plaza.nacimiento,
-                                      fecha, plaza.sexo});
+                                      fecha, plaza.sexo, plaza.otroAlumno});
     return escribirPendientes();
 }
 

@@ -9,6 +9,7 @@
 #include "evaluation/Sexo.h"
 #include "results/AlumnosSinPlaza.h"
 #include "results/DatosCentro.h"
+#include "results/NombreAlumno.h"
 #include "results/SentenciasPreparadas.h"
 
 #include <QDateTime>
@@ -115,6 +116,8 @@ public:
         QString nombre, identificador;
         QDate nacimiento;
         std::optional<Sexo> sexo;
+        // The teacher said the row is not the pupil of the same name and birth date already known.
+        bool otroAlumno = false;
     };
     std::optional<QString> fijarIdentidades(const QList<IdentidadEnPlaza>& plazas,
                                             const QDateTime& fecha = QDateTime::currentDateTime());
@@ -257,6 +260,7 @@ private:
         QDateTime fecha;
         // Set when given, kept when not: a class list without a sex column leaves what the teacher chose.
         std::optional<Sexo> sexo;
+        bool otroAlumno = false;
     };
     struct Union
     {
@@ -279,7 +283,8 @@ private:
     // The pupil a name in a slot on a day stands for, placed there for that school year: found by the decision or
     // the rule, or new. Inside a write's transaction.
     std::optional<QSqlError> colocar(const QString& archivo, int numero, const QString& nombre, Decision decision,
-                                     const QDateTime& fecha, qint64& alumno, const QString& identificador = {});
+                                     const QDateTime& fecha, qint64& alumno, const QString& identificador = {},
+                                     const NombreAlumno::Identidad* identidad = nullptr);
     // Copies a first-version database aside; the message when it cannot.
     std::optional<QString> copiarVersion1();
     // The school year a day's slots belong to.

@@ -1,5 +1,7 @@
 #include "results/NombreAlumno.h"
 
+#include "results/Identificador.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -61,20 +63,96 @@ int distancia(QStringView a, QStringView b)
     return distanciaHasta(a, b, std::numeric_limits<int>::max());
 }
 
-bool mismoAlumno(QStringView a, QStringView b)
-{
-    return mismosPlegados(plegado(a), plegado(b));
-}
+namespace {
 
-bool mismosPlegados(QStringView x, QStringView y)
+// The surnames by the rule names always had: two letters in eight or more, one in four or more, none below.
+bool mismosApellidos(QStringView x, QStringView y)
 {
-    if (x.isEmpty() || y.isEmpty())
-        return false;
     if (x == y)
         return true;
     const qsizetype corto = std::min(x.size(), y.size());
     const int permitida = corto >= 8 ? 2 : corto >= 4 ? 1 : 0;
     return std::abs(x.size() - y.size()) <= permitida && distanciaHasta(x, y, permitida) <= permitida;
+}
+
+// Given names are what tells siblings apart, so only the same names pass, or one name of a long one slipped a letter.
+bool mismosNombres(const QStringList& a, const QStringList& b)
+{
+    if (a.join(QString()) == b.join(QString()))
+        return true;
+    if (a.size() != b.size())
+        return false;
+    int distintos = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        if (++distintos > 1 || std::min(a[i].size(), b[i].size()) < LetrasNombreConErrata ||
+            distanciaHasta(a[i], b[i], 1) > 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Partes partes(QStringView nombre)
+{
+    Partes resultado;
+    const auto plegar = [](QStringView parte) {
+        QStringList palabras;
+        for (const QStringView palabra : parte.split(u' ', Qt::SkipEmptyParts))
+            if (QString p = plegado(palabra); !p.isEmpty())
+                palabras.append(p);
+        return palabras;
+    };
+    const QString texto = nombre.toString().simplified();
+    if (const qsizetype coma = texto.indexOf(QLatin1Char(',')); coma >= 0) {
+        resultado.apellidos = plegar(QStringView(texto).left(coma)).join(QString());
+        resultado.nombres = plegar(QStringView(texto).mid(coma + 1));
+        return resultado;
+    }
+    QStringList palabras = plegar(texto);
+    const qsizetype apellidos = palabras.size() >= 3 ? 2 : palabras.size() == 2 ? 1 : 0;
+    resultado.apellidos = palabras.mid(palabras.size() - apellidos).join(QString());
+    palabras.resize(palabras.size() - apellidos);
+    resultado.nombres = palabras;
+    return resultado;
+}
+
+bool mismoAlumno(QStringView a, QStringView b)
+{
+    return mismasPartes(partes(a), partes(b));
+}
+
+bool mismasPartes(const Partes& a, const Partes& b)
+{
+    if ((a.nombres.isEmpty() && a.apellidos.isEmpty()) || (b.nombres.isEmpty() && b.apellidos.isEmpty()))
+        return false;
+    if (!mismosNombres(a.nombres, b.nombres))
+        return false;
+    if (a.apellidos.isEmpty() || b.apellidos.isEmpty())
+        return a.apellidos == b.apellidos;
+    return mismosApellidos(a.apellidos, b.apellidos);
+}
+
+Coincidencia comparar(const Identidad& a, const Identidad& b)
+{
+    return comparar(a, partes(a.nombre), b, partes(b.nombre));
+}
+
+Coincidencia comparar(const Identidad& a, const Partes& partesA, const Identidad& b, const Partes& partesB)
+{
+    const Identificador::Relacion relacion = Identificador::comparar(a.identificador, b.identificador);
+    if (relacion == Identificador::Relacion::Igual)
+        return Coincidencia::Mismo;
+    if ((a.sexo && b.sexo && *a.sexo != *b.sexo) ||
+        (a.nacimiento.isValid() && b.nacimiento.isValid() && a.nacimiento != b.nacimiento))
+        return Coincidencia::Otro;
+    if (!mismasPartes(partesA, partesB))
+        return Coincidencia::Otro;
+    if (relacion == Identificador::Relacion::Contradice)
+        return a.nacimiento.isValid() && b.nacimiento.isValid() ? Coincidencia::Dudoso : Coincidencia::Otro;
+    return Coincidencia::Mismo;
 }
 
 } // namespace NombreAlumno

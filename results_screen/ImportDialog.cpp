@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -126,9 +127,50 @@ ImportDialog::ImportDialog(ListaClase lista, const QString& fileName, Planner pl
     showRows();
 }
 
+QList<FilaLista> ImportDialog::filas() const
+{
+    QList<FilaLista> filas = m_lista.filas();
+    for (FilaLista& fila : filas)
+        if (const auto answer = m_answers.constFind(fila.fila); answer != m_answers.cend())
+            fila.mismoAlumno = *answer;
+    return filas;
+}
+
+void ImportDialog::showQuestion(int row, const FilaLista& fila, const ImportacionLista::Destino& destino)
+{
+    const QString name = QStringLiteral("cboMismoAlumno%1").arg(fila.fila);
+    // The box stays while its row asks, so that an answer leaves the focus where it was.
+    auto* question = qobject_cast<QComboBox*>(m_rows->cellWidget(row, OutcomeColumn));
+    if (!question || question->objectName() != name) {
+        question = new QComboBox(m_rows);
+        question->setObjectName(name);
+        question->addItems({QString(), QString(), QStringLiteral("Otro alumno: se añade")});
+        question->setItemData(1, true);
+        question->setItemData(2, false);
+        question->setAccessibleName(QStringLiteral("¿el mismo alumno? Fila %1").arg(fila.fila));
+        connect(question, &QComboBox::activated, this, [this, question, numero = fila.fila](int index) {
+            if (index == 0)
+                m_answers.remove(numero);
+            else
+                m_answers.insert(numero, question->itemData(index).toBool());
+            // Not while the box is still telling of the choice.
+            QMetaObject::invokeMethod(this, &ImportDialog::showRows, Qt::QueuedConnection);
+        });
+        m_rows->setCellWidget(row, OutcomeColumn, question);
+    }
+    const QSignalBlocker quiet(question);
+    question->setItemText(0, QStringLiteral("¿el mismo alumno? (número %1): elija").arg(destino.dudoso));
+    question->setItemText(1, QStringLiteral("El mismo alumno (número %1): se actualiza").arg(destino.dudoso));
+    question->setToolTip(QStringLiteral("El número %1 tiene el mismo nombre y la misma fecha de nacimiento, con otro "
+                                        "identificador. Elija si es el mismo alumno o es otro; hasta entonces, esta "
+                                        "fila no se importa.")
+                             .arg(destino.dudoso));
+    question->setCurrentIndex(!fila.mismoAlumno ? 0 : *fila.mismoAlumno ? 1 : 2);
+}
+
 void ImportDialog::showRows()
 {
-    const QList<FilaLista>& filas = m_lista.filas();
+    const QList<FilaLista> filas = this->filas();
     const ImportacionLista::Plan plan = m_planner ? m_planner(filas) : ImportacionLista::Plan{};
     m_rows->setRowCount(int(filas.size()));
     for (int r = 0; r < int(filas.size()); ++r) {
@@ -146,6 +188,9 @@ void ImportDialog::showRows()
         case ImportacionLista::Destino::Accion::Omitida:
             what = QStringLiteral("No se importa: ") +
                    (destino.motivoOmision.isEmpty() ? fila.motivoOmision : destino.motivoOmision);
+            break;
+        case ImportacionLista::Destino::Accion::Dudosa:
+            what = QStringLiteral("¿el mismo alumno? (número %1): elija").arg(destino.dudoso);
             break;
         }
         const QString texts[ColumnCount] = {
@@ -171,12 +216,26 @@ void ImportDialog::showRows()
             m_rows->item(r, NameColumn)->setBackground(QColor(255, 214, 214));
             m_rows->item(r, NameColumn)
                 ->setToolTip(QStringLiteral("Más de %1 letras: acórtelo en la lista").arg(FilaLista::LongitudNombre));
+        } else if (!fila.nombreEnLista.isEmpty()) {
+            // What is shown is what the grade file will hold, letter for letter.
+            m_rows->item(r, NameColumn)->setBackground(QColor(255, 240, 190));
+            m_rows->item(r, NameColumn)
+                ->setToolTip(QStringLiteral("En la lista: «%1». Un archivo de grado no guarda algunas de sus letras: "
+                                            "se guarda como se ve aquí.")
+                                 .arg(fila.nombreEnLista));
         }
+        if (destino.dudoso != 0)
+            showQuestion(r, fila, destino);
+        else
+            m_rows->removeCellWidget(r, OutcomeColumn);
     }
     m_rows->resizeColumnsToContents();
-    m_totals->setText(QStringLiteral("Se añaden: %1. Se actualizan: %2. No se importan: %3.")
-                          .arg(plan.anadidos)
-                          .arg(plan.actualizados)
-                          .arg(plan.omitidos));
+    QString totals = QStringLiteral("Se añaden: %1. Se actualizan: %2. No se importan: %3.")
+                         .arg(plan.anadidos)
+                         .arg(plan.actualizados)
+                         .arg(plan.omitidos);
+    if (plan.dudosos > 0)
+        totals += QStringLiteral(" Por decidir si son el mismo alumno: %1.").arg(plan.dudosos);
+    m_totals->setText(totals);
     m_accept->setEnabled(plan.anadidos + plan.actualizados > 0);
 }

@@ -1,12 +1,14 @@
 // dlgImportar: a class list as it will be taken, row by row (name, sex, birth date, identifier, group, grade, and
-// what becomes of it), with the teacher's choices: the order of the name, the grade for a list without groups, and
-// what each column the program does not know holds. Enter takes the list, Esc leaves it.
+// what becomes of it), with the teacher's choices: the order of the name, the grade for a list without groups, what
+// each column the program does not know holds, and whether a row is a pupil already there. Enter takes the list, Esc
+// leaves it.
 #pragma once
 
 #include "class_import/ImportacionLista.h"
 #include "class_lists/ListaClase.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -24,13 +26,16 @@ public:
 
     ImportDialog(ListaClase lista, const QString& fileName, Planner planner, QWidget* parent = nullptr);
 
-    // The rows as the teacher's choices leave them.
-    const QList<FilaLista>& filas() const { return m_lista.filas(); }
+    // The rows as the teacher's choices leave them, with the answers to «¿el mismo alumno?».
+    QList<FilaLista> filas() const;
 
 private:
     void showRows();
+    void showQuestion(int row, const FilaLista& fila, const ImportacionLista::Destino& destino);
 
     ListaClase m_lista;
+    // The teacher's answer to «¿el mismo alumno?» by the row's number in the file: the same pupil, or another.
+    QHash<int, bool> m_answers;
     Planner m_planner;
     QComboBox* m_order = nullptr;
     QComboBox* m_grade = nullptr;

@@ -1,7 +1,10 @@
 // A class list taken into real grade files and a real history in a temporary folder: who is added, updated or left
-// out, a grade that runs out of slots, a grade held by another copy of the program, and the copy made first.
+// out, twins and the same child under two identifiers, the rows only the teacher can place, the pupils the list
+// does not name, a name the grade file cannot hold, a grade that runs out of slots, a grade held by another copy of
+// the program, and the copy made first.
 #include "backup/CopiaSeguridad.h"
 #include "class_import/ImportacionLista.h"
+#include "class_lists/ListaClase.h"
 #include "records/ArchivoGrado.h"
 #include "results/HistorialEvaluaciones.h"
 #include "tests/support/HeldGradeLock.h"
@@ -11,6 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ImportacionLista::Destino::Accion)
+Q_DECLARE_METATYPE(ImportacionLista::Conocido)
+Q_DECLARE_METATYPE(FilaLista)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 
@@ -189,6 +197,219 @@ private slots:
         QVERIFY2(summary.contains(QStringLiteral("Alumnos añadidos: 2. Actualizados: 3. No importados: 2.")),
                  qPrintable(summary));
         QVERIFY2(summary.contains(QDir::toNativeSeparators(resumen.copia)), qPrintable(summary));
+    }
+
+    // The planning table: a grade with one pupil, as the grade file and the history know it, and one row of a list.
+    void planFindsThePupilOrAnother_data()
+    {
+        QTest::addColumn<QString>("enGrado");
+        QTest::addColumn<ImportacionLista::Conocido>("conocido");
+        QTest::addColumn<FilaLista>("fila");
+        QTest::addColumn<Accion>("accion");
+        QTest::addColumn<int>("numero");
+        using C = ImportacionLista::Conocido;
+        const QDate twins(2016, 10, 6);
+        const QString mario = QStringLiteral("SÁNCHEZ GIL, MARIO");
+        QTest::newRow("twin sister, no identifiers")
+            << mario << C{{}, Sexo::Hombre, {}} << row(QStringLiteral("Sánchez Gil, María"), 4, {}, {}, Sexo::Mujer)
+            << Accion::Anadida << 2;
+        QTest::newRow("twin brother of one sex, near names")
+            << mario << C{{}, Sexo::Hombre, twins}
+            << row(QStringLiteral("Sánchez Gil, Marco"), 4, {}, twins, Sexo::Hombre) << Accion::Anadida << 2;
+        QTest::newRow("the same boy") << mario << C{{}, Sexo::Hombre, twins}
+                                      << row(QStringLiteral("Sánchez Gil, Mario"), 4, {}, twins, Sexo::Hombre)
+                                      << Accion::Actualizada << 1;
+        QTest::newRow("the same name, the other sex")
+            << mario << C{{}, Sexo::Hombre, {}} << row(QStringLiteral("Sánchez Gil, Mario"), 4, {}, {}, Sexo::Mujer)
+            << Accion::Anadida << 2;
+        QTest::newRow("NIE last year, NIA now")
+            << QStringLiteral("BENALI, YASMINA") << C{QStringLiteral("X1234567L"), Sexo::Mujer, twins}
+            << row(QStringLiteral("Benali, Yasmina"), 4, QStringLiteral("10234567"), twins, Sexo::Mujer)
+            << Accion::Actualizada << 1;
+        QTest::newRow("a CURP reissued") << QStringLiteral("HERNÁNDEZ LÓPEZ, JUAN")
+                                         << C{QStringLiteral("HELJ170503HDFRPN08"), Sexo::Hombre, {}}
+                                         << row(QStringLiteral("Hernández López, Juan"), 4,
+                                                QStringLiteral("HELJ170503HDFRPNA3"))
+                                         << Accion::Actualizada << 1;
+        QTest::newRow("a slip in a long given name")
+            << QStringLiteral("PÉREZ GIL, MAXIMILIANO") << C{} << row(QStringLiteral("Pérez Gil, Maximilano"), 4)
+            << Accion::Actualizada << 1;
+        QTest::newRow("short names one letter apart")
+            << QStringLiteral("RUIZ SOLER, ANA") << C{} << row(QStringLiteral("Ruiz Soler, Ada"), 4) << Accion::Anadida
+            << 2;
+        QTest::newRow("another NIA, the same name and birth date")
+            << QStringLiteral("PÉREZ, LUCÍA") << C{QStringLiteral("10234567"), Sexo::Mujer, twins}
+            << row(QStringLiteral("Pérez, Lucía"), 4, QStringLiteral("10299999"), twins) << Accion::Dudosa << 1;
+        FilaLista same = row(QStringLiteral("Pérez, Lucía"), 4, QStringLiteral("10299999"), twins);
+        same.mismoAlumno = true;
+        QTest::newRow("another NIA, the teacher says the same pupil")
+            << QStringLiteral("PÉREZ, LUCÍA") << C{QStringLiteral("10234567"), Sexo::Mujer, twins} << same
+            << Accion::Actualizada << 1;
+        FilaLista other = same;
+        other.mismoAlumno = false;
+        QTest::newRow("another NIA, the teacher says another pupil")
+            << QStringLiteral("PÉREZ, LUCÍA") << C{QStringLiteral("10234567"), Sexo::Mujer, twins} << other
+            << Accion::Anadida << 2;
+    }
+    void planFindsThePupilOrAnother()
+    {
+        QFETCH(QString, enGrado);
+        QFETCH(ImportacionLista::Conocido, conocido);
+        QFETCH(FilaLista, fila);
+        QFETCH(Accion, accion);
+        QFETCH(int, numero);
+        std::array<TablaRegistros, 6> tablas{};
+        tablas[3][0] = pupil(enGrado);
+        ImportacionLista::Conocidos conocidos{};
+        conocidos[3][0] = conocido;
+        const ImportacionLista::Plan plan = ImportacionLista::planear({fila}, tablas, conocidos);
+        QCOMPARE(plan.destinos.size(), 1);
+        QCOMPARE(plan.destinos[0].accion, accion);
+        QCOMPARE(plan.destinos[0].numero, numero);
+        // Whether asked or answered, the row keeps the slot it may be.
+        QCOMPARE(plan.destinos[0].dudoso, accion == Accion::Dudosa || fila.mismoAlumno ? 1 : 0);
+        QCOMPARE(plan.dudosos, accion == Accion::Dudosa ? 1 : 0);
+    }
+
+    // Twins in a list without identifiers: María takes a slot of her own and Mario's sex stays his.
+    void twinsStayTwoPupils()
+    {
+        Folder folder({pupil(QStringLiteral("Sánchez Gil, Mario"))});
+        QVERIFY(folder.isValid());
+        HistorialEvaluaciones historial(folder.database());
+        QCOMPARE(said(historial.abrir()), QString());
+        QCOMPARE(said(historial.fijarSexo(folder.grade(), 1, QStringLiteral("Sánchez Gil, Mario"), Sexo::Hombre)),
+                 QString());
+        const QList<FilaLista> filas{row(QStringLiteral("Sánchez Gil, Mario"), 4, {}, {}, Sexo::Hombre),
+                                     row(QStringLiteral("Sánchez Gil, María"), 4, {}, {}, Sexo::Mujer)};
+        ImportacionLista::Resumen resumen;
+        QCOMPARE(said(ImportacionLista::importar(filas, folder.path(), historial, resumen)), QString());
+        QCOMPARE(resumen.plan.actualizados, 1);
+        QCOMPARE(resumen.plan.anadidos, 1);
+        QCOMPARE(folder.table()[1].nombre(), QStringLiteral("Sánchez Gil, María"));
+        const auto mario = historial.alumnoEn(folder.grade(), 1);
+        const auto maria = historial.alumnoEn(folder.grade(), 2);
+        QVERIFY(mario && maria);
+        QVERIFY(mario->id != maria->id);
+        QCOMPARE(mario->sexo, std::optional<Sexo>(Sexo::Hombre));
+        QCOMPARE(maria->sexo, std::optional<Sexo>(Sexo::Mujer));
+    }
+
+    // The same name and birth date under another identifier: unanswered, nothing of it is written; answered, the
+    // pupil keeps the slot and takes the new identifier, or another pupil takes a slot of its own.
+    void theTeacherPlacesWhatOnlyTheTeacherKnows_data()
+    {
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("unanswered") << std::optional<bool>();
+        QTest::newRow("the same pupil") << std::optional<bool>(true);
+        QTest::newRow("another pupil") << std::optional<bool>(false);
+    }
+    void theTeacherPlacesWhatOnlyTheTeacherKnows()
+    {
+        QFETCH(std::optional<bool>, answer);
+        const QDate born(2016, 4, 9);
+        Folder folder({pupil(QStringLiteral("Pérez, Lucía"))});
+        QVERIFY(folder.isValid());
+        HistorialEvaluaciones historial(folder.database());
+        QCOMPARE(said(historial.abrir()), QString());
+        QCOMPARE(said(historial.fijarIdentidad(folder.grade(), 1, QStringLiteral("Pérez, Lucía"),
+                                               QStringLiteral("10234567"), born)),
+                 QString());
+        const qint64 lucia = historial.alumnoEn(folder.grade(), 1)->id;
+        FilaLista fila = row(QStringLiteral("Pérez, Lucía"), 4, QStringLiteral("10299999"), born);
+        fila.mismoAlumno = answer;
+        ImportacionLista::Resumen resumen;
+        QCOMPARE(said(ImportacionLista::importar({fila}, folder.path(), historial, resumen)), QString());
+
+        const auto first = historial.alumnoEn(folder.grade(), 1);
+        QVERIFY(first);
+        QCOMPARE(first->id, lucia);
+        QCOMPARE(first->identificador, answer == true ? QStringLiteral("10299999") : QStringLiteral("10234567"));
+        QCOMPARE(folder.table()[1].nombre(), answer == false ? QStringLiteral("Pérez, Lucía") : QString());
+        if (answer == false) {
+            const auto second = historial.alumnoEn(folder.grade(), 2);
+            QVERIFY(second);
+            QVERIFY(second->id != lucia);
+            QCOMPARE(second->identificador, QStringLiteral("10299999"));
+        }
+        const QString summary = ImportacionLista::textoResumen(resumen);
+        QCOMPARE(summary.contains(QStringLiteral("no se eligió si eran el mismo alumno: 1")), !answer.has_value());
+        QVERIFY(folder.copies().size() == (answer ? 1 : 0));
+    }
+
+    // The pupils of a grade the new list does not name are told by name, a long list cut with a count; they stay.
+    void summaryNamesThePupilsMissingFromTheList_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("two") << 2
+                             << QStringLiteral("No están en la lista de CUARTO GRADO: Ruiz, Alumno 2; Ruiz, "
+                                               "Alumno 3. Siguen en el grado; no se ha quitado a nadie.");
+        QTest::newRow("eleven") << 11
+                                << QStringLiteral("No están en la lista de CUARTO GRADO: Ruiz, Alumno 2; Ruiz, Alumno "
+                                                  "3; Ruiz, Alumno 4; Ruiz, Alumno 5; Ruiz, Alumno 6; Ruiz, Alumno 7; "
+                                                  "Ruiz, Alumno 8; Ruiz, Alumno 9 y 3 más.");
+    }
+    void summaryNamesThePupilsMissingFromTheList()
+    {
+        QFETCH(int, missing);
+        QFETCH(QString, said);
+        QList<RegistroAlumno> cuarto{pupil(QStringLiteral("Gómez, Ana"))};
+        for (int i = 2; i <= missing + 1; ++i)
+            cuarto.append(pupil(QStringLiteral("Ruiz, Alumno %1").arg(i)));
+        Folder folder(cuarto);
+        QVERIFY(folder.isValid());
+        const QList<FilaLista> filas{row(QStringLiteral("Gómez, Ana"), 4), row(QStringLiteral("Soler, Eva"), 4),
+                                     row(QStringLiteral("Blasco, Joan"), 5)};
+        HistorialEvaluaciones historial(folder.database());
+        ImportacionLista::Resumen resumen;
+        QCOMPARE(::said(ImportacionLista::importar(filas, folder.path(), historial, resumen)), QString());
+        QCOMPARE(resumen.plan.ausentes[3].size(), missing);
+        // A grade the list takes nobody into is no grade it speaks of.
+        QVERIFY(resumen.plan.ausentes[0].isEmpty());
+        const QString summary = ImportacionLista::textoResumen(resumen);
+        QVERIFY2(summary.contains(said), qPrintable(summary));
+        QVERIFY2(!summary.contains(QStringLiteral("QUINTO")), qPrintable(summary));
+        for (int i = 2; i <= missing + 1; ++i)
+            QCOMPARE(folder.table()[std::size_t(i - 1)].nombre(), QStringLiteral("Ruiz, Alumno %1").arg(i));
+    }
+
+    // A name a grade file cannot hold: the nearest form it holds is what the row shows and what is stored; a name
+    // in another script is left out with the reason.
+    void namesAreStoredAsTheRowShowsThem()
+    {
+        Folder folder({});
+        QVERIFY(folder.isValid());
+        ListaClase lista = ListaClase::desdeCeldas({{QStringLiteral("Alumno"), QStringLiteral("Grupo")},
+                                                    {QStringLiteral("Wałęsa Nowak, Łukasz"), QStringLiteral("4º A")},
+                                                    {QStringLiteral("Ionescu, Ștefan"), QStringLiteral("4º A")},
+                                                    {QStringLiteral("王, 小明"), QStringLiteral("4º A")},
+                                                    {QStringLiteral("Núñez, José"), QStringLiteral("4º A")}});
+        const QList<FilaLista>& filas = lista.filas();
+        QCOMPARE(filas.size(), 4);
+        QCOMPARE(filas[0].nombre, QStringLiteral("Walesa Nowak, Lukasz"));
+        QCOMPARE(filas[0].nombreEnLista, QStringLiteral("Wałęsa Nowak, Łukasz"));
+        QCOMPARE(filas[1].nombre, QStringLiteral("Ionescu, Stefan"));
+        QVERIFY2(filas[2].motivoOmision.contains(QStringLiteral("otra escritura (王 小 明)")),
+                 qPrintable(filas[2].motivoOmision));
+        QCOMPARE(filas[3].nombre, QStringLiteral("Núñez, José"));
+        QCOMPARE(filas[3].nombreEnLista, QString());
+
+        HistorialEvaluaciones historial(folder.database());
+        ImportacionLista::Resumen resumen;
+        QCOMPARE(said(ImportacionLista::importar(filas, folder.path(), historial, resumen)), QString());
+        QCOMPARE(resumen.plan.anadidos, 3);
+        QCOMPARE(resumen.plan.omitidos, 1);
+        const TablaRegistros table = folder.table();
+        QCOMPARE(table[0].nombre(), filas[0].nombre);
+        QCOMPARE(table[1].nombre(), filas[1].nombre);
+        QCOMPARE(table[2].nombre(), filas[3].nombre);
+        QCOMPARE(table[3].nombre(), QString());
+
+        // The same list again finds them all.
+        QCOMPARE(said(ImportacionLista::importar(filas, folder.path(), historial, resumen)), QString());
+        QCOMPARE(resumen.plan.anadidos, 0);
+        QCOMPARE(resumen.plan.actualizados, 3);
     }
 
     // A grade with two free slots takes two new pupils; the rest are refused and counted.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,13 @@ QString csvText(const ListContent& list, QChar separator, const QString& lineEnd
         lines.append(fields.join(separator));
     }
     return lines.join(lineEnd) + lineEnd;
+}
+
+// Text as spreadsheets save "Unicode text" and UTF-16 CSV.
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -296,6 +304,21 @@ private slots:
         QTest::newRow("text, UTF-8, pipes") << "pipes.txt" << ExpectedValencian << "Observacions" << 7;
         QVERIFY(writeFile(path("tabs.txt"), csvText(valencian(), u'\t', "\r\n").toLatin1()));
         QTest::newRow("text, Latin-1, tabs") << "tabs.txt" << ExpectedValencian << "Observacions" << 7;
+        QVERIFY(
+            writeFile(path("unicode.txt"), utf16(csvText(spanish(), u'\t', "\r\n"), QStringConverter::Utf16LE, true)));
+        QTest::newRow("Unicode text: UTF-16 with its mark, tabs")
+            << "unicode.txt" << ExpectedSpanish << "Observaciones" << 5;
+        QVERIFY(writeFile(path("utf16commas.csv"),
+                          utf16(csvText(valencian(), u',', "\r\n"), QStringConverter::Utf16LE, true)));
+        QTest::newRow("CSV, UTF-16 with its mark, commas")
+            << "utf16commas.csv" << ExpectedValencian << "Observacions" << 7;
+        QVERIFY(writeFile(path("utf16be.csv"), utf16(csvText(spanish(), u';', "\n"), QStringConverter::Utf16BE, true)));
+        QTest::newRow("CSV, UTF-16 big-endian with its mark, semicolons")
+            << "utf16be.csv" << ExpectedSpanish << "Observaciones" << 5;
+        QVERIFY(
+            writeFile(path("utf16bare.txt"), utf16(csvText(spanish(), u'\t', "\n"), QStringConverter::Utf16LE, false)));
+        QTest::newRow("text, UTF-16 without its mark, tabs")
+            << "utf16bare.txt" << ExpectedSpanish << "Observaciones" << 5;
         QVERIFY(writeXlsx(path("shared.xlsx"), spanish(), false));
         QTest::newRow("xlsx, shared strings") << "shared.xlsx" << ExpectedSpanish << "Observaciones" << 5;
         QVERIFY(writeXlsx(path("inline.xlsx"), valencian(), true));

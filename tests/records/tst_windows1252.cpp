@@ -14,6 +14,8 @@ private slots:
     void canEncode();
     void encodeReplacesWhatCannotBeStored_data();
     void encodeReplacesWhatCannotBeStored();
+    void closestKeepsWhatTheCodePageHolds_data();
+    void closestKeepsWhatTheCodePageHolds();
 };
 
 void Windows1252Test::everyByteRoundTrips()
@@ -115,6 +117,40 @@ void Windows1252Test::encodeReplacesWhatCannotBeStored()
 
     QCOMPARE(Windows1252::encode(text), bytes);
     QCOMPARE(Windows1252::canEncode(text), encodable);
+}
+
+void Windows1252Test::closestKeepsWhatTheCodePageHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("closest");
+    QTest::addColumn<QString>("unrepresentable");
+
+    QTest::newRow("all held") << QStringLiteral(u"Núñez Çà, Zoë") << QStringLiteral(u"Núñez Çà, Zoë") << QString();
+    QTest::newRow("decomposed accents composed")
+        << QStringLiteral(u"Jose\u0301") << QStringLiteral(u"José") << QString();
+    QTest::newRow("marks the code page lacks")
+        << QStringLiteral(u"Ștefan Bălan Dvořák") << QStringLiteral(u"Stefan Balan Dvorák") << QString();
+    QTest::newRow("the marks it holds kept") << QStringLiteral(u"ǘ") << QStringLiteral(u"ü") << QString();
+    QTest::newRow("letters without a decomposition")
+        << QStringLiteral(u"Łukasz Wałęsa, Đorđe") << QStringLiteral(u"Lukasz Walesa, Dorde") << QString();
+    QTest::newRow("typographic forms") << QStringLiteral(u"ﬁlomena O\u02BCNeill") << QStringLiteral(u"filomena O'Neill")
+                                       << QString();
+    QTest::newRow("another script") << QStringLiteral(u"王, 小明") << QStringLiteral(u", ")
+                                    << QStringLiteral(u"王小明");
+    QTest::newRow("each character once") << QStringLiteral(u"Иван Иванов") << QStringLiteral(u" ")
+                                         << QStringLiteral(u"Ивано");
+}
+
+void Windows1252Test::closestKeepsWhatTheCodePageHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, closest);
+    QFETCH(QString, unrepresentable);
+
+    const Windows1252::Closest found = Windows1252::closest(text);
+    QCOMPARE(found.text, closest);
+    QCOMPARE(found.unrepresentable, unrepresentable);
+    QVERIFY(Windows1252::canEncode(found.text));
 }
 
 QTEST_GUILESS_MAIN(Windows1252Test)

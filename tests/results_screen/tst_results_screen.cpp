@@ -3,10 +3,13 @@
 // the years and the reference "Cambio" starts from, joining two pupils, export, a database that does not work, the
 // window on displays small and large, and the keyboard alone.
 
+#include "class_import/ImportacionLista.h"
+#include "class_lists/ListaClase.h"
 #include "class_lists/SentidoColumna.h"
 #include "grade_screen/GradeScreen.h"
 #include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
+#include "results_screen/ImportDialog.h"
 #include "results_screen/ResultsScreen.h"
 #include "results_screen/ResultsTableModel.h"
 #include "tests/support/ClassFixture.h"
@@ -819,6 +822,55 @@ private slots:
         QCOMPARE(history.abrir(), std::nullopt);
         QCOMPARE(rememberedSex(history, ClassFixture::Archivo, 3, QStringLiteral("Ana Gómez")), Sexo::Mujer);
         QCOMPARE(history.alumnoEn(ClassFixture::Archivo, 5)->identificador, QStringLiteral("A-1010"));
+    }
+
+    // The preview of names and identities: a name in another script refused with its reason, a name the grade file
+    // cannot hold shown as it will be stored, and «¿el mismo alumno?» answered in its row.
+    void importPreviewShowsNamesAndAsksAboutIdentity()
+    {
+        ListaClase lista = ListaClase::desdeCeldas({
+            {"Alumno", "NIA", "Fecha de nacimiento", "Grupo"},
+            {QStringLiteral("王, 小明"), "10200001", "01/02/2016", "4º A"},
+            {QStringLiteral("Wałęsa, Łukasz"), "10200002", "", "4º A"},
+            {QStringLiteral("Pérez, Lucía"), "10299999", "09/04/2016", "4º A"},
+        });
+        std::array<TablaRegistros, 6> tablas{};
+        tablas[3][0].llenarCampo(RegistroAlumno::Campo::Nombre, QStringLiteral("Pérez, Lucía"));
+        ImportacionLista::Conocidos conocidos{};
+        conocidos[3][0] = {QStringLiteral("10234567"), Sexo::Mujer, QDate(2016, 4, 9)};
+        ImportDialog dialog(std::move(lista), QStringLiteral("lista.csv"), [&](const QList<FilaLista>& filas) {
+            std::array<TablaRegistros, 6> copia = tablas;
+            return ImportacionLista::planear(filas, copia, conocidos);
+        });
+        dialog.show();
+        auto* rows = Gui::control<QTableWidget>(&dialog, QStringLiteral("tblFilas"));
+        auto* totals = Gui::control<QLabel>(&dialog, QStringLiteral("lblTotales"));
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->item(0, 7)->text(),
+                 QStringLiteral("No se importa: El nombre está escrito con letras de otra escritura (王 小 明), que un "
+                                "archivo de grado no puede guardar: escríbalo con letras latinas en la lista."));
+        QCOMPARE(rows->item(1, 1)->text(), QStringLiteral("Walesa, Lukasz"));
+        QVERIFY2(rows->item(1, 1)->toolTip().contains(QStringLiteral("«Wałęsa, Łukasz»")),
+                 qPrintable(rows->item(1, 1)->toolTip()));
+        QCOMPARE(rows->item(1, 7)->text(), QStringLiteral("Se añade (número 2)"));
+
+        const auto question = [&dialog] { return Gui::control<QComboBox>(&dialog, QStringLiteral("cboMismoAlumno4")); };
+        QCOMPARE(question()->currentText(), QStringLiteral("¿el mismo alumno? (número 1): elija"));
+        QCOMPARE(totals->text(),
+                 QStringLiteral(
+                     "Se añaden: 1. Se actualizan: 0. No se importan: 1. Por decidir si son el mismo alumno: 1."));
+        QVERIFY(!dialog.filas()[2].mismoAlumno);
+
+        question()->setFocus();
+        QTest::keyClick(question(), Qt::Key_Down);
+        QTRY_COMPARE(totals->text(), QStringLiteral("Se añaden: 1. Se actualizan: 1. No se importan: 1."));
+        QCOMPARE(question()->currentText(), QStringLiteral("El mismo alumno (número 1): se actualiza"));
+        QCOMPARE(dialog.filas()[2].mismoAlumno, std::optional<bool>(true));
+
+        QTest::keyClick(question(), Qt::Key_Down);
+        QTRY_COMPARE(totals->text(), QStringLiteral("Se añaden: 2. Se actualizan: 0. No se importan: 1."));
+        QCOMPARE(question()->currentText(), QStringLiteral("Otro alumno: se añade"));
+        QCOMPARE(dialog.filas()[2].mismoAlumno, std::optional<bool>(false));
     }
 
     void everyButtonHasItsOwnAccessKey()
