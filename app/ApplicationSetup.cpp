@@ -1,5 +1,6 @@
 #include "app/ApplicationSetup.h"
 
+#include "evaluation/NumberText.h"
 #include "forms/Fonts.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ void installQtTranslation()
 
 void setUpApplication()
 {
+    // The application object has just set the C library's locale from the environment; numbers in C libraries
+    // (libxlsxwriter's printf) must not follow it. Every text the teacher reads takes its format from QLocale.
+    NumberText::keepCNumericLocale();
     // Ties the windows to the installed desktop entry, whose name and icon the desktop shows for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kevra1.kevra1"));
     // Fusion draws buttons in their palette's colour, which the screens rely on.

@@ -327,3 +327,52 @@ ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& 
 
     return {std::move(celdas), Entrada::Ninguna, {}};
 }
+
+QString entradaMostrada(Entrada entrada, const QString& texto, const QLocale& locale)
+{
+    if (!NumberText::toDouble(texto, locale).ok())
+        return texto;
+    const QString escrito = texto.trimmed();
+    Lectura lectura;
+    switch (entrada) {
+    case Entrada::Resistencia:
+        lectura = leerResistencia(escrito, locale);
+        break;
+    case Entrada::Velocidad:
+        lectura = leerVelocidad(escrito, locale);
+        break;
+    case Entrada::Lagartijas:
+    case Entrada::Abdominales:
+    case Entrada::Sentadillas:
+        lectura = leerConteo(escrito, locale);
+        break;
+    case Entrada::Ninguna:
+        return texto;
+    }
+    // A number the evaluation refuses keeps its digits, so that the teacher sees what to mend; only its separator
+    // becomes the locale's.
+    if (!lectura.usable()) {
+        QString mismo = escrito;
+        return mismo.replace(u'.', locale.decimalPoint());
+    }
+    switch (entrada) {
+    case Entrada::Resistencia: {
+        // m.ss, the seconds always as two figures: "1.4" is 1 min 40 s and shows "1.40".
+        const auto centesimas = static_cast<int>(std::lround(lectura.valor * 100.0));
+        return QStringLiteral("%1%2%3")
+            .arg(centesimas / 100)
+            .arg(locale.decimalPoint())
+            .arg(centesimas % 100, 2, 10, QLatin1Char('0'));
+    }
+    case Entrada::Velocidad: {
+        // Tenths, as a stopwatch by hand gives them; hundredths only where the time was taken in hundredths.
+        const qsizetype separador = std::max(escrito.lastIndexOf(u'.'), escrito.lastIndexOf(locale.decimalPoint()));
+        QStringView decimales = separador < 0 ? QStringView() : QStringView(escrito).sliced(separador + 1);
+        while (decimales.endsWith(u'0'))
+            decimales.chop(1);
+        return NumberText::fixed(lectura.valor, std::max<int>(1, int(decimales.size())), locale);
+    }
+    default:
+        return NumberText::fixed(lectura.valor, 0, locale);
+    }
+}

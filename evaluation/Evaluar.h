@@ -32,3 +32,9 @@ struct ResultadoEvaluar
 // sheet never shows an earlier pupil's result beside this one's.
 ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& antes, const NormaGrado& norma,
                          RangoConteo rango, const QLocale& locale);
+
+// An entry as the table, the sheets and the reports show it: a number the evaluation takes in one format for its test,
+// with the locale's decimal separator (the 400 m as minutes and two figures of seconds, "1,40"; the 50 m in tenths,
+// or hundredths where typed, "8,0"; a count whole, "12"); a number it refuses with only its separator made the
+// locale's; anything else (a code, a word, nothing) as typed. The grade file keeps the entry as typed.
+QString entradaMostrada(Entrada entrada, const QString& texto, const QLocale& locale);

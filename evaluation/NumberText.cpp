@@ -1,6 +1,10 @@
 #include "evaluation/NumberText.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -195,4 +199,34 @@ QString fromDouble(double value, const QLocale& locale)
     return result;
 }
 
+QString fixed(double value, int decimals, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return {};
+    // QString::number writes ASCII digits with a point and no group separator whatever the locale.
+    QString text = QString::number(std::abs(value), 'f', std::max(decimals, 0));
+    const bool zero = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    text.replace(u'.', locale.decimalPoint());
+    if (value < 0 && !zero)
+        text.prepend(locale.negativeSign());
+    return text;
+}
+
+void keepCNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 } // namespace NumberText
+
+namespace {
+
+// Any application object made by a program that links the number conversions, the tests' own included.
+void keepCNumericLocaleAtStart()
+{
+    NumberText::keepCNumericLocale();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(keepCNumericLocaleAtStart)

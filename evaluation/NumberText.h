@@ -43,6 +43,18 @@ Conversion<qint64> toFixed4(QStringView text, const QLocale& locale);
 // separator and minus sign: 81.0/3 -> "27", 55.0/3 -> "18.3333333333333". Empty for infinity and NaN.
 QString fromDouble(double value, const QLocale& locale);
 
+// value with exactly that many decimals, rounded half away from zero, the locale's decimal separator and minus sign,
+// ASCII digits and no group separator, so that toDouble reads it back in the same locale: (8.75, 1) -> "8,8" in
+// Spain, "8.8" in Mexico.
+QString fixed(double value, int decimals, const QLocale& locale);
+
+// The C library reads and writes numbers by LC_NUMERIC (printf, strtod), which QCoreApplication sets from the
+// environment: with LANG=es_ES.UTF-8 a C library writing a file for another program (libxlsxwriter) would write
+// "9,4". Sets it back to "C" for the whole process. It runs by itself whenever an application object is made in a
+// program linked with this library, right after Qt has set the locale, and the program's set-up calls it again. The
+// teacher's own format is QLocale's, which this leaves alone.
+void keepCNumericLocale();
+
 // nullopt when the sum leaves the range of T.
 template <typename T> std::optional<T> addChecked(T a, T b)
 {

@@ -195,7 +195,8 @@ qreal drawPupil(Pen& pen, const Content& content, qreal y)
 qreal drawResults(Pen& pen, const Content& content, qreal y)
 {
     y = pen.heading(y, QStringLiteral("Resultados de las pruebas"));
-    const EntradasPrueba& entradas = content.alumno.entradas;
+    // Numbers in the one format of the class table, so that every report of the class writes a time alike.
+    const EntradasPrueba entradas = content.alumno.entradasMostradas();
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("Carrera de 400 m (resistencia)"), resultText(entradas.resistencia, {}, true)},
         {QStringLiteral("Carrera de 50 m (velocidad)"), resultText(entradas.velocidad, QStringLiteral("s"))},

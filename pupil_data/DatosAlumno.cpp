@@ -2,28 +2,14 @@
 
 #include "backup/CopiaSeguridad.h"
 #include "evaluation/CeldasResultado.h"
+#include "evaluation/Evaluar.h"
 #include "records/PrivateFiles.h"
+#include "results/CampoCsv.h"
 #include "results/CursoEscolar.h"
 
 #include <QFileInfo>
 
 namespace {
-
-// A spreadsheet runs a field that starts as a formula does, so a name typed as one gets an apostrophe in front; a
-// field with a separator, a quote or a line break goes in quotes.
-QString campo(const QString& texto)
-{
-    static const QString inicios = QStringLiteral("=+-@\t\r");
-    QString c = texto;
-    bool esNumero = false;
-    c.toDouble(&esNumero);
-    if (!c.isEmpty() && inicios.contains(c.front()) && !esNumero)
-        c.prepend(u'\'');
-    if (!c.contains(u';') && !c.contains(u'"') && !c.contains(u'\n') && !c.contains(u'\r'))
-        return c;
-    c.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + c + u'"';
-}
 
 QString textoSexo(std::optional<Sexo> sexo)
 {
@@ -59,11 +45,11 @@ QList<std::pair<QString, QString>> DatosAlumno::textosRegistro() const
         {QStringLiteral("Grado"), grado(registro->archivo)},
         {QStringLiteral("Nº"), QString::number(registro->numero)},
         {QStringLiteral("Edad"), texto(Campo::Edad)},
-        {QStringLiteral("400 m"), texto(Campo::Resistencia)},
-        {QStringLiteral("50 m"), texto(Campo::Velocidad)},
-        {QStringLiteral("Lagartijas"), texto(Campo::Lagartijas)},
-        {QStringLiteral("Abdominales"), texto(Campo::Abdominales)},
-        {QStringLiteral("Sentadillas"), texto(Campo::Sentadillas)},
+        {QStringLiteral("400 m"), entradaMostrada(Entrada::Resistencia, texto(Campo::Resistencia), locale)},
+        {QStringLiteral("50 m"), entradaMostrada(Entrada::Velocidad, texto(Campo::Velocidad), locale)},
+        {QStringLiteral("Lagartijas"), entradaMostrada(Entrada::Lagartijas, texto(Campo::Lagartijas), locale)},
+        {QStringLiteral("Abdominales"), entradaMostrada(Entrada::Abdominales, texto(Campo::Abdominales), locale)},
+        {QStringLiteral("Sentadillas"), entradaMostrada(Entrada::Sentadillas, texto(Campo::Sentadillas), locale)},
     };
 }
 
@@ -116,7 +102,7 @@ QStringList DatosAlumno::encabezadoEvaluaciones()
             QStringLiteral("Nivel promedio")};
 }
 
-QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e)
+QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e, const QLocale& locale)
 {
     QStringList fila{e.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                      curso(e),
@@ -125,11 +111,11 @@ QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion&
                      e.nombre,
                      e.edad,
                      textoSexo(e.sexo),
-                     e.entradas.resistencia,
-                     e.entradas.velocidad,
-                     e.entradas.lagartijas,
-                     e.entradas.abdominales,
-                     e.entradas.sentadillas};
+                     entradaMostrada(Entrada::Resistencia, e.entradas.resistencia, locale),
+                     entradaMostrada(Entrada::Velocidad, e.entradas.velocidad, locale),
+                     entradaMostrada(Entrada::Lagartijas, e.entradas.lagartijas, locale),
+                     entradaMostrada(Entrada::Abdominales, e.entradas.abdominales, locale),
+                     entradaMostrada(Entrada::Sentadillas, e.entradas.sentadillas, locale)};
     // The scores, then the levels: the order of TablaCeldas, which the headings follow.
     for (const CeldaResultado& celda : TablaCeldas)
         fila << e.celdas.*celda.texto;
@@ -146,12 +132,13 @@ QString DatosAlumno::nombreArchivos(QDate fecha) const
 
 std::optional<QString> DatosAlumno::escribirCsv(const QString& ruta) const
 {
+    const QChar separador = CampoCsv::separador(locale);
     QString texto;
-    const auto linea = [&texto](const QStringList& campos) {
+    const auto linea = [&](const QStringList& campos) {
         QStringList citados;
         for (const QString& c : campos)
-            citados << campo(c);
-        texto += citados.join(u';') + QStringLiteral("\r\n");
+            citados << CampoCsv::campo(c, separador, locale);
+        texto += citados.join(separador) + QStringLiteral("\r\n");
     };
     for (const auto& [etiqueta, valor] : identidad())
         linea({etiqueta, valor});
@@ -168,6 +155,6 @@ std::optional<QString> DatosAlumno::escribirCsv(const QString& ruta) const
     linea({});
     linea(encabezadoEvaluaciones());
     for (const HistorialEvaluaciones::Evaluacion& evaluacion : evaluaciones)
-        linea(filaEvaluacion(evaluacion));
+        linea(filaEvaluacion(evaluacion, locale));
     return PrivateFiles::write(ruta, QByteArray("\xEF\xBB\xBF") + texto.toUtf8());
 }

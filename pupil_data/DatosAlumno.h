@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -26,11 +27,14 @@ struct DatosAlumno
     QList<HistorialEvaluaciones::Plaza> plazas;
     // Oldest first.
     QList<HistorialEvaluaciones::Evaluacion> evaluaciones;
+    // The format of the numbers shown, as the class table shows them (entradaMostrada), and of the CSV's fields.
+    QLocale locale;
 
     // The record in its slot, and what the history keeps of the pupil with that identity (none: 0, or historial
     // null).
     static DatosAlumno de(const Registro& registro, const HistorialEvaluaciones* historial, qint64 alumno);
-    // The record's fields as labels and texts: the grade, the slot, the age and the five entries.
+    // The record's fields as labels and texts: the grade, the slot, the age and the five entries, numbers in the
+    // locale's format.
     QList<std::pair<QString, QString>> textosRegistro() const;
 
     // The grade a grade file holds, as the teacher writes it ("4º"), or the file's name when it is none of the six.
@@ -40,14 +44,14 @@ struct DatosAlumno
     // The words shown for each part, in order: the identity's labels and their values.
     QList<std::pair<QString, QString>> identidad() const;
     // The headings of the evaluations' table and one row of texts for each evaluation, as the CSV and the PDF show
-    // them.
+    // them: the entries' numbers in the locale's format.
     static QStringList encabezadoEvaluaciones();
-    static QStringList filaEvaluacion(const HistorialEvaluaciones::Evaluacion& evaluacion);
+    static QStringList filaEvaluacion(const HistorialEvaluaciones::Evaluacion& evaluacion, const QLocale& locale);
 
     // The files' name without its ending: "Datos de Núñez Peña, Juan 2026-12-13".
     QString nombreArchivos(QDate fecha) const;
-    // UTF-8 with a byte-order mark and ";" between fields, as the class table's export: the identity, the places and
-    // the evaluations, each part after a blank line. Written whole or not at all, readable by its owner only. Returns
-    // the Spanish message of a failure, or nothing.
+    // UTF-8 with a byte-order mark and the locale's separator between fields (CampoCsv), as the class table's export:
+    // the identity, the places and the evaluations, each part after a blank line. Written whole or not at all, readable
+    // by its owner only. Returns the Spanish message of a failure, or nothing.
     std::optional<QString> escribirCsv(const QString& ruta) const;
 };

@@ -125,15 +125,15 @@ QString texto(const ResultadoAlumno& alumno, Columna columna)
     case Columna::Sexo:
         return alumno.sexo ? textoSexo(*alumno.sexo) : QString();
     case Columna::Resistencia:
-        return alumno.entradas.resistencia;
+        return alumno.entradasMostradas().resistencia;
     case Columna::Velocidad:
-        return alumno.entradas.velocidad;
+        return alumno.entradasMostradas().velocidad;
     case Columna::Lagartijas:
-        return alumno.entradas.lagartijas;
+        return alumno.entradasMostradas().lagartijas;
     case Columna::Abdominales:
-        return alumno.entradas.abdominales;
+        return alumno.entradasMostradas().abdominales;
     case Columna::Sentadillas:
-        return alumno.entradas.sentadillas;
+        return alumno.entradasMostradas().sentadillas;
     case Columna::UltimaEvaluacion:
         return alumno.ultimaEvaluacion.isValid() ? alumno.ultimaEvaluacion.toString(QStringLiteral("dd/MM/yyyy"))
                                                  : QString();

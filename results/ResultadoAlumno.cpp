@@ -41,3 +41,14 @@ RegistroAlumno::Textos ResultadoAlumno::textos() const
     textos[std::size_t(Campo::Sentadillas)] = entradas.sentadillas;
     return textos;
 }
+
+EntradasPrueba ResultadoAlumno::entradasMostradas() const
+{
+    EntradasPrueba shown = entradas;
+    for (QString EntradasPrueba::*entrada :
+         {&EntradasPrueba::resistencia, &EntradasPrueba::velocidad, &EntradasPrueba::lagartijas,
+          &EntradasPrueba::abdominales, &EntradasPrueba::sentadillas})
+        if (!(mostradas.*entrada).isEmpty())
+            shown.*entrada = mostradas.*entrada;
+    return shown;
+}

@@ -17,9 +17,12 @@
 
 struct ResultadoAlumno
 {
-    int numero = 0;                        // the record's number, 1..150
-    QString nombre, edad;                  // as shown (RegistroAlumno::textoVisible)
-    EntradasPrueba entradas;               // the five entries as shown
+    int numero = 0;          // the record's number, 1..150
+    QString nombre, edad;    // as shown (RegistroAlumno::textoVisible)
+    EntradasPrueba entradas; // the five entries as shown
+    // The five entries as the table, the sheets and the reports show them, numbers in one format (entradaMostrada),
+    // read with the locale Evaluar used; see entradasMostradas.
+    EntradasPrueba mostradas;
     std::optional<Sexo> sexo;              // remembered sex, or none
     std::optional<CeldasResultado> celdas; // the eight result texts when Evaluar passed for this grade and sex
     // The four score cells read as numbers, by Capacidad, once for every reader of the row: the sort, the
@@ -41,6 +44,9 @@ struct ResultadoAlumno
     bool evaluado() const { return celdas.has_value(); }
     // The name, age and entries as a record's texts, for RegistroAlumno::desdeTextos.
     RegistroAlumno::Textos textos() const;
+    // The entries to show: mostradas, or an entry as typed where mostradas holds none for it (a row not made by the
+    // class table).
+    EntradasPrueba entradasMostradas() const;
     // The cells of a passing evaluation, and their scores as numbers.
     void fijarCeldas(const CeldasResultado& nuevas);
     std::optional<int> puntaje(Capacidad capacidad) const { return puntajes[std::size_t(capacidad)]; }

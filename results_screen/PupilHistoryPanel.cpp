@@ -1,5 +1,6 @@
 #include "results_screen/PupilHistoryPanel.h"
 
+#include "evaluation/Evaluar.h"
 #include "forms/Fonts.h"
 #include "forms/Palette.h"
 #include "results/ResultadoAlumno.h"
@@ -18,9 +19,13 @@
 
 namespace {
 
-constexpr std::array<QString EntradasPrueba::*, 5> Entries{&EntradasPrueba::resistencia, &EntradasPrueba::velocidad,
-                                                           &EntradasPrueba::lagartijas, &EntradasPrueba::abdominales,
-                                                           &EntradasPrueba::sentadillas};
+constexpr std::array<std::pair<Entrada, QString EntradasPrueba::*>, 5> Entries{{
+    {Entrada::Resistencia, &EntradasPrueba::resistencia},
+    {Entrada::Velocidad, &EntradasPrueba::velocidad},
+    {Entrada::Lagartijas, &EntradasPrueba::lagartijas},
+    {Entrada::Abdominales, &EntradasPrueba::abdominales},
+    {Entrada::Sentadillas, &EntradasPrueba::sentadillas},
+}};
 
 QStringList headings()
 {
@@ -152,8 +157,9 @@ void PupilHistoryPanel::showPupil(const QString& nombre, const QList<HistorialEv
     for (int row = 0; row < int(evaluaciones.size()); ++row) {
         const HistorialEvaluaciones::Evaluacion& e = evaluaciones[row];
         QStringList texts{QLocale().toString(e.fecha.date(), QStringLiteral("dd/MM/yyyy")), m_gradeOf(e.archivo)};
-        for (QString EntradasPrueba::*entry : Entries)
-            texts << e.entradas.*entry;
+        // Stored as typed; shown in the class table's one format.
+        for (const auto& [entrada, entry] : Entries)
+            texts << entradaMostrada(entrada, e.entradas.*entry, QLocale());
         for (const CeldaResultado& cell : TablaCeldas)
             texts << e.celdas.*cell.texto;
         for (int column = 0; column < int(texts.size()); ++column) {

@@ -983,7 +983,7 @@ void ResultsScreen::exportTable()
     }
     const auto failure =
         suffix == QLatin1String("csv")
-            ? ExportarTabla::csv(fileName, m_model->alumnos())
+            ? ExportarTabla::csv(fileName, m_model->alumnos(), QLocale())
             : ExportarTabla::xlsx(fileName, QStringLiteral("Resultados %1").arg(grade), m_model->alumnos());
     if (failure)
         Dialogs::showError(this, Title, *failure);

@@ -21,7 +21,9 @@ buildPackages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libi
 # Packages that only running the tests, the reliability gates and the benchmarks needs.
 testPackages=(xvfb xauth antiword cups poppler-utils
                clang libclang-rt-14-dev clang-format
-               desktop-file-utils appstream dpkg-dev file python3-openpyxl sqlite3)
+               desktop-file-utils appstream dpkg-dev file python3-openpyxl sqlite3 locales)
+# The teachers' locales the tests run numbers through: the decimal comma of Spain and Argentina, the point of Mexico.
+testLocales=(es_ES es_MX es_AR)
 
 # installPackages run|test|bench: installs what that mode needs and is missing.
 installPackages() {
@@ -42,6 +44,15 @@ installMissing() {
     echo "Instalando: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# generateLocales: makes those of testLocales (UTF-8) that the system does not have yet.
+generateLocales() {
+    local l sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    for l in "${testLocales[@]}"; do
+        locale -a | grep -qix "$l.utf-\?8" || "${sudo[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"
+    done
 }
 
 # buildDir PRESET: the folder that PRESET builds in, as CMakePresets.json names it, moved by KEVRA1_BUILD_DIR.
@@ -83,6 +94,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             ;;
         test)
             installPackages test
+            generateLocales
             if [ -n "${KEVRA1_BUILD_DIR:-}" ]; then
                 build ci
                 runTests ci

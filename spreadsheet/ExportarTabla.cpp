@@ -1,8 +1,10 @@
 #include "spreadsheet/ExportarTabla.h"
 
 #include "evaluation/Banda.h"
+#include "evaluation/NumberText.h"
 #include "records/FileFailureMessage.h"
 #include "records/PrivateFiles.h"
+#include "results/CampoCsv.h"
 #include "results/Columnas.h"
 #include "spreadsheet/XlsxWriterLibrary.h"
 
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
 #include <memory>
 #include <unistd.h>
 
@@ -25,6 +28,34 @@ namespace ExportarTabla {
 namespace {
 
 using Operation = FileFailureMessage::Operation;
+
+// libxlsxwriter writes every number with the C library's printf, which follows LC_NUMERIC: under es_ES a cell would
+// hold "9,4", which no spreadsheet reads as a number. The process keeps LC_NUMERIC "C"
+// (NumberText::keepCNumericLocale), but a library that sets it again from the environment (a desktop's file dialog
+// may) would undo that; so the thread that writes a workbook writes it in a C locale of its own, whatever the
+// process's.
+class CNumbersOnThisThread
+{
+public:
+    CNumbersOnThisThread() : m_c(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE)))
+    {
+        if (m_c)
+            m_before = ::uselocale(m_c);
+    }
+    ~CNumbersOnThisThread()
+    {
+        if (!m_c)
+            return;
+        ::uselocale(m_before);
+        ::freelocale(m_c);
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_before = nullptr;
+};
 
 // Only called once xlsx() has found the library loaded.
 const XlsxWriterLibrary& lxw()
@@ -261,6 +292,7 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
         return FileFailureMessage::message(Operation::Create, ruta, errno, provisional.error());
     provisional.close();
 
+    const CNumbersOnThisThread numerosC;
     lxw_workbook* libro = lxw().workbook_new(QFile::encodeName(provisional.fileName()).constData());
     if (!libro)
         return mensajeXlsx(LXW_ERROR_MEMORY_MALLOC_FAILED, ruta, ENOMEM);
@@ -340,75 +372,48 @@ std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QL
 
 namespace {
 
-// A spreadsheet runs a field that starts as a formula does ("=", "+", "-", "@"), so a name typed as one could run
-// when the teacher opens the file. Such a text gets an apostrophe in front and stays text; a plain number stays as
-// it is.
-QString sinFormula(const QString& campo)
-{
-    static const QString inicios = QStringLiteral("=+-@\t\r");
-    if (campo.isEmpty() || !inicios.contains(campo.front()))
-        return campo;
-    bool esNumero = false;
-    campo.toDouble(&esNumero);
-    return esNumero ? campo : u'\'' + campo;
-}
-
-// A number with the digits after the separator as typed ("8.0" stays "8,0"), with the decimal comma a Spanish
-// spreadsheet reads a number by.
-QString conComa(double numero, const QString& escrito)
-{
-    const QString limpio = escrito.trimmed();
-    const qsizetype separador = std::max(limpio.lastIndexOf(u'.'), limpio.lastIndexOf(u','));
-    const int decimales = separador < 0 ? 0 : int(limpio.size() - separador - 1);
-    return QString::number(numero, 'f', decimales).replace(u'.', u',');
-}
-
-QString campoCsv(const ResultadoAlumno& alumno, ColumnaArchivo c)
+// The texts as the table shows them, the numbers among the entries read and written in the file's locale.
+QString campoCsv(const ResultadoAlumno& alumno, ColumnaArchivo c, const QLocale& locale)
 {
     if (c.escrita)
-        return sinFormula(alumno.entradas.resistencia);
+        return alumno.entradas.resistencia;
+    const EntradasPrueba& e = alumno.entradas;
     switch (c.columna) {
     case Columna::Cambio:
-        return alumno.cambioPromedio ? QString::number(*alumno.cambioPromedio) : QString();
+        return alumno.cambioPromedio ? NumberText::fixed(*alumno.cambioPromedio, 0, locale) : QString();
     case Columna::Resistencia:
         return textoArchivo(alumno, c);
+    case Columna::Velocidad:
+        return entradaMostrada(Entrada::Velocidad, e.velocidad, locale);
+    case Columna::Lagartijas:
+        return entradaMostrada(Entrada::Lagartijas, e.lagartijas, locale);
+    case Columna::Abdominales:
+        return entradaMostrada(Entrada::Abdominales, e.abdominales, locale);
+    case Columna::Sentadillas:
+        return entradaMostrada(Entrada::Sentadillas, e.sentadillas, locale);
     default:
-        break;
+        return texto(alumno, c.columna);
     }
-    const QVariant numero = valor(alumno, c.columna);
-    if (numero.typeId() == QMetaType::Double)
-        return conComa(numero.toDouble(), texto(alumno, c.columna));
-    return sinFormula(texto(alumno, c.columna));
-}
-
-QString citado(const QString& campo)
-{
-    const bool hace = campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\n') || campo.contains(u'\r') ||
-                      (!campo.isEmpty() && (campo.front().isSpace() || campo.back().isSpace()));
-    if (!hace)
-        return campo;
-    QString c = campo;
-    c.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + c + u'"';
 }
 
 } // namespace
 
-std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& alumnos)
+std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& alumnos, const QLocale& locale)
 {
+    const QChar separador = CampoCsv::separador(locale);
     QString texto;
-    const auto linea = [&texto](const QStringList& campos) {
-        texto += campos.join(u';');
+    const auto linea = [&texto, separador](const QStringList& campos) {
+        texto += campos.join(separador);
         texto += QStringLiteral("\r\n");
     };
     QStringList campos;
     for (const ColumnaArchivo c : ColumnasArchivo)
-        campos << citado(encabezadoArchivo(c));
+        campos << CampoCsv::campo(encabezadoArchivo(c), separador, locale);
     linea(campos);
     for (const ResultadoAlumno& alumno : alumnos) {
         campos.clear();
         for (const ColumnaArchivo c : ColumnasArchivo)
-            campos << citado(campoCsv(alumno, c));
+            campos << CampoCsv::campo(campoCsv(alumno, c, locale), separador, locale);
         linea(campos);
     }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The class table written as a file a spreadsheet opens: a real .xlsx workbook, or CSV as a Spanish spreadsheet
-// reads it. Both hold the table's columns and rows as the results screen shows them, with the 400 m time read as
-// minutes and seconds and, in a column of its own beside it, as it was typed.
+// The class table written as a file a spreadsheet opens: a real .xlsx workbook, the same in every locale, or CSV as a
+// spreadsheet of the teacher's locale reads it. Both hold the table's columns and rows as the results screen shows
+// them, with the 400 m time read as minutes and seconds and, in a column of its own beside it, as it was typed.
 
 #include "results/ResultadoAlumno.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -18,9 +19,11 @@ namespace ExportarTabla {
 // only when complete. Returns the Spanish message to show on failure.
 std::optional<QString> xlsx(const QString& ruta, const QString& titulo, const QList<ResultadoAlumno>& alumnos);
 
-// UTF-8 with a byte-order mark, ";" between fields, CRLF after every line, the texts as the table shows them but
-// for numbers, written as a Spanish spreadsheet reads them: the decimal comma, the change as a plain signed number,
-// the 400 m time as "m:ss". Written whole or not at all. Returns the Spanish message to show on failure.
-std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& alumnos);
+// UTF-8 with a byte-order mark, CRLF after every line, the fields apart as the locale's spreadsheets expect (";" where
+// decimals take a comma, "," where they take a point: CampoCsv), the texts as the table shows them, with the numbers
+// of the entries in the locale's format (entradaMostrada: "9,4" in Spain, "9.4" in Mexico), the change as a plain
+// signed number and the 400 m time as "m:ss" beside the time as typed. Written whole or not at all. Returns the
+// Spanish message to show on failure.
+std::optional<QString> csv(const QString& ruta, const QList<ResultadoAlumno>& alumnos, const QLocale& locale);
 
 } // namespace ExportarTabla

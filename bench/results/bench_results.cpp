@@ -206,7 +206,9 @@ BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state)
 {
-    exportFullGrade(state, QStringLiteral("csv"), &ExportarTabla::csv);
+    exportFullGrade(state, QStringLiteral("csv"), [](const QString& path, const QList<ResultadoAlumno>& rows) {
+        return ExportarTabla::csv(path, rows, QLocale(QLocale::Spanish, QLocale::Spain));
+    });
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 

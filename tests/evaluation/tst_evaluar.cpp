@@ -108,6 +108,8 @@ private slots:
     void countBoundsAreTheSameForEverySexAndGrade();
     void entriesFollowTheLocale_data();
     void entriesFollowTheLocale();
+    void anEntryShowsInOneFormatOfItsLocale_data();
+    void anEntryShowsInOneFormatOfItsLocale();
 };
 
 void EvaluarTest::workedExample()
@@ -589,6 +591,69 @@ void EvaluarTest::entriesFollowTheLocale()
     QCOMPARE(r.paro, stop);
     if (stop == Entrada::Ninguna)
         QCOMPARE(r.celdas, WorkedExampleCells);
+}
+
+void EvaluarTest::anEntryShowsInOneFormatOfItsLocale_data()
+{
+    QTest::addColumn<Entrada>("entrada");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("spain");  // es_ES
+    QTest::addColumn<QString>("mexico"); // es_MX
+    QTest::addColumn<QString>("c");
+
+    const struct
+    {
+        const char* name;
+        Entrada entrada;
+        const char *typed, *spain, *mexico, *c;
+    } cases[] = {
+        // The 400 m: minutes and two figures of seconds, whichever separator was typed.
+        {"400 m, point", Entrada::Resistencia, "1.52", "1,52", "1.52", "1.52"},
+        {"400 m, comma", Entrada::Resistencia, "1,52", "1,52", "1,52", "1,52"},
+        {"400 m, one figure is tens", Entrada::Resistencia, "1.4", "1,40", "1.40", "1.40"},
+        {"400 m, whole minutes", Entrada::Resistencia, "3", "3,00", "3.00", "3.00"},
+        {"400 m, padded as stored", Entrada::Resistencia, "2.05    ", "2,05", "2.05", "2.05"},
+        // Refused: the digits stay, so that the teacher sees what to mend.
+        {"400 m, 60 seconds", Entrada::Resistencia, "1.6", "1,6", "1.6", "1.6"},
+        {"400 m, point left out", Entrada::Resistencia, "152", "152", "152", "152"},
+        // The 50 m: tenths, hundredths only where typed.
+        {"50 m, tenths", Entrada::Velocidad, "8.7", "8,7", "8.7", "8.7"},
+        {"50 m, comma", Entrada::Velocidad, "10,1", "10,1", "10,1", "10,1"},
+        {"50 m, whole", Entrada::Velocidad, "9", "9,0", "9.0", "9.0"},
+        {"50 m, a nought more", Entrada::Velocidad, "8.70", "8,7", "8.7", "8.7"},
+        {"50 m, hundredths", Entrada::Velocidad, "11.51", "11,51", "11.51", "11.51"},
+        {"50 m, too slow", Entrada::Velocidad, "31.25", "31,25", "31.25", "31.25"},
+        {"50 m, a sign", Entrada::Velocidad, "-9.4", "-9,4", "-9.4", "-9.4"},
+        // Counts are whole.
+        {"count", Entrada::Lagartijas, "20", "20", "20", "20"},
+        {"count with a nought", Entrada::Abdominales, "20.0", "20", "20", "20"},
+        {"count with a half", Entrada::Sentadillas, "20.5", "20,5", "20.5", "20.5"},
+        // No number: as typed.
+        {"a code", Entrada::Velocidad, "aus", "aus", "aus", "aus"},
+        {"a word", Entrada::Resistencia, "rápido", "rápido", "rápido", "rápido"},
+        {"empty", Entrada::Lagartijas, "", "", "", ""},
+    };
+    for (const auto& c : cases)
+        QTest::newRow(c.name) << c.entrada << QString::fromUtf8(c.typed) << QString::fromUtf8(c.spain)
+                              << QString::fromUtf8(c.mexico) << QString::fromUtf8(c.c);
+}
+
+// What the table, the sheets and the reports show for an entry: one format for each test in each locale, read as the
+// evaluation reads it (so a comma is no separator in Mexico), and what the locale shows reads back to the same.
+void EvaluarTest::anEntryShowsInOneFormatOfItsLocale()
+{
+    QFETCH(Entrada, entrada);
+    QFETCH(QString, typed);
+    QFETCH(QString, spain);
+    QFETCH(QString, mexico);
+    QFETCH(QString, c);
+
+    using Case = std::pair<QLocale, QString>;
+    for (const auto& [locale, shown] : {Case{Spain, spain}, Case{Mexico, mexico}, Case{QLocale::c(), c}}) {
+        QCOMPARE(entradaMostrada(entrada, typed, locale), shown);
+        // Shown again, it stays as it is.
+        QCOMPARE(entradaMostrada(entrada, shown, locale), shown);
+    }
 }
 
 QTEST_GUILESS_MAIN(EvaluarTest)

@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
 #include <limits>
 
 using NumberText::Status;
@@ -34,6 +38,9 @@ private slots:
     void fromDouble();
     void writtenTextReadsBack_data();
     void writtenTextReadsBack();
+    void fixed_data();
+    void fixed();
+    void theCLibraryWritesNumbersWithAPointWhateverTheEnvironment();
 };
 
 void NumberTextTest::toDouble_data()
@@ -277,6 +284,61 @@ void NumberTextTest::writtenTextReadsBack()
         QVERIFY2(back.ok(), qPrintable(text));
         QCOMPARE(NumberText::fromDouble(back.value, locale), text);
     }
+}
+
+void NumberTextTest::fixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("tenths, es_ES") << 8.7 << 1 << Spain << "8,7";
+    QTest::newRow("tenths, es_MX") << 8.7 << 1 << Mexico << "8.7";
+    QTest::newRow("a nought kept") << 9.0 << 1 << Spain << "9,0";
+    QTest::newRow("rounded") << 8.75 << 1 << Mexico << "8.8";
+    QTest::newRow("hundredths") << 11.51 << 2 << Spain << "11,51";
+    QTest::newRow("whole") << 20.0 << 0 << Spain << "20";
+    QTest::newRow("negative") << -5.0 << 0 << Spain << "-5";
+    QTest::newRow("locale minus, sv") << -1.5 << 1 << Sweden << "\u22121,5";
+    QTest::newRow("rounded to zero, no sign") << -0.04 << 1 << English << "0.0";
+    QTest::newRow("no group separator") << 1234567.5 << 1 << English << "1234567.5";
+    QTest::newRow("ASCII digits, ar_EG") << 12.5 << 1 << Egypt
+                                         << QStringLiteral("12") + Egypt.decimalPoint() + QStringLiteral("5");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 1 << English << "";
+}
+
+void NumberTextTest::fixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+
+    QCOMPARE(NumberText::fixed(value, decimals, locale), text);
+    if (!text.isEmpty())
+        QVERIFY(NumberText::toDouble(text, locale).ok());
+}
+
+// The application object sets the C library's locale from the environment; the number conversions keep LC_NUMERIC
+// "C" after it, so printf and strtod, and the C libraries that write files with them, use the point. CTest runs this
+// under C.UTF-8 and again under es_ES.UTF-8 and es_MX.UTF-8, whose numbers the C library would write otherwise.
+void NumberTextTest::theCLibraryWritesNumbersWithAPointWhateverTheEnvironment()
+{
+    const QByteArray wanted = qgetenv("LC_ALL");
+    const QByteArray found = std::setlocale(LC_CTYPE, nullptr);
+    if (!wanted.isEmpty() && found != wanted)
+        QSKIP(qPrintable(QStringLiteral("The locale %1 is not generated on this system (scripts/setup.sh test "
+                                        "generates es_ES, es_MX and es_AR): localedef -i %2 -f UTF-8 %1")
+                             .arg(QString::fromLatin1(wanted), QString::fromLatin1(wanted.split('.').front()))));
+
+    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 9.45);
+    QCOMPARE(QByteArray(text), QByteArray("9.45"));
+    QCOMPARE(std::strtod("9.4", nullptr), 9.4);
+    // The teacher's own format is left to QLocale, which still follows the environment.
+    QCOMPARE(QLocale().name(), QLocale(QString::fromLatin1(wanted.isEmpty() ? found : wanted)).name());
 }
 
 QTEST_GUILESS_MAIN(NumberTextTest)

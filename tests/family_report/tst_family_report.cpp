@@ -130,8 +130,10 @@ private slots:
             history.anotar(ClassFixture::evaluation(maria, QDateTime(QDate(2026, 11, 3), QTime(9, 0)), Sexo::Mujer)),
             std::nullopt);
         ResultadoAlumno alumno = row(history, maria.numero);
-        // The class table shows the entries as the grade file holds them; the test's own are the injured ones.
+        // The class table shows the entries as the grade file holds them; the test's own are the injured ones, shown
+        // as typed.
         alumno.entradas = maria.entradas;
+        alumno.mostradas = maria.entradas;
         alumno.fijarCeldas(ClassFixture::evaluated(maria, Sexo::Mujer).celdas);
 
         const QString text = reportText(FamilyReport::collect(alumno, QStringLiteral("4º"), &history, Centro,

@@ -41,8 +41,11 @@ private slots:
                                              {pupil.nombre, pupil.edad, pupil.entradas.resistencia,
                                               pupil.entradas.velocidad, pupil.entradas.abdominales,
                                               pupil.entradas.lagartijas, pupil.entradas.sentadillas}};
-        const std::optional<DatosAlumno> datos =
+        std::optional<DatosAlumno> datos =
             DatosAlumno::de(registro, &history, history.alumnoEn(Archivo, pupil.numero)->id);
+        // As a Spanish teacher's program writes it: the decimal comma, and ";" between fields.
+        const QLocale spain(QLocale::Spanish, QLocale::Spain);
+        datos->locale = spain;
         QCOMPARE(datos->nombreArchivos(QDate(2026, 12, 13)),
                  QStringLiteral("Datos de %1 2026-12-13").arg(pupil.nombre));
         QCOMPARE(datos->escribirCsv(QStringLiteral("datos.csv")), std::nullopt);
@@ -70,7 +73,10 @@ private slots:
             QCOMPARE(fields[0], expected.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
             QCOMPARE(fields[1], i == 0 ? QStringLiteral("2024-2025") : QStringLiteral("2025-2026"));
             QCOMPARE(fields[4], pupil.nombre);
-            QCOMPARE(fields[7], expected.entradas.resistencia);
+            // The entries stored as typed, shown in the class table's format.
+            QCOMPARE(fields[7], entradaMostrada(Entrada::Resistencia, expected.entradas.resistencia, spain));
+            QCOMPARE(fields[8], entradaMostrada(Entrada::Velocidad, expected.entradas.velocidad, spain));
+            QVERIFY2(fields[8].contains(u','), qPrintable(fields[8]));
             QCOMPARE(fields[11], expected.entradas.sentadillas);
             QCOMPARE(fields[15], expected.celdas.promedio());
             QCOMPARE(fields[19], expected.celdas.nivelPromedio());

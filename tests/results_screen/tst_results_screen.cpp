@@ -366,11 +366,17 @@ private slots:
         table(screen)->setCurrentIndex(table(screen)->model()->index(int(shownSlots(screen).indexOf(1)), 0));
         QCOMPARE(panel->rowCount(), 2);
         const CeldasResultado cells = ClassFixture::evaluated(jose, Sexo::Hombre).celdas;
-        const QStringList expected[] = {{"05/05/2025", "3º", jose.entradas.resistencia, jose.entradas.velocidad,
-                                         jose.entradas.lagartijas, jose.entradas.abdominales, jose.entradas.sentadillas,
-                                         cells.label11, cells.label12, cells.label13, cells.label19, cells.label23,
-                                         cells.label24, cells.label25, cells.label26},
-                                        {"02/03/2026", "4º"}};
+        // The entries stored as typed, shown in the class table's one format.
+        const auto shown = [](Entrada entrada, const QString& typed) {
+            return entradaMostrada(entrada, typed, QLocale());
+        };
+        const QStringList expected[] = {
+            {"05/05/2025", "3º", shown(Entrada::Resistencia, jose.entradas.resistencia),
+             shown(Entrada::Velocidad, jose.entradas.velocidad), shown(Entrada::Lagartijas, jose.entradas.lagartijas),
+             shown(Entrada::Abdominales, jose.entradas.abdominales),
+             shown(Entrada::Sentadillas, jose.entradas.sentadillas), cells.label11, cells.label12, cells.label13,
+             cells.label19, cells.label23, cells.label24, cells.label25, cells.label26},
+            {"02/03/2026", "4º"}};
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < int(expected[row].size()); ++column)
                 QCOMPARE(panel->item(row, column)->text(), expected[row][column]);

@@ -3,7 +3,7 @@
 
 read_table.py xlsx FILE: the first sheet's name, frozen pane, column widths, and every cell's value, type (a duration
 in seconds), number format, fill, boldness and note. read_table.py csv FILE: the byte-order mark, the line ends, and
-the fields.
+the fields, split at DELIMITER (read_table.py csv FILE [DELIMITER], ";" unless given).
 """
 import csv
 import datetime
@@ -57,18 +57,18 @@ def read_xlsx(path):
     }
 
 
-def read_csv(path):
+def read_csv(path, delimiter):
     with open(path, "rb") as f:
         raw = f.read()
     bom = raw.startswith(b"\xef\xbb\xbf")
     text = raw.decode("utf-8-sig")
     lines = text.count("\n")
     crlf = text.count("\r\n")
-    fields = list(csv.reader(io.StringIO(text, newline=""), delimiter=";"))
+    fields = list(csv.reader(io.StringIO(text, newline=""), delimiter=delimiter))
     return {"bom": bom, "lines": lines, "crlf": crlf, "rows": fields}
 
 
 if __name__ == "__main__":
     kind, path = sys.argv[1], sys.argv[2]
-    result = read_xlsx(path) if kind == "xlsx" else read_csv(path)
+    result = read_xlsx(path) if kind == "xlsx" else read_csv(path, sys.argv[3] if len(sys.argv) > 3 else ";")
     json.dump(result, sys.stdout, ensure_ascii=False)

@@ -1,6 +1,7 @@
 // The class table exported as .xlsx and as CSV, read back by Python's openpyxl and csv module: headings, names with
-// accents, numbers as numbers (with the decimal comma in the CSV), the 400 m as minutes and seconds beside the time
-// as typed, the level fills, the frozen heading row, and the same values the table shows.
+// accents, numbers as numbers (in the CSV in the teacher's locale's format, with a field separator that does not
+// clash with it), the 400 m as minutes and seconds beside the time as typed, the level fills, the frozen heading row,
+// the same values the table shows, and the same workbook under every locale.
 
 #include "results/Columnas.h"
 #include "results/ResultadosGrupo.h"
@@ -14,10 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
+#include <clocale>
 #include <map>
 #include <utility>
 
@@ -40,10 +43,12 @@ ResultadoAlumno awkwardPupil()
     return pupil;
 }
 
-QJsonObject readBack(const QString& kind, const QString& path)
+const QLocale Spain(QLocale::Spanish, QLocale::Spain);
+
+QJsonObject readBack(const QString& kind, const QString& path, const QString& delimiter = QStringLiteral(";"))
 {
     QProcess python;
-    python.start(QStringLiteral(PYTHON), {QStringLiteral(READ_TABLE_SCRIPT), kind, path});
+    python.start(QStringLiteral(PYTHON), {QStringLiteral(READ_TABLE_SCRIPT), kind, path, delimiter});
     if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
         qWarning("%s", python.readAllStandardError().constData());
         return {};
@@ -96,12 +101,12 @@ const std::array<TimeCase, 12> Times{{
     {"1.52 and 9.4", "1.52", "9.4", "1:52", 112, "9,4"},
     {"one digit of seconds counts as tens", "1.4", "10.25", "1:40", 100, "10,25"},
     {"a nought first", "1.05", "8.0", "1:05", 65, "8,0"},
-    {"whole minutes and seconds", "3", "9", "3:00", 180, "9"},
+    {"whole minutes and seconds", "3", "9", "3:00", 180, "9,0"},
     {"last second", "9.59", "30.0", "9:59", 599, "30,0"},
-    {"under a minute", "0.59", "5", "0:59", 59, "5"},
+    {"under a minute", "0.59", "5", "0:59", 59, "5,0"},
     {"60 seconds", "1.6", "12.5", "", -1, "12,5"},
     {"75 seconds", "1.75", "7.25", "", -1, "7,25"},
-    {"three digits of seconds", "1.523", "11", "", -1, "11"},
+    {"three digits of seconds", "1.523", "11", "", -1, "11,0"},
     {"a sign", "-1.30", "-9.4", "", -1, "-9,4"},
     {"no number", "rápido", "lento", "", -1, "lento"},
     {"empty", "", "", "", -1, ""},
@@ -144,7 +149,7 @@ private slots:
         QCOMPARE(rows.size(), qsizetype(Times.size()));
         const QString csvPath = m_dir.filePath(QStringLiteral("times.csv"));
         const QString xlsxPath = m_dir.filePath(QStringLiteral("times.xlsx"));
-        QCOMPARE(ExportarTabla::csv(csvPath, rows), std::nullopt);
+        QCOMPARE(ExportarTabla::csv(csvPath, rows, Spain), std::nullopt);
         QCOMPARE(ExportarTabla::xlsx(xlsxPath, QStringLiteral("Tiempos"), rows), std::nullopt);
         m_timesCsv = readBack(QStringLiteral("csv"), csvPath)[u"rows"].toArray();
         m_timesXlsx = readBack(QStringLiteral("xlsx"), xlsxPath)[u"rows"].toArray();
@@ -248,7 +253,7 @@ private slots:
         QCOMPARE(ExportarTabla::xlsx(xlsxPath, QStringLiteral("CUARTO GRADO"), {coded}), std::nullopt);
         const QJsonArray cells = readBack(QStringLiteral("xlsx"), xlsxPath)[u"rows"].toArray()[1].toArray();
         const QString csvPath = m_dir.filePath(QStringLiteral("coded.csv"));
-        QCOMPARE(ExportarTabla::csv(csvPath, {coded}), std::nullopt);
+        QCOMPARE(ExportarTabla::csv(csvPath, {coded}, Spain), std::nullopt);
         const QStringList fields =
             readBack(QStringLiteral("csv"), csvPath)[u"rows"].toArray()[1].toVariant().toStringList();
         for (int i = 0; i < expected.size(); ++i) {
@@ -316,7 +321,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(earlierMode)), 0);
         }
         QCOMPARE(kind == u"xlsx" ? ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows)
-                                 : ExportarTabla::csv(path, m_rows),
+                                 : ExportarTabla::csv(path, m_rows, Spain),
                  std::nullopt);
         QVERIFY(fileBytes(path) != "an older export");
         struct stat info
@@ -330,7 +335,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("CUARTO GRADO.csv"));
         QList<ResultadoAlumno> rows = m_rows;
         rows << awkwardPupil();
-        QCOMPARE(ExportarTabla::csv(path, rows), std::nullopt);
+        QCOMPARE(ExportarTabla::csv(path, rows, Spain), std::nullopt);
         const QJsonObject table = readBack(QStringLiteral("csv"), path);
         QVERIFY(table[u"bom"].toBool());
         QCOMPARE(table[u"lines"].toInt(), 1 + rows.size());
@@ -353,6 +358,101 @@ private slots:
             QCOMPARE(lines[r + 1].toVariant().toStringList(), expected);
         }
         QCOMPARE(lines[1][exported(Columna::UltimaEvaluacion)].toString(), QStringLiteral("01/06/2026"));
+    }
+
+    // The C library's printf, which libxlsxwriter writes numbers with, follows LC_NUMERIC; here it is set from each
+    // locale as Qt sets it from the environment, and the teacher types as that locale writes. The workbook holds the
+    // same cells and numbers in all three.
+    void xlsxIsTheSameWorkbookInEveryLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("typed400");
+        QTest::addColumn<QString>("typed50");
+        QTest::newRow("es_ES") << QByteArray("es_ES.UTF-8") << QStringLiteral("1,52") << QStringLiteral("9,4");
+        QTest::newRow("es_MX") << QByteArray("es_MX.UTF-8") << QStringLiteral("1.52") << QStringLiteral("9.4");
+        QTest::newRow("C") << QByteArray("C.UTF-8") << QStringLiteral("1.52") << QStringLiteral("9.4");
+    }
+    void xlsxIsTheSameWorkbookInEveryLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, typed400);
+        QFETCH(QString, typed50);
+        if (!std::setlocale(LC_ALL, locale.constData()))
+            QSKIP(qPrintable(QStringLiteral("The locale %1 is not generated on this system (scripts/setup.sh test "
+                                            "generates it): localedef -i %2 -f UTF-8 %1")
+                                 .arg(QString::fromLatin1(locale), QString::fromLatin1(locale.split('.').front()))));
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const auto restore = qScopeGuard([] {
+            std::setlocale(LC_ALL, "C.UTF-8");
+            QLocale::setDefault(QLocale::c());
+        });
+
+        TablaRegistros registros = records();
+        registros[0].llenarCampo(RegistroAlumno::Campo::Resistencia, typed400);
+        registros[0].llenarCampo(RegistroAlumno::Campo::Velocidad, typed50);
+        HistorialEvaluaciones history(m_dir.filePath(QStringLiteral("kevra1.sqlite")));
+        QCOMPARE(history.abrir(), std::nullopt);
+        const QList<ResultadoAlumno> rows = ResultadosGrupo::calcular(Grado, Archivo, registros, &history, QLocale());
+        const QString path = m_dir.filePath(QStringLiteral("locale %1.xlsx").arg(QString::fromLatin1(locale)));
+        QCOMPARE(ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), rows), std::nullopt);
+        QJsonArray cells = readBack(QStringLiteral("xlsx"), path)[u"rows"].toArray();
+        QCOMPARE(cells.size(), 1 + rows.size());
+
+        // The numbers a reader would get wrong first: the time, the tenths, the date and the change.
+        const QJsonArray jose = cells[1].toArray();
+        QCOMPARE(jose[TypedTime][u"value"].toString(), typed400);
+        QCOMPARE(jose[exported(Columna::Resistencia)][u"type"].toString(), QStringLiteral("duration"));
+        QCOMPARE(jose[exported(Columna::Resistencia)][u"value"].toDouble(), 112.0);
+        QCOMPARE(jose[exported(Columna::Velocidad)][u"type"].toString(), QStringLiteral("number"));
+        QCOMPARE(jose[exported(Columna::Velocidad)][u"value"].toDouble(), 9.4);
+        QCOMPARE(jose[exported(Columna::UltimaEvaluacion)][u"value"].toString(), QStringLiteral("2026-06-01T11:30:00"));
+        QCOMPARE(jose[exported(Columna::Promedio)][u"type"].toString(), QStringLiteral("number"));
+
+        // Every other cell as in the other locales' workbooks, the time as typed aside.
+        for (QJsonValueRef row : cells) {
+            QJsonArray r = row.toArray();
+            r[TypedTime] = QJsonValue();
+            row = r;
+        }
+        if (m_firstWorkbook.isEmpty())
+            m_firstWorkbook = cells;
+        QCOMPARE(cells, m_firstWorkbook);
+    }
+
+    // The CSV follows the teacher's locale: its decimal separator, and a field separator that does not clash with it.
+    void csvFollowsTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("speeds"); // as the class table holds them, in slot order
+        const QStringList comma{"8,5", "8,5", "9,5", "rápido", "10,25", "7,9"};
+        const QStringList point{"8.5", "8.5", "9.5", "rápido", "10.25", "7.9"};
+        QTest::newRow("es_ES") << Spain << ";" << comma;
+        QTest::newRow("es_AR") << QLocale(QLocale::Spanish, QLocale::Argentina) << ";" << comma;
+        QTest::newRow("es_MX") << QLocale(QLocale::Spanish, QLocale::Mexico) << "," << point;
+        QTest::newRow("C") << QLocale::c() << "," << point;
+    }
+    void csvFollowsTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, speeds);
+        const QString path = m_dir.filePath(QStringLiteral("locale %1.csv").arg(locale.name()));
+        QList<ResultadoAlumno> rows = m_rows;
+        rows << awkwardPupil();
+        rows.back().nombre = QStringLiteral("Ana Paz, la de 2º; B");
+        QCOMPARE(ExportarTabla::csv(path, rows, locale), std::nullopt);
+        const QJsonArray lines = readBack(QStringLiteral("csv"), path, separator)[u"rows"].toArray();
+        QCOMPARE(lines.size(), 1 + rows.size());
+        QCOMPARE(lines[0].toVariant().toStringList(), headings());
+        for (qsizetype r = 0; r < speeds.size(); ++r) {
+            const QStringList fields = lines[r + 1].toVariant().toStringList();
+            QCOMPARE(fields.size(), headings().size());
+            QCOMPARE(fields[exported(Columna::Velocidad)], speeds[r]);
+        }
+        QCOMPARE(lines[1][exported(Columna::Resistencia)].toString(), QStringLiteral("1:50"));
+        QCOMPARE(lines[1][exported(Columna::Cambio)].toString(), QStringLiteral("34"));
+        QCOMPARE(lines[rows.size()][exported(Columna::Nombre)].toString(), rows.back().nombre);
     }
 
     void timesAndDecimalsReadBackAsASpanishSpreadsheetWants_data()
@@ -414,7 +514,7 @@ private slots:
             rows.back().nombre = QString::fromLatin1(name);
             rows.back().edad = QStringLiteral("-3");
         }
-        QCOMPARE(ExportarTabla::csv(path, rows), std::nullopt);
+        QCOMPARE(ExportarTabla::csv(path, rows, Spain), std::nullopt);
         const QJsonArray lines = readBack(QStringLiteral("csv"), path)[u"rows"].toArray();
         QCOMPARE(lines.size(), 1 + rows.size());
         const QStringList expected{"'=HYPERLINK(\"http://x\")", "'+1+1", "'-2+3", "'@SUM(A1)", "Ana = Beto"};
@@ -437,7 +537,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("no existe/CUARTO GRADO.") + kind);
         const std::optional<QString> message = kind == u"xlsx"
                                                    ? ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows)
-                                                   : ExportarTabla::csv(path, m_rows);
+                                                   : ExportarTabla::csv(path, m_rows, Spain);
         QVERIFY(message);
         QVERIFY2(message->startsWith(QStringLiteral("No se pudo")), qPrintable(*message));
         QVERIFY2(message->contains(QStringLiteral("CUARTO GRADO.") + kind), qPrintable(*message));
@@ -464,7 +564,7 @@ private slots:
         QVERIFY(writeFile(path, earlier));
         const auto exportar = [&] {
             return kind == u"xlsx" ? ExportarTabla::xlsx(path, QStringLiteral("CUARTO GRADO"), m_rows)
-                                   : ExportarTabla::csv(path, m_rows);
+                                   : ExportarTabla::csv(path, m_rows, Spain);
         };
         QVERIFY(disk.fill(0));
 
@@ -486,6 +586,7 @@ private:
     QTemporaryDir m_dir;
     QList<ResultadoAlumno> m_rows;
     QJsonArray m_timesCsv, m_timesXlsx;
+    QJsonArray m_firstWorkbook; // the workbook of the first locale xlsxIsTheSameWorkbookInEveryLocale ran in
 };
 
 QTEST_GUILESS_MAIN(ExportarTablaTest)
