@@ -97,9 +97,9 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
         painter.drawText(QPointF(swatch.right() + line * 0.3, legendTop + metrics.ascent()), name);
         x = swatch.right() + line * 0.3 + metrics.horizontalAdvance(name) + line * 1.2;
     }
-    painter.drawText(QPointF(x, legendTop + metrics.ascent()),
-                     QStringLiteral("Alumnos en cada nivel o sin la prueba, en barras y en números. Debajo, el puntaje "
-                                    "medio de niños · niñas · todos"));
+    painter.drawText(
+        QPointF(x, legendTop + metrics.ascent()),
+        QStringLiteral("Alumnos en cada nivel o sin la prueba. Debajo, el puntaje medio de niños · niñas · todos"));
 
     // The counts are written in rows of their own under the bars, one row a group named at the left: over bars a
     // few pixels wide, three numbers side by side would run into one ("000").
