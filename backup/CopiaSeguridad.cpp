@@ -169,16 +169,34 @@ std::optional<QString> comprobar(const QList<ZipContainer::Entry>& entradas, Cop
     return std::nullopt;
 }
 
+// A grade file as a copy holds it, written through the grade's journal; made owner-only where it was missing.
+std::optional<QString> escribirGrado(const QString& ruta, const QByteArray& bytes)
+{
+    std::optional<QString> fallo;
+    if (!QFileInfo::exists(ruta))
+        fallo = PrivateFiles::write(ruta, {});
+    ArchivoGrado grado(ruta);
+    if (!fallo)
+        fallo = grado.abrir(true);
+    if (!fallo)
+        fallo = grado.escribirTodos(ArchivoGrado::tablaDe(bytes));
+    grado.cerrar();
+    return fallo;
+}
+
+// The date and time a copy of earlier data was made, from the end of its name.
+QString fechaDeCopia(const QString& nombre)
+{
+    return nombre.right(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz.kevra1").size());
+}
+
 // The copies of earlier data past the last ones kept go, oldest first; their names end with their date and time,
 // after what was about to change the data, so they are ordered by that ending.
 void podarCopiasAnteriores(const QDir& copias)
 {
     QStringList nombres = copias.entryList({QStringLiteral("*.kevra1")}, QDir::Files, QDir::Name);
-    const auto fecha = [](const QString& nombre) {
-        return nombre.right(QStringLiteral("yyyy-MM-dd HH.mm.ss.zzz.kevra1").size());
-    };
     std::stable_sort(nombres.begin(), nombres.end(),
-                     [&](const QString& una, const QString& otra) { return fecha(una) < fecha(otra); });
+                     [](const QString& una, const QString& otra) { return fechaDeCopia(una) < fechaDeCopia(otra); });
     while (nombres.size() > CopiaSeguridad::CopiasAnterioresGuardadas)
         QFile::remove(copias.filePath(nombres.takeFirst()));
 }
@@ -268,15 +286,7 @@ std::optional<QString> CopiaSeguridad::restaurar(const Contenido& contenido, con
         const QString ruta = dir.filePath(archivo.nombre);
         std::optional<QString> fallo;
         if (gradoDe(archivo.nombre) != 0) {
-            const bool existia = QFileInfo::exists(ruta);
-            if (!existia)
-                fallo = PrivateFiles::write(ruta, {});
-            ArchivoGrado grado(ruta);
-            if (!fallo)
-                fallo = grado.abrir(true);
-            if (!fallo)
-                fallo = grado.escribirTodos(ArchivoGrado::tablaDe(archivo.bytes));
-            grado.cerrar();
+            fallo = escribirGrado(ruta, archivo.bytes);
         } else if (archivo.nombre == Historial) {
             fallo = DatabaseCopy::write(archivo.bytes, ruta);
         } else {
@@ -302,4 +312,40 @@ std::optional<QString> CopiaSeguridad::guardarAnterior(const QString& carpeta, c
         return fallo;
     podarCopiasAnteriores(QDir(copias));
     return std::nullopt;
+}
+
+std::optional<CopiaSeguridad::CopiaConGrado> CopiaSeguridad::ultimaConGrado(const QString& carpeta, int grado)
+{
+    const QDir copias(QDir(carpeta).filePath(QLatin1String(CarpetaCopiasAnteriores)));
+    QStringList nombres = copias.entryList({QStringLiteral("*.kevra1")}, QDir::Files, QDir::Name);
+    std::stable_sort(nombres.begin(), nombres.end(),
+                     [](const QString& una, const QString& otra) { return fechaDeCopia(una) > fechaDeCopia(otra); });
+    for (const QString& nombre : std::as_const(nombres)) {
+        CopiaConGrado copia{copias.filePath(nombre), {}, 0};
+        // A copy that cannot be read or holds the grade empty is passed over for an older one.
+        if (leer(copia.ruta, {}, copia.contenido))
+            continue;
+        for (const Contenido::Grado& guardado : std::as_const(copia.contenido.grados))
+            if (guardado.grado == grado)
+                copia.alumnos = guardado.alumnos;
+        if (copia.alumnos > 0)
+            return copia;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CopiaSeguridad::restaurarGrado(const Contenido& contenido, const QString& carpeta, int grado)
+{
+    const QString nombre = QLatin1String(ArchivosGrado[std::size_t(grado - 1)]);
+    const auto archivo = std::find_if(contenido.archivos.cbegin(), contenido.archivos.cend(),
+                                      [&nombre](const Contenido::Archivo& a) { return a.nombre == nombre; });
+    if (archivo == contenido.archivos.cend())
+        return QStringLiteral("La copia no guarda el archivo «%1».").arg(nombre);
+    const QString ruta = QDir(carpeta).filePath(nombre);
+    GradeFileLock::Held cerrojo;
+    if (const auto fallo = GradeFileLock::lockAll(
+            {{ruta, QLatin1String(NombresGrado[std::size_t(grado - 1)])}},
+            QStringLiteral("No se puede recuperar «%1» ahora: no se ha cambiado nada.").arg(nombre), cerrojo))
+        return fallo;
+    return escribirGrado(ruta, archivo->bytes);
 }

@@ -71,4 +71,18 @@ public:
     // ("restaurar", "importar") and when; past the last ones kept the oldest go. Made before anything rewrites the
     // data, whatever rewrites it. Returns the Spanish message of a failure, or nothing; copia is the copy's path.
     static std::optional<QString> guardarAnterior(const QString& carpeta, const QString& motivo, QString& copia);
+
+    // The latest copy in "Copias anteriores" of carpeta that holds grado's file with pupils in it, read and checked;
+    // the way back for a grade file that has gone.
+    struct CopiaConGrado
+    {
+        QString ruta;
+        Contenido contenido;
+        int alumnos = 0; // the grade's records with a name in the copy
+    };
+    static std::optional<CopiaConGrado> ultimaConGrado(const QString& carpeta, int grado);
+    // Puts back grado's file (1 to 6) of a checked copy in carpeta, under the grade's lock and through its journal,
+    // and nothing else: the other grades and the history stay as they are. Returns the Spanish message of a refusal
+    // or failure, or nothing.
+    static std::optional<QString> restaurarGrado(const Contenido& contenido, const QString& carpeta, int grado);
 };

@@ -26,6 +26,26 @@ QString textoAusencia(Ausencia ausencia)
     return {};
 }
 
+QString segunSexo(std::optional<Sexo> sexo, const QString& masculino, const QString& femenino)
+{
+    if (!sexo)
+        return QStringLiteral("%1 o %2").arg(masculino, femenino);
+    return *sexo == Sexo::Mujer ? femenino : masculino;
+}
+
+QString palabraAusencia(Ausencia ausencia, std::optional<Sexo> sexo)
+{
+    switch (ausencia) {
+    case Ausencia::Ausente:
+        return QStringLiteral("ausente");
+    case Ausencia::Lesionado:
+        return segunSexo(sexo, QStringLiteral("lesionado"), QStringLiteral("lesionada"));
+    case Ausencia::Exento:
+        return segunSexo(sexo, QStringLiteral("exento"), QStringLiteral("exenta"));
+    }
+    return {};
+}
+
 std::optional<Ausencia> ausenciaDeEntrada(QStringView entrada)
 {
     const QStringView codigo = entrada.trimmed();

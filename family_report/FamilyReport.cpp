@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace FamilyReport {
 
@@ -47,19 +48,6 @@ QString capacityName(Capacidad capacidad)
     return {};
 }
 
-QString absenceWord(Ausencia ausencia)
-{
-    switch (ausencia) {
-    case Ausencia::Ausente:
-        return QStringLiteral("ausente");
-    case Ausencia::Lesionado:
-        return QStringLiteral("lesionado o lesionada");
-    case Ausencia::Exento:
-        return QStringLiteral("exento o exenta");
-    }
-    return {};
-}
-
 // A 400 m time as typed (minutes.seconds, one figure being tens) in words; the text as typed when it is no time.
 QString timeText(const QString& entrada)
 {
@@ -74,12 +62,12 @@ QString timeText(const QString& entrada)
 }
 
 // An entry as a family reads it, with its unit; the reason where the test was not done.
-QString resultText(const QString& entrada, const QString& unit, bool time = false)
+QString resultText(const QString& entrada, const QString& unit, std::optional<Sexo> sexo, bool time = false)
 {
     if (entrada.trimmed().isEmpty())
         return QStringLiteral("—");
     if (const std::optional<Ausencia> ausencia = ausenciaDeEntrada(entrada))
-        return QStringLiteral("no la hizo (%1)").arg(absenceWord(*ausencia));
+        return QStringLiteral("no la hizo (%1)").arg(palabraAusencia(*ausencia, sexo));
     return time ? timeText(entrada) : QStringLiteral("%1 %2").arg(entrada.trimmed(), unit);
 }
 
@@ -197,12 +185,14 @@ qreal drawResults(Pen& pen, const Content& content, qreal y)
     y = pen.heading(y, QStringLiteral("Resultados de las pruebas"));
     // Numbers in the one format of the class table, so that every report of the class writes a time alike.
     const EntradasPrueba entradas = content.alumno.entradasMostradas();
+    const std::optional<Sexo> sexo = content.alumno.sexo;
+    const QString times = QStringLiteral("repeticiones");
     const std::pair<QString, QString> rows[] = {
-        {QStringLiteral("Carrera de 400 m (resistencia)"), resultText(entradas.resistencia, {}, true)},
-        {QStringLiteral("Carrera de 50 m (velocidad)"), resultText(entradas.velocidad, QStringLiteral("s"))},
-        {QStringLiteral("Lagartijas (fuerza)"), resultText(entradas.lagartijas, QStringLiteral("repeticiones"))},
-        {QStringLiteral("Abdominales (fuerza)"), resultText(entradas.abdominales, QStringLiteral("repeticiones"))},
-        {QStringLiteral("Sentadillas (fuerza)"), resultText(entradas.sentadillas, QStringLiteral("repeticiones"))},
+        {QStringLiteral("Carrera de 400 m (resistencia)"), resultText(entradas.resistencia, {}, sexo, true)},
+        {QStringLiteral("Carrera de 50 m (velocidad)"), resultText(entradas.velocidad, QStringLiteral("s"), sexo)},
+        {QStringLiteral("Lagartijas (fuerza)"), resultText(entradas.lagartijas, times, sexo)},
+        {QStringLiteral("Abdominales (fuerza)"), resultText(entradas.abdominales, times, sexo)},
+        {QStringLiteral("Sentadillas (fuerza)"), resultText(entradas.sentadillas, times, sexo)},
     };
     for (const auto& [test, result] : rows) {
         pen.text(QRectF(Margin + 8, y, 300, 20), test, Fonts::sansSerif(10));
@@ -240,8 +230,9 @@ qreal drawLevels(Pen& pen, const Content& content, qreal y)
         if (index)
             meaning = levelMeaning(nivel);
         else if (ausencia) {
-            meaning = QStringLiteral("Sin nivel: no hizo la prueba (%1).").arg(absenceWord(*ausencia));
-            absences << QStringLiteral("%1 (%2)").arg(capacityName(capacidad).toLower(), absenceWord(*ausencia));
+            const QString word = palabraAusencia(*ausencia, content.alumno.sexo);
+            meaning = QStringLiteral("Sin nivel: no hizo la prueba (%1).").arg(word);
+            absences << QStringLiteral("%1 (%2)").arg(capacityName(capacidad).toLower(), word);
         } else if (mean)
             meaning = QStringLiteral("El promedio necesita el nivel de las tres capacidades.");
         else
@@ -299,8 +290,11 @@ void drawChart(Pen& pen, const Content& content, qreal y)
                  Qt::AlignRight | Qt::AlignVCenter);
     }
     const QList<std::pair<QDate, int>>& means = content.promedios;
+    // Texts sit between two lines of the grid, never across one: the grid's lines are a quarter of the plot apart.
+    const qreal quarter = plot.height() / 4;
     if (means.isEmpty()) {
-        pen.text(plot, QStringLiteral("Sin evaluaciones con promedio."), Fonts::sansSerif(9.5), Soft, Qt::AlignCenter);
+        pen.text(QRectF(plot.left(), plot.top() + quarter * 1.5 - 10, plot.width(), 20),
+                 QStringLiteral("Sin evaluaciones con promedio."), Fonts::sansSerif(9.5), Soft, Qt::AlignCenter);
         return;
     }
     const qreal step = means.size() > 1 ? plot.width() / qreal(means.size()) : plot.width();
@@ -316,7 +310,12 @@ void drawChart(Pen& pen, const Content& content, qreal y)
     for (qsizetype i = 0; i < points.size(); ++i) {
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(points[i], 4, 4);
-        pen.text(QRectF(points[i].x() - 40, points[i].y() - 22, 80, 16), QString::number(means[i].second),
+        // Above its point, unless a line of the grid or the heading's runs there; then below, where the next line is
+        // far enough.
+        const qreal fromLine = std::fmod(plot.bottom() - points[i].y(), quarter);
+        const bool above = fromLine + 22 < quarter && points[i].y() - 22 >= plot.top();
+        const qreal labelTop = above ? points[i].y() - 22 : points[i].y() + 6;
+        pen.text(QRectF(points[i].x() - 40, labelTop, 80, 16), QString::number(means[i].second),
                  Fonts::sansSerif(9, true), Ink, Qt::AlignCenter);
         pen.text(QRectF(points[i].x() - 50, plot.bottom() + 4, 100, 16),
                  means[i].first.toString(QStringLiteral("dd/MM/yyyy")), small, Soft, Qt::AlignCenter);

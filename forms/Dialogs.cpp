@@ -1,5 +1,8 @@
 #include "forms/Dialogs.h"
 
+#include "forms/DocumentOpener.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -45,6 +48,40 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
 void setInformationHook(InformationHook hook)
 {
     installed<InformationHook>() = std::move(hook);
+}
+
+void showSaved(QWidget* parent, const QString& title, const QString& text, const QString& folder)
+{
+    SavedAnswer answer = SavedAnswer::Accept;
+    if (installed<SavedHook>()) {
+        answer = installed<SavedHook>()(text, folder);
+    } else {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+        box.setObjectName(QStringLiteral("dlgGuardado"));
+        QPushButton* open = box.addButton(QStringLiteral("Abrir &carpeta"), QMessageBox::ActionRole);
+        open->setObjectName(QStringLiteral("cmdAbrirCarpeta"));
+        QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("cmdAceptar"));
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        if (box.clickedButton() == open)
+            answer = SavedAnswer::OpenFolder;
+    }
+    if (answer != SavedAnswer::OpenFolder)
+        return;
+    // The file manager shows the folder; the file itself would open in whatever program takes its type.
+    if (DocumentOpener::open(QUrl::fromLocalFile(folder), QStringLiteral("inode/directory")) !=
+        DocumentOpener::Outcome::Opened)
+        showError(parent, title,
+                  QStringLiteral("No se ha podido abrir la carpeta «%1»: este escritorio no tiene un programa que "
+                                 "muestre carpetas. Ábrala desde el gestor de archivos.")
+                      .arg(QDir::toNativeSeparators(folder)));
+}
+
+void setSavedHook(SavedHook hook)
+{
+    installed<SavedHook>() = std::move(hook);
 }
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text)

@@ -23,6 +23,15 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
 using InformationHook = std::function<void(const QString& text)>;
 void setInformationHook(InformationHook hook);
 
+// That something was saved, and where: the text names the file, and the buttons are "Abrir carpeta", which shows
+// folder on the desktop (through DocumentOpener, so that tests launch nothing), and "Aceptar", which Enter and Escape
+// press.
+enum class SavedAnswer { Accept, OpenFolder };
+void showSaved(QWidget* parent, const QString& title, const QString& text, const QString& folder);
+// Answers in place of the teacher; "Abrir carpeta" then still goes to the document opener.
+using SavedHook = std::function<SavedAnswer(const QString& text, const QString& folder)>;
+void setSavedHook(SavedHook hook);
+
 // A question with the buttons "Sí" and "No"; true when the answer is "Sí".
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 using QuestionHook = std::function<bool(const QString& title, const QString& text)>;

@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 #include "records/FileFailureMessage.h"
 #include "records/PrivateFiles.h"
+#include "records/SaveFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,15 +44,21 @@ void PdfOffer::make(const PrintJob::Failure& failure, const PrintDocument& docum
     if (!Dialogs::askYesNo(&m_screen, title, failure.message + question))
         return;
     QString fileName = Dialogs::saveFileName(&m_screen, QStringLiteral("Guardar %1 como PDF").arg(document.what),
-                                             QDir::current().filePath(suggestedFileName(document.name)),
+                                             SaveFolder::filePath(suggestedFileName(document.name)),
                                              QStringLiteral("Documentos PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
 
-    if (const std::optional<QString> failed = save(fileName, failure.layout, document))
+    if (const std::optional<QString> failed = save(fileName, failure.layout, document)) {
         Dialogs::showError(&m_screen, title, *failed);
+        return;
+    }
+    const QString saved =
+        document.plural ? QStringLiteral("Se guardaron %1 en «%2».") : QStringLiteral("Se guardó %1 en «%2».");
+    Dialogs::showSaved(&m_screen, title, saved.arg(document.what, QDir::toNativeSeparators(fileName)),
+                       QFileInfo(fileName).absolutePath());
 }
 
 std::optional<QString> PdfOffer::save(const QString& fileName, const QPageLayout& layout, const PrintDocument& document)

@@ -38,6 +38,27 @@ bool muestraAlgo(const RegistroAlumno& registro)
     return false;
 }
 
+// The text of the entry Evaluar stopped at; empty for none.
+const QString& textoDe(const EntradasPrueba& entradas, Entrada entrada)
+{
+    static const QString ninguna;
+    switch (entrada) {
+    case Entrada::Resistencia:
+        return entradas.resistencia;
+    case Entrada::Velocidad:
+        return entradas.velocidad;
+    case Entrada::Lagartijas:
+        return entradas.lagartijas;
+    case Entrada::Abdominales:
+        return entradas.abdominales;
+    case Entrada::Sentadillas:
+        return entradas.sentadillas;
+    case Entrada::Ninguna:
+        break;
+    }
+    return ninguna;
+}
+
 } // namespace
 
 QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRegistros& registros,
@@ -92,8 +113,11 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                                                rangoConteoPara(*alumno.sexo, grado), locale);
             if (r.paro == Entrada::Ninguna && !r.celdas.nivelPromedio().isEmpty())
                 alumno.fijarCeldas(r.celdas);
-            alumno.paro = r.paro;
-            alumno.motivo = r.motivo;
+            // A test not yet done is no slip: a class not yet evaluated would otherwise look like a class of errors.
+            if (!textoDe(alumno.entradas, r.paro).trimmed().isEmpty()) {
+                alumno.paro = r.paro;
+                alumno.motivo = r.motivo;
+            }
         }
         const std::optional<int> promedio = alumno.puntaje(Capacidad::Promedio);
         if (promedio && promedioAnterior)

@@ -3,6 +3,7 @@
 #include "backup/BackupCipher.h"
 #include "backup/CopiaSeguridad.h"
 #include "forms/Dialogs.h"
+#include "records/SaveFolder.h"
 #include "results_screen/PasswordDialog.h"
 #include "results_screen/RemovableDrive.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 
 namespace {
 
@@ -42,18 +42,11 @@ BackupFlow::BackupFlow(QWidget* parent, QString dataFolder, QMap<int, QString> g
       m_closeGradeScreens(std::move(closeGradeScreens)), m_restored(std::move(restored))
 {}
 
-QString BackupFlow::documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
 void BackupFlow::makeCopy()
 {
     const QString title = QStringLiteral("Copia de seguridad");
     QString target = Dialogs::saveFileName(
-        m_parent, title, QDir(documentsFolder()).filePath(CopiaSeguridad::nombreSugerido(QDate::currentDate())),
-        Filter);
+        m_parent, title, SaveFolder::filePath(CopiaSeguridad::nombreSugerido(QDate::currentDate())), Filter);
     if (target.isEmpty())
         return;
     if (!target.endsWith(Suffix, Qt::CaseInsensitive))
@@ -71,19 +64,20 @@ void BackupFlow::makeCopy()
         Dialogs::showError(m_parent, title, QStringLiteral("No se ha hecho la copia de seguridad.\n") + *failure);
         return;
     }
-    Dialogs::showInformation(m_parent, title,
-                             QStringLiteral("La copia de seguridad está en «%1».%2")
-                                 .arg(QDir::toNativeSeparators(target),
-                                      password->isEmpty()
-                                          ? QStringLiteral(" No tiene contraseña: guárdela en un lugar seguro.")
-                                          : QStringLiteral(" Está protegida con su contraseña: sin ella no se puede "
-                                                           "restaurar.")));
+    Dialogs::showSaved(m_parent, title,
+                       QStringLiteral("La copia de seguridad está en «%1».%2")
+                           .arg(QDir::toNativeSeparators(target),
+                                password->isEmpty()
+                                    ? QStringLiteral(" No tiene contraseña: guárdela en un lugar seguro.")
+                                    : QStringLiteral(" Está protegida con su contraseña: sin ella no se puede "
+                                                     "restaurar.")),
+                       QFileInfo(target).absolutePath());
 }
 
 void BackupFlow::restoreCopy()
 {
     const QString title = QStringLiteral("Restaurar copia");
-    const QString file = Dialogs::openFileName(m_parent, title, documentsFolder(), Filter);
+    const QString file = Dialogs::openFileName(m_parent, title, SaveFolder::path(), Filter);
     if (file.isEmpty())
         return;
     QString password;

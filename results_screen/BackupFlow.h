@@ -20,9 +20,6 @@ public:
     void makeCopy();
     void restoreCopy();
 
-    // Where the file dialogs start: the user's documents folder.
-    static QString documentsFolder();
-
 private:
     QWidget* m_parent;
     QString m_dataFolder;

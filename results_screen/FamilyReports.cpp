@@ -4,11 +4,11 @@
 #include "forms/Dialogs.h"
 #include "forms/Form.h"
 #include "printing/PrintOrOfferPdf.h"
+#include "records/SaveFolder.h"
 #include "results_screen/ReportsDialog.h"
 
 #include <QDir>
 #include <QProgressDialog>
-#include <QStandardPaths>
 
 namespace {
 
@@ -64,10 +64,7 @@ void FamilyReports::start(Form& screen, Grade grade)
 
 QString FamilyReports::suggestedFolder(int grado, QDate day)
 {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return QDir(documents).filePath(
+    return SaveFolder::filePath(
         QStringLiteral("Informes %1 %2").arg(FamilyReport::gradeName(grado), day.toString(Qt::ISODate)));
 }
 
@@ -116,5 +113,5 @@ void FamilyReports::save(Form& screen, const Grade& grade, const QList<Resultado
         written < alumnos.size()
             ? QStringLiteral(" (se canceló antes de terminar: faltan %1)").arg(alumnos.size() - written)
             : QString();
-    Dialogs::showInformation(&screen, Title, QStringLiteral("%1%2 en la carpeta «%3».").arg(count, stopped, where));
+    Dialogs::showSaved(&screen, Title, QStringLiteral("%1%2 en la carpeta «%3».").arg(count, stopped, where), folder);
 }

@@ -31,7 +31,8 @@ public:
     // Opens dlgInformes over screen; what the teacher chooses there happens once it is accepted.
     static void start(Form& screen, Grade grade);
 
-    // The folder suggested for a grade's reports made on a day: "Informes 4º 2026-12-13" in the user's documents.
+    // The folder suggested for a grade's reports made on a day: "Informes 4º 2026-12-13" in the folder every save
+    // starts in (SaveFolder).
     static QString suggestedFolder(int grado, QDate day = QDate::currentDate());
 
 private:

@@ -4,7 +4,7 @@
 #include "pupil_data/BorradoAlumno.h"
 #include "pupil_data/DatosAlumno.h"
 #include "records/PrivateFiles.h"
-#include "results_screen/BackupFlow.h"
+#include "records/SaveFolder.h"
 #include "results_screen/PupilDataPdf.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ void PupilDataFlow::exportData(const Pupil& pupil)
     const QString title = QStringLiteral("Exportar sus datos");
     const DatosAlumno datos =
         DatosAlumno::de({pupil.archivo, pupil.row.numero, pupil.row.textos()}, m_history, pupil.row.alumno);
-    const QString folder = Dialogs::folderName(m_parent, title, BackupFlow::documentsFolder());
+    const QString folder = Dialogs::folderName(m_parent, title, SaveFolder::path());
     if (folder.isEmpty())
         return;
     const QDate today = QDate::currentDate();
@@ -34,10 +34,11 @@ void PupilDataFlow::exportData(const Pupil& pupil)
         Dialogs::showError(m_parent, title, *failure);
         return;
     }
-    Dialogs::showInformation(m_parent, title,
-                             QStringLiteral("Los datos de %1 están en la carpeta «%2», en dos archivos: «%3.pdf», para "
-                                            "leer, y «%3.csv», para una hoja de cálculo.")
-                                 .arg(pupil.row.nombre, QDir::toNativeSeparators(folder), datos.nombreArchivos(today)));
+    Dialogs::showSaved(m_parent, title,
+                       QStringLiteral("Los datos de %1 están en la carpeta «%2», en dos archivos: «%3.pdf», para "
+                                      "leer, y «%3.csv», para una hoja de cálculo.")
+                           .arg(pupil.row.nombre, QDir::toNativeSeparators(folder), datos.nombreArchivos(today)),
+                       folder);
 }
 
 void PupilDataFlow::erase(const Pupil& pupil)

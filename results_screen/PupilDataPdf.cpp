@@ -1,5 +1,6 @@
 #include "results_screen/PupilDataPdf.h"
 
+#include "evaluation/Ausencia.h"
 #include "printing/PaperSize.h"
 
 #include <QBuffer>
@@ -31,9 +32,10 @@ namespace PupilDataPdf {
 
 QByteArray bytes(const DatosAlumno& datos, QDate today)
 {
-    QString html =
-        QStringLiteral("<h2>Datos guardados de %1</h2><p>Todo lo que KEVRA1 guarda de este alumno, a %2.</p>")
-            .arg(escaped(datos.alumno.nombre), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QString html = QStringLiteral("<h2>Datos guardados de %1</h2><p>Todo lo que KEVRA1 guarda de %2, a %3.</p>")
+                       .arg(escaped(datos.alumno.nombre),
+                            segunSexo(datos.alumno.sexo, QStringLiteral("este alumno"), QStringLiteral("esta alumna")),
+                            today.toString(QStringLiteral("dd/MM/yyyy")));
     html += QStringLiteral("<h3>Identidad</h3>") + table(datos.identidad());
     if (datos.registro)
         html += QStringLiteral("<h3>En el archivo del grado</h3>") + table(datos.textosRegistro());

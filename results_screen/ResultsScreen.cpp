@@ -1,7 +1,9 @@
 #include "results_screen/ResultsScreen.h"
 
+#include "backup/CopiaSeguridad.h"
 #include "class_import/ImportacionLista.h"
 #include "class_lists/ListaClase.h"
+#include "evaluation/Ausencia.h"
 #include "forms/AppIcon.h"
 #include "forms/Dialogs.h"
 #include "forms/Fonts.h"
@@ -12,6 +14,7 @@
 #include "printing/PrintDocument.h"
 #include "printing/PrintOrOfferPdf.h"
 #include "records/ArchivoGrado.h"
+#include "records/SaveFolder.h"
 #include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/NombreAlumno.h"
@@ -36,6 +39,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -202,6 +206,27 @@ ResultsScreen::ResultsScreen(Navigation& navigation, HistorialEvaluaciones* hist
     tabRow->addWidget(searchLabel);
     tabRow->addWidget(m_search, 1);
     layout->addLayout(tabRow);
+
+    m_missing = new QFrame(this);
+    m_missing->setObjectName(QStringLiteral("fraFaltaArchivo"));
+    m_missing->setAutoFillBackground(true);
+    QPalette warning = m_missing->palette();
+    warning.setColor(QPalette::Window, QColor(255, 236, 179));
+    m_missing->setPalette(warning);
+    auto* missingRow = new QHBoxLayout(m_missing);
+    missingRow->setContentsMargins(8, 4, 8, 4);
+    m_missingText = addLabel(m_missing, QStringLiteral("lblFaltaArchivo"), QString(), QRect(),
+                             Fonts::sansSerif(9.75, true), Qt::AlignLeft | Qt::AlignVCenter);
+    m_missingText->setWordWrap(true);
+    m_missingText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    missingRow->addWidget(m_missingText, 1);
+    FormButton* restoreFile = makeButton(m_missing, QStringLiteral("cmdRecuperarArchivo"),
+                                         QStringLiteral("Recuperar &de la copia"), Palette::Orange);
+    restoreFile->setToolTip(QStringLiteral("Pone de nuevo el archivo del grado tal como lo guarda la copia"));
+    connect(restoreFile, &QPushButton::clicked, this, &ResultsScreen::restoreMissingFile);
+    missingRow->addWidget(restoreFile, 0, Qt::AlignVCenter);
+    m_missing->hide();
+    layout->addWidget(m_missing);
 
     m_model = new ResultsTableModel(this);
     m_filter = new ResultsFilterModel(this);
@@ -670,6 +695,7 @@ bool ResultsScreen::readClass()
         registros = *shown;
     } else if (const auto failure = ArchivoGrado(archivo).leerTabla(registros)) {
         // Shown on the count line rather than in a dialog: it comes back with every reload.
+        m_missing->hide();
         m_model->setAlumnos({});
         m_resumen = ResumenGrupo{};
         m_chart->setResumen(m_resumen);
@@ -685,7 +711,67 @@ bool ResultsScreen::readClass()
     m_chart->setResumen(m_resumen);
     updateCount();
     showSelectedPupil();
+    tellMissingFile(grade, archivo, shown.has_value());
     return true;
+}
+
+void ResultsScreen::tellMissingFile(const GradeTab& grade, const QString& archivo, bool shown)
+{
+    // A grade never opened has no file yet and no pupils in the history either: only a file gone is told.
+    const int known = !shown && m_curso.isEmpty() && !QFileInfo::exists(archivo) && m_history && m_history->disponible()
+                          ? int(m_history->recuerdos(archivo, m_referencia, QDate::currentDate()).size())
+                          : 0;
+    if (known == 0) {
+        m_missing->hide();
+        return;
+    }
+    const QString name = QFileInfo(archivo).fileName();
+    QString text = QStringLiteral("Falta el archivo %1; el historial conoce a %2 de este grado.")
+                       .arg(name, known == 1 ? QStringLiteral("1 alumno") : QStringLiteral("%1 alumnos").arg(known));
+    const std::optional<CopiaSeguridad::CopiaConGrado> copy = CopiaSeguridad::ultimaConGrado(dataFolder(), grade.grado);
+    if (copy) {
+        text +=
+            QStringLiteral(" La última copia está en %1: «%2», del %3, con %4.")
+                .arg(QLatin1String(CopiaSeguridad::CarpetaCopiasAnteriores), QFileInfo(copy->ruta).fileName(),
+                     QLocale(QLocale::Spanish, QLocale::Spain)
+                         .toString(copy->contenido.fecha.toLocalTime(), QStringLiteral("d 'de' MMMM 'de' yyyy")),
+                     copy->alumnos == 1 ? QStringLiteral("1 alumno") : QStringLiteral("%1 alumnos").arg(copy->alumnos));
+    } else {
+        text += QStringLiteral(" No hay ninguna copia suya en %1: si tiene una copia de seguridad, restáurela con "
+                               "Archivo › Restaurar copia.")
+                    .arg(QLatin1String(CopiaSeguridad::CarpetaCopiasAnteriores));
+    }
+    m_missingText->setText(text);
+    m_missing->findChild<QWidget*>(QStringLiteral("cmdRecuperarArchivo"))->setVisible(copy.has_value());
+    m_missing->show();
+}
+
+void ResultsScreen::restoreMissingFile()
+{
+    const GradeTab& grade = shownTab();
+    const QString archivo = fileOf(grade);
+    const QString name = QFileInfo(archivo).fileName();
+    const std::optional<CopiaSeguridad::CopiaConGrado> copy = CopiaSeguridad::ultimaConGrado(dataFolder(), grade.grado);
+    if (!copy || QFileInfo::exists(archivo)) {
+        reload();
+        return;
+    }
+    const QString when =
+        QLocale(QLocale::Spanish, QLocale::Spain)
+            .toString(copy->contenido.fecha.toLocalTime(), QStringLiteral("d 'de' MMMM 'de' yyyy, HH:mm"));
+    const QString pupils =
+        copy->alumnos == 1 ? QStringLiteral("1 alumno") : QStringLiteral("%1 alumnos").arg(copy->alumnos);
+    if (!Dialogs::askYesNo(this, Title,
+                           QStringLiteral("¿Recuperar %1 de la copia del %2? Vuelve con sus %3 tal como estaban "
+                                          "entonces; los demás grados y el historial no cambian.")
+                               .arg(name, when, pupils)))
+        return;
+    if (const auto failure = CopiaSeguridad::restaurarGrado(copy->contenido, dataFolder(), grade.grado))
+        Dialogs::showError(this, Title, *failure);
+    else
+        Dialogs::showInformation(
+            this, Title, QStringLiteral("Se ha recuperado %1 con %2 de la copia del %3.").arg(name, pupils, when));
+    reload();
 }
 
 void ResultsScreen::reload()
@@ -779,7 +865,9 @@ QMenu* ResultsScreen::rowMenu(int numero)
     }
     if (!m_history || row == m_model->alumnos().cend() || row->alumno == 0) {
         join->setEnabled(false);
-        join->setToolTip(QStringLiteral("KEVRA1 aún no tiene guardado nada de este alumno"));
+        join->setToolTip(QStringLiteral("KEVRA1 aún no tiene guardado nada de %1")
+                             .arg(segunSexo(row == m_model->alumnos().cend() ? std::nullopt : row->sexo,
+                                            QStringLiteral("este alumno"), QStringLiteral("esta alumna"))));
         return m_rowMenu;
     }
     // The names most alike first, and only a handful: the one the teacher means is among them.
@@ -972,7 +1060,7 @@ void ResultsScreen::exportTable()
     const QString grade = shownTab().label;
     QString filter = XlsxFilter;
     QString fileName = Dialogs::saveFileName(this, QStringLiteral("Exportar la tabla de %1").arg(grade),
-                                             QDir::current().filePath(grade + QStringLiteral(".xlsx")),
+                                             SaveFolder::filePath(grade + QStringLiteral(".xlsx")),
                                              XlsxFilter + QStringLiteral(";;") + CsvFilter, &filter);
     if (fileName.isEmpty())
         return;
@@ -985,8 +1073,13 @@ void ResultsScreen::exportTable()
         suffix == QLatin1String("csv")
             ? ExportarTabla::csv(fileName, m_model->alumnos(), QLocale())
             : ExportarTabla::xlsx(fileName, QStringLiteral("Resultados %1").arg(grade), m_model->alumnos());
-    if (failure)
+    if (failure) {
         Dialogs::showError(this, Title, *failure);
+        return;
+    }
+    Dialogs::showSaved(
+        this, Title, QStringLiteral("Se guardó la tabla de %1 en «%2».").arg(grade, QDir::toNativeSeparators(fileName)),
+        QFileInfo(fileName).absolutePath());
 }
 
 void ResultsScreen::printSheets()

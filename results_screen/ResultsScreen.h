@@ -173,6 +173,11 @@ private:
     // Reads the shown grade into the table, its count and its chart, without fitting them; false when the grade
     // file could not be read (the count line says why).
     bool readClass();
+    // Says at once when the grade file on show has gone while the history knows pupils of that grade, and where
+    // the last copy of it is; hides the word otherwise.
+    void tellMissingFile(const GradeTab& grade, const QString& archivo, bool shown);
+    // "Recuperar de la copia": the gone grade file put back from the last copy of earlier data that holds it.
+    void restoreMissingFile();
     // The columns as wide as their texts, then widened to fill the table or narrowed as far as their texts allow.
     void fitColumns();
     // The columns' widths that fill this width: at their ease where it allows, down to their texts where not.
@@ -205,6 +210,9 @@ private:
     QComboBox* m_compare = nullptr;
     QComboBox* m_year = nullptr;
     QLabel* m_archived = nullptr;
+    // The word that the grade file on show has gone, and the way back.
+    QWidget* m_missing = nullptr;
+    QLabel* m_missingText = nullptr;
     QString m_curso;
     // What writes, disabled while an archived year is on show.
     QList<QWidget*> m_writers;

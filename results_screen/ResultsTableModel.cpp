@@ -91,7 +91,7 @@ QVariant ResultsTableModel::Celda::dato(int role) const
         if (m_refused)
             return m_alumno.motivo;
         if (m_columna == Columna::Sexo && !m_alumno.sexo)
-            return QStringLiteral("Escriba H o M para evaluar a este alumno.");
+            return QStringLiteral("Escriba H o M para evaluar a este alumno o alumna.");
         return {};
     case Qt::BackgroundRole:
         if (m_refused)

@@ -64,12 +64,12 @@ void SummaryChart::setResumen(const ResumenGrupo& resumen)
 
 QSize SummaryChart::sizeHint() const
 {
-    return {900, 230};
+    return {900, 270};
 }
 
 QSize SummaryChart::minimumSizeHint() const
 {
-    return {480, 170};
+    return {480, 190};
 }
 
 void SummaryChart::paintEvent(QPaintEvent*)
@@ -101,8 +101,16 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
         QPointF(x, legendTop + metrics.ascent()),
         QStringLiteral("Alumnos en cada nivel o sin la prueba. Debajo, el puntaje medio de niños · niñas · todos"));
 
-    // One panel per capacity, side by side.
-    const QRectF panels = area.adjusted(0, line * 1.5, 0, 0);
+    // The counts are written in rows of their own under the bars, one row a group named at the left: over bars a
+    // few pixels wide, three numbers side by side would run into one ("000").
+    qreal names = 0;
+    for (const GroupLook& look : Groups)
+        names = std::max(names, metrics.horizontalAdvance(QString::fromUtf8(look.name)));
+    const qreal swatchWidth = line * 0.8;
+    const qreal labels = swatchWidth + line * 0.3 + names + line * 0.6;
+
+    // One panel per capacity, side by side, right of the groups' names.
+    const QRectF panels = area.adjusted(labels, line * 1.5, 0, 0);
     const qreal gap = line;
     const qreal panelWidth =
         (panels.width() - gap * (ResumenGrupo::NumeroCapacidades - 1)) / ResumenGrupo::NumeroCapacidades;
@@ -126,16 +134,25 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
                    : textoAusencia(Ausencias[std::size_t(slot - ResumenGrupo::NumeroNiveles)]);
     };
 
+    // Below the bars: the level names, a row of counts for each group, then the means.
+    const qreal meansTop = panels.bottom() - line;
+    const qreal countsTop = meansTop - line * ResumenGrupo::NumeroGrupos;
+    const qreal levelsTop = countsTop - line;
+    for (int g = 0; g < ResumenGrupo::NumeroGrupos; ++g) {
+        const GroupLook& look = Groups[std::size_t(g)];
+        const qreal top = countsTop + g * line;
+        drawBar(painter, QRectF(area.left(), top + line * 0.2, swatchWidth, line * 0.6), look);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(area.left() + swatchWidth + line * 0.3, top, names + line * 0.3, line),
+                         Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(look.name));
+    }
     for (int c = 0; c < ResumenGrupo::NumeroCapacidades; ++c) {
         const auto capacidad = Capacidad(c);
         const QRectF panel(panels.left() + c * (panelWidth + gap), panels.top(), panelWidth, panels.height());
         painter.setPen(Qt::black);
         painter.drawText(QRectF(panel.left(), panel.top(), panel.width(), line), Qt::AlignHCenter | Qt::AlignTop,
                          nombreCapacidad(capacidad));
-        // Below the bars: the level names, then the means.
-        const qreal meansTop = panel.bottom() - line;
-        const qreal levelsTop = meansTop - line;
-        const QRectF plot(panel.left(), panel.top() + line * 2.2, panel.width(), levelsTop - panel.top() - line * 2.2);
+        const QRectF plot(panel.left(), panel.top() + line * 1.3, panel.width(), levelsTop - panel.top() - line * 1.4);
         const qreal slot = plot.width() / Slots;
         const qreal barWidth = std::max<qreal>(slot * 0.8 / ResumenGrupo::NumeroGrupos, 1);
         for (int n = 0; n < Slots; ++n) {
@@ -143,15 +160,28 @@ void SummaryChart::paint(QPainter& painter, const QRectF& area, const ResumenGru
             for (int g = 0; g < ResumenGrupo::NumeroGrupos; ++g) {
                 const int count = countAt(capacidad, Grupo(g), n);
                 const qreal height = plot.height() * count / most;
-                const QRectF bar(slotLeft + g * barWidth, plot.bottom() - height, barWidth, height);
                 if (count > 0)
-                    drawBar(painter, bar, Groups[std::size_t(g)]);
-                painter.setPen(Qt::black);
-                painter.drawText(QRectF(bar.left() - barWidth, bar.top() - line, barWidth * 3, line),
-                                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(count));
+                    drawBar(painter, QRectF(slotLeft + g * barWidth, plot.bottom() - height, barWidth, height),
+                            Groups[std::size_t(g)]);
+                // A nought in grey, so that the pupils stand out.
+                painter.setPen(count > 0 ? QColor(Qt::black) : QColor(150, 150, 150));
+                painter.drawText(QRectF(plot.left() + n * slot, countsTop + g * line, slot, line),
+                                 Qt::AlignHCenter | Qt::AlignTop, QString::number(count));
             }
+            // "Aus.", "Les." and "Exe." are wider than a narrow column: smaller, they stay apart.
+            const QString name = slotName(n);
+            const qreal room = slot * 0.85;
+            const qreal width = metrics.horizontalAdvance(name);
+            QFont smaller = font;
+            if (width > room && font.pointSizeF() > 0)
+                smaller.setPointSizeF(font.pointSizeF() * room / width);
+            else if (width > room)
+                smaller.setPixelSize(std::max(1, int(font.pixelSize() * room / width)));
+            painter.setFont(smaller);
+            painter.setPen(Qt::black);
             painter.drawText(QRectF(plot.left() + n * slot, levelsTop, slot, line), Qt::AlignHCenter | Qt::AlignTop,
-                             slotName(n));
+                             name);
+            painter.setFont(font);
         }
         painter.setPen(QPen(Qt::black, 0));
         painter.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));

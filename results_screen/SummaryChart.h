@@ -1,7 +1,7 @@
 #pragma once
 // The class summary as a bar chart: for each capacity and the mean, how many boys, girls and pupils in all are at
-// each level, with the count written on every bar and the class means beneath. Boys, girls and all are told apart
-// by grey and hatching as well as by colour, so that a black-and-white printout reads the same.
+// each level, with the counts written beneath in a row for each group and the class means under them. Boys, girls and
+// all are told apart by grey and hatching as well as by colour, so that a black-and-white printout reads the same.
 
 #include "results/ResumenGrupo.h"
 

@@ -9,7 +9,11 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,33 +122,61 @@ private slots:
         }
     }
 
+    // The reason a test was not done is said in the pupil's own words: a girl is "lesionada", a boy "exento"; both
+    // forms only where the sex is not known.
+    void aTestNotDoneIsSaidAndTheMeanWaits_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("sexKnown");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("an injured girl") << 2 << true << QStringLiteral("LES") << QStringLiteral("lesionada")
+                                         << QStringLiteral("lesionado");
+        QTest::newRow("an exempted boy") << 1 << true << QStringLiteral("EXE") << QStringLiteral("exento")
+                                         << QStringLiteral("exenta");
+        QTest::newRow("an absent girl") << 2 << true << QStringLiteral("AUS") << QStringLiteral("ausente")
+                                        << QStringLiteral("ausenta");
+        QTest::newRow("sex not known") << 2 << false << QStringLiteral("LES") << QStringLiteral("lesionado o lesionada")
+                                       << QStringLiteral("(lesionada)");
+    }
     void aTestNotDoneIsSaidAndTheMeanWaits()
     {
+        QFETCH(int, slot);
+        QFETCH(bool, sexKnown);
+        QFETCH(QString, code);
+        QFETCH(QString, word);
+        QFETCH(QString, wrong);
         WorkingDirectory directory;
         QVERIFY(ClassFixture::write());
         HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
         QCOMPARE(history.abrir(), std::nullopt);
-        ClassFixture::Pupil maria = ClassFixture::pupils()[1];
-        maria.entradas.resistencia = QStringLiteral("LES");
+        ClassFixture::Pupil pupil = ClassFixture::pupils()[slot - 1];
+        QVERIFY(pupil.sexo);
+        pupil.entradas.resistencia = code;
         QCOMPARE(
-            history.anotar(ClassFixture::evaluation(maria, QDateTime(QDate(2026, 11, 3), QTime(9, 0)), Sexo::Mujer)),
+            history.anotar(ClassFixture::evaluation(pupil, QDateTime(QDate(2026, 11, 3), QTime(9, 0)), *pupil.sexo)),
             std::nullopt);
-        ResultadoAlumno alumno = row(history, maria.numero);
-        // The class table shows the entries as the grade file holds them; the test's own are the injured ones, shown
-        // as typed.
-        alumno.entradas = maria.entradas;
-        alumno.mostradas = maria.entradas;
-        alumno.fijarCeldas(ClassFixture::evaluated(maria, Sexo::Mujer).celdas);
+        ResultadoAlumno alumno = row(history, pupil.numero);
+        // The class table shows the entries as the grade file holds them; the test's own are the ones not done,
+        // shown as typed.
+        alumno.entradas = pupil.entradas;
+        alumno.mostradas = pupil.entradas;
+        alumno.fijarCeldas(ClassFixture::evaluated(pupil, *pupil.sexo).celdas);
+        if (!sexKnown)
+            alumno.sexo.reset();
 
         const QString text = reportText(FamilyReport::collect(alumno, QStringLiteral("4º"), &history, Centro,
                                                               HistorialEvaluaciones::Referencia::Anterior));
         for (const QString& part :
-             {QStringLiteral("no la hizo (lesionado o lesionada)"),
-              QStringLiteral("El día de la prueba no pudo hacer: resistencia (lesionado o lesionada)."),
+             {QStringLiteral("no la hizo (%1)").arg(word),
+              QStringLiteral("Sin nivel: no hizo la prueba (%1).").arg(word),
+              QStringLiteral("El día de la prueba no pudo hacer: resistencia (%1).").arg(word),
               QStringLiteral("El promedio necesita el nivel de las tres capacidades."),
               QStringLiteral("Todavía no hay otra evaluación con la que compararla (la evaluación anterior)."),
-              QStringLiteral("3 de noviembre de 2026"), QStringLiteral("niña")})
+              QStringLiteral("3 de noviembre de 2026")})
             QVERIFY(contains(text, part));
+        QVERIFY2(!text.contains(wrong), qPrintable(text));
     }
 
     void aReportWithoutSchoolDataLeavesItOut()
@@ -161,6 +193,76 @@ private slots:
                                              HistorialEvaluaciones::Referencia::PrimeraDelCurso));
         QVERIFY(contains(text, QStringLiteral("Curso 2026-2027")));
         QVERIFY(!text.contains(QStringLiteral("Docente")));
+    }
+
+    // No text of the chart is crossed by a line of its grid: not the word that there is nothing to draw, nor the
+    // value over a point, wherever the point falls between two lines.
+    void chartTextsStayOffTheGrid_data()
+    {
+        QTest::addColumn<QList<int>>("means");
+        QTest::newRow("no mean yet") << QList<int>{};
+        QTest::newRow("just under a line") << QList<int>{70, 45, 20};
+        QTest::newRow("on the lines") << QList<int>{0, 25, 50, 75, 100};
+        QTest::newRow("just over a line") << QList<int>{77, 52, 27, 3};
+    }
+    void chartTextsStayOffTheGrid()
+    {
+        QFETCH(QList<int>, means);
+        FamilyReport::Content content{.centro = Centro,
+                                      .grado = QStringLiteral("4º"),
+                                      .alumno = {},
+                                      .fecha = Today,
+                                      .curso = QStringLiteral("2026-2027"),
+                                      .referencia = QStringLiteral("la evaluación anterior"),
+                                      .promedios = {}};
+        content.alumno.nombre = QStringLiteral("Ana Gómez");
+        for (qsizetype i = 0; i < means.size(); ++i)
+            content.promedios.append({Today.addMonths(int(i - means.size())), means[i]});
+        const SheetDrawing::Sheet sheet = FamilyReport::page(content);
+        QImage page(sheet.size.toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            SheetDrawing::play(sheet, painter, QRectF(QPointF(), sheet.size));
+        }
+        // The grid's lines are the rows of the page's lower half drawn mostly in light grey (a thin line drawn
+        // smooth greys one or two rows); text is any neutral grey or black darker than them, the blue of the line
+        // and the points aside.
+        const auto isLine = [](QRgb pixel) {
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            return std::max({r, g, b}) - std::min({r, g, b}) < 12 && r >= 0x90 && r < 0xF8;
+        };
+        const auto isText = [](QRgb pixel) {
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            return std::max({r, g, b}) - std::min({r, g, b}) < 12 && r < 0x90;
+        };
+        int gridLines = 0;
+        for (int y = page.height() / 2; y < page.height(); ++y) {
+            // The line is the row's longest run of its grey, gaps of a few pixels (where text lies over it) bridged;
+            // the axis's numbers, right of the margin in a column of their own, are no part of it.
+            constexpr int AxisNumbers = 36 + 38;
+            int left = -1, right = -1, runLeft = -1, last = -10, grey = 0;
+            for (int x = AxisNumbers; x < page.width(); ++x) {
+                if (!isLine(page.pixel(x, y)))
+                    continue;
+                ++grey;
+                if (x - last > 24)
+                    runLeft = x;
+                last = x;
+                if (right - left < x - runLeft) {
+                    left = runLeft;
+                    right = x;
+                }
+            }
+            if (grey < page.width() / 2)
+                continue;
+            ++gridLines;
+            for (int x = left; x <= right; ++x)
+                QVERIFY2(!isText(page.pixel(x, y)),
+                         qPrintable(QStringLiteral("text across the line at %1,%2").arg(x).arg(y)));
+        }
+        // At least the four lines above the bottom one, and the chart's heading's rule.
+        QVERIFY2(gridLines >= 5, qPrintable(QString::number(gridLines)));
     }
 
     void fileNames_data()

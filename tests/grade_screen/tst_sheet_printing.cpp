@@ -143,9 +143,13 @@ private slots:
                  qPrintable(m_dialogs.questions()[0]));
         QCOMPARE(m_dialogs.suggestedFileNames().size(), 1);
         QCOMPARE(m_dialogs.suggestedFileNames()[0],
-                 QDir::current().filePath(QStringLiteral("QUINTO GRADO - Beto Ñandú.pdf")));
+                 QDir::home().filePath(QStringLiteral("Documents/KEVRA1/QUINTO GRADO - Beto Ñandú.pdf")));
         QVERIFY(m_dialogs.errors().isEmpty());
         QVERIFY(PrintedScreen::restored(grade, QColor(255, 192, 128)));
+        // A word that the file is there, and where, with its folder to open.
+        QCOMPARE(m_dialogs.informations(),
+                 QStringList{QStringLiteral("Se guardó la hoja de evaluación en «%1.pdf».").arg(saveAs)});
+        QCOMPARE(m_dialogs.savedFolders(), QStringList{m_dir.path()});
 
         const SheetPage page(saveAs + QStringLiteral(".pdf"));
         QCOMPARE(page.pages(), 1);

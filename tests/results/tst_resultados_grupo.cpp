@@ -174,6 +174,37 @@ private slots:
         QCOMPARE(row.cambioPromedio, std::nullopt);
     }
 
+    // A test not yet done is left empty: the row is not evaluated, but no entry of it is marked as a slip, so that a
+    // class not yet evaluated does not look like a class of errors. A slip typed beside empty fields still is one.
+    void emptyEntriesAreNoSlips_data()
+    {
+        QTest::addColumn<EntradasPrueba>("entradas");
+        QTest::addColumn<Entrada>("stop");
+        QTest::newRow("nothing done yet") << EntradasPrueba{} << Entrada::Ninguna;
+        QTest::newRow("blanks only") << EntradasPrueba{"  ", " ", "", "", ""} << Entrada::Ninguna;
+        QTest::newRow("400 m still to run") << EntradasPrueba{"", "8.5", "20", "22", "21"} << Entrada::Ninguna;
+        QTest::newRow("one count still to do") << EntradasPrueba{"1.5", "8.5", "20", "", "21"} << Entrada::Ninguna;
+        QTest::newRow("a slip beside empty fields") << EntradasPrueba{"1.5", "8,5s", "", "", ""} << Entrada::Velocidad;
+    }
+    void emptyEntriesAreNoSlips()
+    {
+        QFETCH(EntradasPrueba, entradas);
+        QFETCH(Entrada, stop);
+        Pupil ana = pupilAt(1);
+        QCOMPARE(m_history->fijarSexo(Archivo, ana.numero, ana.nombre, Sexo::Mujer), std::nullopt);
+        ana.entradas = entradas;
+        TablaRegistros registros{};
+        registros[0] = record(ana);
+
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].sexo, Sexo::Mujer);
+        QVERIFY(!rows[0].evaluado());
+        QCOMPARE(rows[0].paro, stop);
+        QCOMPARE(rows[0].motivo.isEmpty(), stop == Entrada::Ninguna);
+    }
+
     void entriesAreReadWithTheGivenLocale()
     {
         TablaRegistros registros{};

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(m_dialogs.suggestedFolders().size(), 1);
         QCOMPARE(QFileInfo(m_dialogs.suggestedFolders()[0]).fileName(), suggested);
         QCOMPARE(QFileInfo(m_dialogs.suggestedFolders()[0]).path(),
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/KEVRA1"));
 
         QStringList expected;
         for (const QString& name : classNames())

@@ -18,8 +18,12 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,6 +134,114 @@ private slots:
                      std::nullopt);
     }
     void cleanup() { m_directory.reset(); }
+
+    // Everything the teacher saves is first offered in one folder of her own, KEVRA1 in her documents, made the
+    // first time so that no one else on the computer can open it; a folder she made herself keeps its mode.
+    void everySaveStartsInTheTeachersFolder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("folderMadeBefore");
+        QTest::newRow("Exportar tabla") << QStringLiteral("cmdExportar") << false;
+        QTest::newRow("Copia de seguridad") << QStringLiteral("actCopiaSeguridad") << false;
+        QTest::newRow("Exportar sus datos") << QStringLiteral("actExportarAlumno") << false;
+        QTest::newRow("a folder of her own") << QStringLiteral("cmdExportar") << true;
+    }
+    void everySaveStartsInTheTeachersFolder()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, folderMadeBefore);
+        const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
+        const QString folder = QDir(documents).filePath(QStringLiteral("KEVRA1"));
+        QVERIFY(QDir(folder).removeRecursively());
+        if (folderMadeBefore) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7775)));
+        }
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        selectSlot(screen, 1);
+        if (action.startsWith(QLatin1String("cmd")))
+            Gui::click(screen, action);
+        else
+            trigger(screen, action.toLatin1().constData());
+
+        // Each dialog was cancelled: the suggestion alone is looked at.
+        const QStringList suggested = m_dialogs.suggestedFileNames() + m_dialogs.suggestedFolders();
+        QCOMPARE(suggested.size(), 1);
+        const QFileInfo where(suggested[0]);
+        QCOMPARE(where.isDir() ? where.absoluteFilePath() : where.absolutePath(), folder);
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(int(QFileInfo(folder).permissions() & 0x7777), folderMadeBefore ? 0x7775 : 0x7700);
+        QVERIFY(m_dialogs.errors().isEmpty());
+    }
+
+    // A grade file gone while the history knows its pupils is said as soon as its tab shows, with where the last copy
+    // of earlier data is, and it comes back from that copy alone; without such a copy the word says what else to do.
+    // A grade never used has no file and no word.
+    void aGradeFileGoneIsToldWithTheWayBack_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a copy in Copias anteriores") << true;
+        QTest::newRow("no copy") << false;
+    }
+    void aGradeFileGoneIsToldWithTheWayBack()
+    {
+        QFETCH(bool, copied);
+        const QByteArray grade = ::fileBytes(ClassFixture::Archivo);
+        int known = 0;
+        {
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QCOMPARE(history.abrir(), std::nullopt);
+            known = int(history.recuerdos(ClassFixture::Archivo).size());
+        }
+        QVERIFY(known > 1);
+        QString copy;
+        if (copied)
+            QCOMPARE(CopiaSeguridad::guardarAnterior(QDir::currentPath(), QStringLiteral("importar"), copy),
+                     std::nullopt);
+        QVERIFY(QFile::remove(ClassFixture::Archivo));
+
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        auto* missing = Gui::control<QWidget>(screen, QStringLiteral("fraFaltaArchivo"));
+        QVERIFY(missing->isVisible());
+        const QString said = Gui::control<QLabel>(screen, QStringLiteral("lblFaltaArchivo"))->text();
+        const QString start =
+            QStringLiteral("Falta el archivo cuarto.dat; el historial conoce a %1 alumnos de este grado.").arg(known);
+        QVERIFY2(said.startsWith(start), qPrintable(said));
+        auto* restore = Gui::control<QWidget>(screen, QStringLiteral("cmdRecuperarArchivo"));
+        QCOMPARE(restore->isVisible(), copied);
+        if (!copied) {
+            QVERIFY2(said.endsWith(QStringLiteral("No hay ninguna copia suya en Copias anteriores: si tiene una copia "
+                                                  "de seguridad, restáurela con Archivo › Restaurar copia.")),
+                     qPrintable(said));
+        } else {
+            const QString today =
+                QLocale(QLocale::Spanish, QLocale::Spain).toString(QDate::currentDate(), u"d 'de' MMMM 'de' yyyy");
+            QVERIFY2(said.endsWith(QStringLiteral("La última copia está en Copias anteriores: «%1», del %2, con 6 "
+                                                  "alumnos.")
+                                       .arg(QFileInfo(copy).fileName(), today)),
+                     qPrintable(said));
+
+            // The way back, once the teacher says yes: the grade as the copy holds it, nothing else.
+            const QByteArray history = ::fileBytes(HistorialEvaluaciones::nombreArchivo());
+            m_dialogs.answerQuestions(true);
+            Gui::click(screen, QStringLiteral("cmdRecuperarArchivo"));
+            QCOMPARE(m_dialogs.errors(), QStringList());
+            QCOMPARE(m_dialogs.questions().size(), 1);
+            QVERIFY2(m_dialogs.questions()[0].startsWith(
+                         QStringLiteral("¿Recuperar cuarto.dat de la copia del %1").arg(today)),
+                     qPrintable(m_dialogs.questions()[0]));
+            QCOMPARE(::fileBytes(ClassFixture::Archivo), grade);
+            QCOMPARE(::fileBytes(HistorialEvaluaciones::nombreArchivo()), history);
+            QVERIFY(!missing->isVisible());
+            QCOMPARE(shownNames(screen).size(), 6);
+        }
+
+        // A grade that was never used.
+        Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(0);
+        QVERIFY(!missing->isVisible());
+    }
 
     // One sealed copy for the whole round: made, refused with a wrong password, restored with the right one over
     // data changed since, with the grade's screen open and closed first.

@@ -6,12 +6,16 @@
 #include "class_import/ImportacionLista.h"
 #include "class_lists/ListaClase.h"
 #include "class_lists/SentidoColumna.h"
+#include "forms/DocumentOpener.h"
+#include "forms/Fonts.h"
 #include "grade_screen/GradeScreen.h"
 #include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
+#include "results/ResumenGrupo.h"
 #include "results_screen/ImportDialog.h"
 #include "results_screen/ResultsScreen.h"
 #include "results_screen/ResultsTableModel.h"
+#include "results_screen/SummaryChart.h"
 #include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
@@ -31,7 +35,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -40,8 +48,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -124,6 +134,80 @@ ResultsScreen* showFourthGrade(ProgramFixture& program)
         Gui::control<QTabBar>(screen, QStringLiteral("tabGrados"))->setCurrentIndex(3);
     return screen;
 }
+
+// A paint device that keeps each text drawn on it, where it was drawn and in which font, and draws nothing.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QRectF box; // the text's advance by the font's height, from its baseline's start
+    };
+
+    explicit TextRecorder(QSize size) : m_size(size), m_engine(this) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Text>& texts() const { return m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QFontMetricsF metrics(item.font(), m_device);
+            const QPointF at = painter()->transform().map(p);
+            m_device->m_texts.append({item.text(), QRectF(at.x(), at.y() - metrics.ascent(),
+                                                          metrics.horizontalAdvance(item.text()), metrics.height())});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_device;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+    QList<Text> m_texts;
+};
 
 } // namespace
 
@@ -572,17 +656,82 @@ private slots:
         QCOMPARE(Gui::control<QLineEdit>(grade, "txtNombre")->text(), QStringLiteral("Zoe Ibáñez"));
     }
 
+    // The file the save dialog names is written, and a word says where it is, with "Abrir carpeta" showing its
+    // folder through the desktop.
+    // The chart's counts are each apart from the next, and so are its columns' names, and each row of counts is named
+    // for its group: three girls at level II of everything read "3" under the girls' bar and "3" under all, never "33",
+    // and the boys' nought is not run into the others' ("000").
+    void theChartsCountsAreApartAndNamed_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("on the screen") << QSize(900, 270);
+        QTest::newRow("at its smallest height") << QSize(900, 190);
+        QTest::newRow("on the printed list") << QSize(1075, 300);
+    }
+    void theChartsCountsAreApartAndNamed()
+    {
+        QFETCH(QSize, size);
+        QList<ResultadoAlumno> girls;
+        for (int numero = 1; numero <= 3; ++numero) {
+            ResultadoAlumno girl;
+            girl.numero = numero;
+            girl.nombre = QStringLiteral("Niña %1").arg(numero);
+            girl.sexo = Sexo::Mujer;
+            girl.fijarCeldas(CeldasResultado{"75", "75", "75", "75", "II", "II", "II", "II"});
+            girls << girl;
+        }
+        TextRecorder device(size);
+        {
+            QPainter painter(&device);
+            SummaryChart::paint(painter, QRectF(QPointF(), QSizeF(size)), resumir(girls), Fonts::sansSerif(9, true));
+        }
+        QList<TextRecorder::Text> counts, columns;
+        QStringList names;
+        const QStringList columnNames{"I", "II", "III", "IV", "SN", "Aus.", "Les.", "Exe."};
+        for (const TextRecorder::Text& text : device.texts()) {
+            bool number = false;
+            text.text.toInt(&number);
+            if (number)
+                counts << text;
+            if (columnNames.contains(text.text))
+                columns << text;
+            names << text.text;
+        }
+        for (const QString& group : {QStringLiteral("Niños"), QStringLiteral("Niñas"), QStringLiteral("Todos")})
+            QVERIFY2(names.count(group) >= 2, qPrintable(names.join(u'|'))); // in the legend and beside its counts
+        // Four capacities, eight columns each, three groups: every count its own text.
+        QCOMPARE(counts.size(), 4 * 8 * 3);
+        QCOMPARE(std::count_if(counts.cbegin(), counts.cend(), [](const auto& t) { return t.text == u"3"; }), 4 * 2);
+        // The columns' names above them too.
+        QCOMPARE(columns.size(), 4 * 8);
+        counts += columns;
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            for (qsizetype j = i + 1; j < counts.size(); ++j) {
+                // Two texts are apart when a space's width lies between them, or they stand on different lines.
+                const QRectF a = counts[i].box.adjusted(-1.5, 0, 1.5, 0);
+                const QRectF b = counts[j].box.adjusted(-1.5, 0, 1.5, 0);
+                QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("«%1» at %2,%3 runs into «%4» at %5,%6")
+                                                          .arg(counts[i].text)
+                                                          .arg(a.x())
+                                                          .arg(a.y())
+                                                          .arg(counts[j].text)
+                                                          .arg(b.x())
+                                                          .arg(b.y())));
+            }
+    }
+
     void exportWritesTheFileTheSaveDialogNames_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<bool>("openFolder");
         QTest::newRow("xlsx") << "clase.xlsx"
-                              << "clase.xlsx" << QByteArray("PK");
+                              << "clase.xlsx" << QByteArray("PK") << false;
         QTest::newRow("no suffix: xlsx") << "clase"
-                                         << "clase.xlsx" << QByteArray("PK");
+                                         << "clase.xlsx" << QByteArray("PK") << true;
         QTest::newRow("csv") << "clase.csv"
-                             << "clase.csv" << QByteArray("\xEF\xBB\xBF");
+                             << "clase.csv" << QByteArray("\xEF\xBB\xBF") << true;
     }
 
     void exportWritesTheFileTheSaveDialogNames()
@@ -590,6 +739,14 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, written);
         QFETCH(QByteArray, start);
+        QFETCH(bool, openFolder);
+        QList<QUrl> opened;
+        DocumentOpener::setHook([&opened](const QUrl& url) {
+            opened << url;
+            return DocumentOpener::Outcome::Opened;
+        });
+        const auto restore = qScopeGuard([] { DocumentOpener::setHook({}); });
+        m_dialogs.answerSaved(openFolder ? Dialogs::SavedAnswer::OpenFolder : Dialogs::SavedAnswer::Accept);
         ProgramFixture program(*m_directory);
         ResultsScreen* screen = showFourthGrade(program);
         m_dialogs.answerSaveFile(m_directory->path() + QLatin1Char('/') + answer);
@@ -601,6 +758,12 @@ private slots:
         if (written.endsWith(QLatin1String(".csv")))
             QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("José Núñez")));
         QVERIFY(m_dialogs.errors().isEmpty());
+        QCOMPARE(
+            m_dialogs.informations(),
+            QStringList{
+                QStringLiteral("Se guardó la tabla de CUARTO GRADO en «%1/%2».").arg(m_directory->path(), written)});
+        QCOMPARE(m_dialogs.savedFolders(), QStringList{m_directory->path()});
+        QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(m_directory->path())} : QList<QUrl>{});
     }
 
     void aDamagedDatabaseIsToldOnceAndTheScreenWorksWithoutSex()

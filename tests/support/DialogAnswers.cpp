@@ -9,6 +9,11 @@ DialogAnswers::DialogAnswers()
     clear();
     Dialogs::setErrorHook([this](const QString&, const QString& text) { m_errors << text; });
     Dialogs::setInformationHook([this](const QString& text) { m_informations << text; });
+    Dialogs::setSavedHook([this](const QString& text, const QString& folder) {
+        m_informations << text;
+        m_savedFolders << folder;
+        return m_savedAnswer;
+    });
     Dialogs::setOpenFileHook([this](const QString&) { return m_openFileName; });
     Dialogs::setFolderHook([this](const QString&, const QString& suggested) {
         m_suggestedFolders << suggested;
@@ -37,6 +42,7 @@ DialogAnswers::~DialogAnswers()
 {
     Dialogs::setErrorHook({});
     Dialogs::setInformationHook({});
+    Dialogs::setSavedHook({});
     Dialogs::setOpenFileHook({});
     Dialogs::setQuestionHook({});
     Dialogs::setUnsavedChangesHook({});
@@ -80,8 +86,15 @@ void DialogAnswers::answerFolder(const QString& folder)
     m_folder = folder;
 }
 
+void DialogAnswers::answerSaved(Dialogs::SavedAnswer answer)
+{
+    m_savedAnswer = answer;
+}
+
 void DialogAnswers::clear()
 {
+    m_savedFolders.clear();
+    m_savedAnswer = Dialogs::SavedAnswer::Accept;
     m_suggestedFolders.clear();
     m_folder.clear();
     m_errors.clear();

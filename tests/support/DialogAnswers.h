@@ -37,13 +37,17 @@ public:
 
     // The folder every folder dialog returns from now on; empty, as at first, is the dialog cancelled.
     void answerFolder(const QString& folder);
+    // The button every message that something was saved is answered with from now on; "Aceptar" at first.
+    void answerSaved(Dialogs::SavedAnswer answer);
 
     // Forgets what was shown and asked, and goes back to "No", "No guardar" and a cancelled save-file dialog.
     void clear();
 
     const QStringList& errors() const { return m_errors; }
-    // The texts of the messages that said something went well.
+    // The texts of the messages that said something went well, those that said where something was saved among them.
     const QStringList& informations() const { return m_informations; }
+    // The folder each message that something was saved offered to open, one for each message.
+    const QStringList& savedFolders() const { return m_savedFolders; }
     const QStringList& questions() const { return m_questions; }
     // The two buttons' names of each choice, "first|second".
     const QStringList& choiceButtons() const { return m_choiceButtons; }
@@ -65,4 +69,6 @@ private:
     QString m_openFileName;
     QStringList m_suggestedFolders;
     QString m_folder;
+    QStringList m_savedFolders;
+    Dialogs::SavedAnswer m_savedAnswer = Dialogs::SavedAnswer::Accept;
 };

@@ -63,6 +63,9 @@ void preparePrograms()
     // Changes a grade's folder does not take go to the user's state folder: a test's never reaches the real one.
     static QTemporaryDir stateHome;
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
+    // Nor does what the program suggests saving in the documents folder: a home of the tests' own holds it.
+    static QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     // The offscreen display is narrower than the start screen. The tests see the screens as designed, on a display
