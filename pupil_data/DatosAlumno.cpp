@@ -39,7 +39,10 @@ DatosAlumno DatosAlumno::de(const Registro& registro, const HistorialEvaluacione
     DatosAlumno datos;
     datos.registro = registro;
     datos.alumno.nombre = registro.textos[std::size_t(RegistroAlumno::Campo::Nombre)];
-    if (!historial || alumno == 0)
+    if (!historial)
+        return datos;
+    datos.calendario = historial->calendario();
+    if (alumno == 0)
         return datos;
     if (std::optional<HistorialEvaluaciones::Alumno> identidad = historial->alumno(alumno)) {
         datos.alumno = *identidad;
@@ -76,9 +79,9 @@ QString DatosAlumno::grado(const QString& archivo)
     return nombre;
 }
 
-QString DatosAlumno::curso(const HistorialEvaluaciones::Evaluacion& evaluacion)
+QString DatosAlumno::curso(const HistorialEvaluaciones::Evaluacion& evaluacion) const
 {
-    return CursoEscolar::de(evaluacion.fecha.date());
+    return calendario.de(evaluacion.fecha.date());
 }
 
 QList<std::pair<QString, QString>> DatosAlumno::identidad() const
@@ -116,7 +119,7 @@ QStringList DatosAlumno::encabezadoEvaluaciones()
             QStringLiteral("Nivel promedio")};
 }
 
-QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e)
+QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e) const
 {
     QStringList fila{e.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                      curso(e),

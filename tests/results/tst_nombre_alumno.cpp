@@ -1,6 +1,5 @@
-// Whether two names are one pupil's, the rule every part of the program shares, and the school year of a day.
+// Whether two names are one pupil's, the rule every part of the program shares.
 
-#include "results/CursoEscolar.h"
 #include "results/NombreAlumno.h"
 
 #include <QTest>
@@ -50,23 +49,6 @@ private slots:
         QFETCH(bool, same);
         QCOMPARE(NombreAlumno::mismoAlumno(a, b), same);
         QCOMPARE(NombreAlumno::mismoAlumno(b, a), same);
-    }
-
-    void theSchoolYearRunsFromSeptemberToAugust_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QString>("year");
-        QTest::newRow("first day") << QDate(2026, 9, 1) << "2026-2027";
-        QTest::newRow("new year's eve") << QDate(2026, 12, 31) << "2026-2027";
-        QTest::newRow("spring") << QDate(2027, 3, 15) << "2026-2027";
-        QTest::newRow("last day") << QDate(2027, 8, 31) << "2026-2027";
-    }
-    void theSchoolYearRunsFromSeptemberToAugust()
-    {
-        QFETCH(QDate, day);
-        QFETCH(QString, year);
-        QCOMPARE(CursoEscolar::de(day), year);
-        QCOMPARE(CursoEscolar::anterior(year), QStringLiteral("2025-2026"));
     }
 };
 
