@@ -256,22 +256,48 @@ qreal drawLevels(Pen& pen, const Content& content, qreal y)
 qreal drawChange(Pen& pen, const Content& content, qreal y)
 {
     y = pen.heading(y, QStringLiteral("Cómo ha cambiado"));
-    QString text;
-    if (const std::optional<int> cambio = content.alumno.cambioPromedio) {
-        const QString amount = *cambio == 0 ? QStringLiteral("se mantiene igual")
-                               : *cambio > 0
-                                   ? QStringLiteral("ha subido %1 %2")
-                                         .arg(*cambio)
-                                         .arg(*cambio == 1 ? QStringLiteral("punto") : QStringLiteral("puntos"))
-                                   : QStringLiteral("ha bajado %1 %2")
-                                         .arg(-*cambio)
-                                         .arg(*cambio == -1 ? QStringLiteral("punto") : QStringLiteral("puntos"));
-        text = QStringLiteral("Desde %1, su promedio %2.").arg(content.referencia, amount);
-    } else {
-        text = QStringLiteral("Todavía no hay otra evaluación con la que compararla (%1).").arg(content.referencia);
+    pen.text(QRectF(Margin + 8, y, Width - 8, 40), content.cambio, Fonts::sansSerif(10, true), Ink,
+             Qt::AlignLeft | Qt::AlignTop);
+    return y + 44;
+}
+
+QString points(int amount)
+{
+    return QStringLiteral("%1 %2").arg(amount).arg(amount == 1 ? QStringLiteral("punto") : QStringLiteral("puntos"));
+}
+
+// How the mean moved since the reference, and over which capacities where a missing mean made the table compare
+// them alone; else why nothing is compared, never "no other evaluation" for a pupil evaluated on other days.
+QString changeSentence(const ResultadoAlumno& alumno, HistorialEvaluaciones::Referencia referencia,
+                       const QString& desde, bool otherDays, bool earlierThisYear)
+{
+    if (const std::optional<int> cambio = alumno.cambioPromedio) {
+        const QString amount = *cambio == 0  ? QStringLiteral("se mantiene igual")
+                               : *cambio > 0 ? QStringLiteral("ha subido %1").arg(points(*cambio))
+                                             : QStringLiteral("ha bajado %1").arg(points(-*cambio));
+        if (alumno.capacidadesCambio.isEmpty())
+            return QStringLiteral("Desde %1, su promedio %2.").arg(desde, amount);
+        const QString which =
+            alumno.capacidadesCambio.size() == 1
+                ? QStringLiteral("su puntaje en %1, la única capacidad calificada las dos veces,")
+                : QStringLiteral("su puntaje medio en %1, las capacidades calificadas las dos veces,");
+        return QStringLiteral("Desde %1, %2 %3.")
+            .arg(desde, which.arg(textoCapacidades(alumno.capacidadesCambio)), amount);
     }
-    pen.text(QRectF(Margin + 8, y, Width - 8, 22), text, Fonts::sansSerif(10, true));
-    return y + 30;
+    if (!otherDays)
+        return QStringLiteral("Todavía no hay otra evaluación con la que compararla (%1).").arg(desde);
+    switch (referencia) {
+    case HistorialEvaluaciones::Referencia::PrimeraDelCurso:
+        if (!earlierThisYear)
+            return QStringLiteral("Es su primera evaluación de este curso: todavía no hay otra de este curso con la "
+                                  "que compararla.");
+        break;
+    case HistorialEvaluaciones::Referencia::UltimaDelCursoAnterior:
+        return QStringLiteral("No hay ninguna evaluación suya del curso anterior con la que compararla.");
+    case HistorialEvaluaciones::Referencia::Anterior:
+        break;
+    }
+    return QStringLiteral("No se puede comparar con %1: ninguna capacidad tiene resultado las dos veces.").arg(desde);
 }
 
 // The means over the evaluations as a line on a grid from 0 to 100, each point with its value and date.
@@ -334,17 +360,30 @@ Content collect(const ResultadoAlumno& alumno, const QString& grado, const Histo
                     .fecha = alumno.ultimaEvaluacion.date(),
                     .curso = {},
                     .referencia = referenceText(referencia),
-                    .promedios = {}};
+                    .promedios = {},
+                    .cambio = {}};
+    const CursoEscolar calendario = history ? history->calendario() : CursoEscolar(InicioCurso::delSistema());
+    const QString cursoPrueba = content.fecha.isValid() ? calendario.de(content.fecha) : QString();
+    bool otherDays = false;
+    bool earlierThisYear = false;
     if (history && history->disponible() && alumno.alumno != 0) {
-        for (const HistorialEvaluaciones::Evaluacion& evaluacion : history->evaluacionesDe(alumno.alumno))
+        for (const HistorialEvaluaciones::Evaluacion& evaluacion : history->evaluacionesDe(alumno.alumno)) {
             if (const std::optional<int> mean = numeroPuntaje(evaluacion.celdas.promedio()))
                 content.promedios.append({evaluacion.fecha.date(), *mean});
+            const QDate day = evaluacion.fecha.date();
+            if (day != content.fecha) {
+                otherDays = true;
+                if (day < content.fecha && calendario.de(day) == cursoPrueba)
+                    earlierThisYear = true;
+            }
+        }
     }
+    content.cambio = changeSentence(alumno, referencia, content.referencia, otherDays, earlierThisYear);
     // Too many points would crowd the small chart; the latest ones tell the family most.
     constexpr qsizetype MostPoints = 10;
     if (content.promedios.size() > MostPoints)
         content.promedios = content.promedios.mid(content.promedios.size() - MostPoints);
-    content.curso = CursoEscolar::de(content.fecha.isValid() ? content.fecha : QDate::currentDate());
+    content.curso = calendario.de(content.fecha.isValid() ? content.fecha : QDate::currentDate());
     return content;
 }
 

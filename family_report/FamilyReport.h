@@ -32,6 +32,8 @@ struct Content
     QString referencia; // what the change is measured from, "la primera evaluación de este curso"
     // The pupil's mean at each evaluation, oldest first.
     QList<std::pair<QDate, int>> promedios;
+    // The sentence on how the mean changed since referencia, or why there is nothing to compare.
+    QString cambio = {};
 };
 
 // The page's content for the pupil of a class table row, with the pupil's own evaluations from history (which may

@@ -25,7 +25,10 @@ DatosAlumno DatosAlumno::de(const Registro& registro, const HistorialEvaluacione
     DatosAlumno datos;
     datos.registro = registro;
     datos.alumno.nombre = registro.textos[std::size_t(RegistroAlumno::Campo::Nombre)];
-    if (!historial || alumno == 0)
+    if (!historial)
+        return datos;
+    datos.calendario = historial->calendario();
+    if (alumno == 0)
         return datos;
     if (std::optional<HistorialEvaluaciones::Alumno> identidad = historial->alumno(alumno)) {
         datos.alumno = *identidad;
@@ -62,9 +65,9 @@ QString DatosAlumno::grado(const QString& archivo)
     return nombre;
 }
 
-QString DatosAlumno::curso(const HistorialEvaluaciones::Evaluacion& evaluacion)
+QString DatosAlumno::curso(const HistorialEvaluaciones::Evaluacion& evaluacion) const
 {
-    return CursoEscolar::de(evaluacion.fecha.date());
+    return calendario.de(evaluacion.fecha.date());
 }
 
 QList<std::pair<QString, QString>> DatosAlumno::identidad() const
@@ -102,7 +105,7 @@ QStringList DatosAlumno::encabezadoEvaluaciones()
             QStringLiteral("Nivel promedio")};
 }
 
-QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e, const QLocale& locale)
+QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e) const
 {
     QStringList fila{e.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                      curso(e),
@@ -155,6 +158,6 @@ std::optional<QString> DatosAlumno::escribirCsv(const QString& ruta) const
     linea({});
     linea(encabezadoEvaluaciones());
     for (const HistorialEvaluaciones::Evaluacion& evaluacion : evaluaciones)
-        linea(filaEvaluacion(evaluacion, locale));
+        linea(filaEvaluacion(evaluacion));
     return PrivateFiles::write(ruta, QByteArray("\xEF\xBB\xBF") + texto.toUtf8());
 }

@@ -29,6 +29,8 @@ struct DatosAlumno
     QList<HistorialEvaluaciones::Evaluacion> evaluaciones;
     // The format of the numbers shown, as the class table shows them (entradaMostrada), and of the CSV's fields.
     QLocale locale;
+    // The school years as the history keeps them, which name each evaluation's year.
+    CursoEscolar calendario{InicioCurso::delSistema()};
 
     // The record in its slot, and what the history keeps of the pupil with that identity (none: 0, or historial
     // null).
@@ -40,13 +42,13 @@ struct DatosAlumno
     // The grade a grade file holds, as the teacher writes it ("4º"), or the file's name when it is none of the six.
     static QString grado(const QString& archivo);
     // The school year of an evaluation's date.
-    static QString curso(const HistorialEvaluaciones::Evaluacion& evaluacion);
+    QString curso(const HistorialEvaluaciones::Evaluacion& evaluacion) const;
     // The words shown for each part, in order: the identity's labels and their values.
     QList<std::pair<QString, QString>> identidad() const;
     // The headings of the evaluations' table and one row of texts for each evaluation, as the CSV and the PDF show
     // them: the entries' numbers in the locale's format.
     static QStringList encabezadoEvaluaciones();
-    static QStringList filaEvaluacion(const HistorialEvaluaciones::Evaluacion& evaluacion, const QLocale& locale);
+    QStringList filaEvaluacion(const HistorialEvaluaciones::Evaluacion& evaluacion) const;
 
     // The files' name without its ending: "Datos de Núñez Peña, Juan 2026-12-13".
     QString nombreArchivos(QDate fecha) const;

@@ -29,6 +29,18 @@ QVariant numeroOTexto(const QVariant& numero, const QString& texto)
     return numero.isValid() ? numero : (texto.isEmpty() ? QVariant() : QVariant(texto));
 }
 
+// "▲ 8", "▼ 15", "= 0"; where a mean was missing, the capacities compared after it: "▲ 8 (velocidad y fuerza)".
+QString textoCambio(const ResultadoAlumno& alumno)
+{
+    const int cambio = *alumno.cambioPromedio;
+    const QString puntos = cambio > 0   ? QStringLiteral("▲ %1").arg(cambio)
+                           : cambio < 0 ? QStringLiteral("▼ %1").arg(-cambio)
+                                        : QStringLiteral("= 0");
+    if (alumno.capacidadesCambio.isEmpty())
+        return puntos;
+    return QStringLiteral("%1 (%2)").arg(puntos, textoCapacidades(alumno.capacidadesCambio));
+}
+
 } // namespace
 
 QString encabezado(Columna columna)
@@ -140,11 +152,7 @@ QString texto(const ResultadoAlumno& alumno, Columna columna)
     case Columna::Cambio:
         if (!alumno.cambioPromedio)
             return {};
-        if (*alumno.cambioPromedio > 0)
-            return QStringLiteral("▲ %1").arg(*alumno.cambioPromedio);
-        if (*alumno.cambioPromedio < 0)
-            return QStringLiteral("▼ %1").arg(-*alumno.cambioPromedio);
-        return QStringLiteral("= 0");
+        return textoCambio(alumno);
     default:
         break;
     }

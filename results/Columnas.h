@@ -51,7 +51,8 @@ std::optional<Columna> columnaDe(Entrada entrada);
 // only when their text is one), QDateTime for the last evaluation, else the text; a null QVariant when empty.
 QVariant valor(const ResultadoAlumno& alumno, Columna columna);
 // As the table shows it: the entries as ResultadoAlumno::entradasMostradas, "H" or "M", the date as dd/MM/yyyy, the
-// change as "▲ 8" or "▼ 15".
+// change as "▲ 8" or "▼ 15" ("▲ 8 (velocidad y fuerza)" where a mean was missing and the capacities scored both times
+// were compared).
 QString texto(const ResultadoAlumno& alumno, Columna columna);
 // Whether the column holds a level ("I" to "SN").
 bool esNivel(Columna columna);

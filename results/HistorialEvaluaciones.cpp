@@ -75,13 +75,22 @@ QStringView diaDeTexto(QStringView texto)
     return texto.left(10);
 }
 
-// The school year of a date as textoFecha writes it, without reading it as a date.
-QString cursoDeTexto(QStringView texto)
+// The first and last day of a school year as textoFecha writes days, so that a date's text is placed in it
+// without reading it as a date.
+struct DiasDelCurso
 {
-    const int anio = texto.left(4).toInt();
-    return texto.mid(5, 2).toInt() >= 9 ? QStringLiteral("%1-%2").arg(anio).arg(anio + 1)
-                                        : QStringLiteral("%1-%2").arg(anio - 1).arg(anio);
-}
+    QString desde, hasta;
+
+    DiasDelCurso(const CursoEscolar& calendario, const QString& curso)
+        : desde(calendario.primerDia(curso).toString(Qt::ISODate)),
+          hasta(calendario.ultimoDia(curso).toString(Qt::ISODate))
+    {}
+    bool contiene(QStringView fecha) const
+    {
+        const QStringView dia = fecha.left(10);
+        return dia >= desde && dia <= hasta;
+    }
+};
 
 // Only the last part of a grade file's name keys the history.
 QString claveArchivo(const QString& archivo)
@@ -137,6 +146,14 @@ const char* const DesdeVersion1[] = {
 // The school year started last with "Nuevo curso" and its first day; one row at most. Made where missing, so that a
 // database of this version made before it reads and takes it alike.
 const char* const CursoActual = "CREATE TABLE IF NOT EXISTS curso_actual (curso TEXT NOT NULL, desde TEXT NOT NULL)";
+// The first day of every school year "Nuevo curso" opened, which counts as that year's start; curso_actual keeps the
+// latest alone, as the versions before read it. Filled from it where made.
+const char* const IniciosCurso[] = {
+    "CREATE TABLE IF NOT EXISTS inicios_curso (curso TEXT PRIMARY KEY, desde TEXT NOT NULL) WITHOUT ROWID",
+    "INSERT OR IGNORE INTO inicios_curso (curso, desde) SELECT curso, desde FROM curso_actual",
+};
+// The setting of the day the school year starts (InicioCurso::texto); the country's when missing.
+const char* const ClaveInicioCurso = "inicio_curso";
 
 const char* const ColumnasEvaluacion =
     "fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, sentadillas, "
@@ -425,6 +442,9 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
         error = consulta.lastError();
     if (!error && !consulta.exec(QString::fromLatin1(CursoActual)))
         error = consulta.lastError();
+    for (const char* sentencia : IniciosCurso)
+        if (!error && !consulta.exec(QString::fromLatin1(sentencia)))
+            error = consulta.lastError();
     if (!error && version < VersionEsquema &&
         !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
         error = consulta.lastError();
@@ -526,7 +546,8 @@ std::optional<QSqlError> HistorialEvaluaciones::migrarVersion1()
         if (auto error = ejecutar(
                 m_db,
                 QStringLiteral("INSERT OR REPLACE INTO plazas (curso, archivo, registro, alumno) VALUES (?, ?, ?, ?)"),
-                {cursoDeTexto(fecha), nombre.archivo, nombre.numero, conocido->id}))
+                {m_calendario.de(QDate::fromString(fecha.left(10), Qt::ISODate)), nombre.archivo, nombre.numero,
+                 conocido->id}))
             return error;
     }
     for (const auto& [nombre, id] : std::as_const(asignados)) {
@@ -931,7 +952,8 @@ std::optional<QSqlError> HistorialEvaluaciones::ponerAjuste(const QString& clave
     QSqlQuery consulta(m_db);
     consulta.prepare(QStringLiteral("INSERT OR REPLACE INTO ajustes (clave, valor) VALUES (?, ?)"));
     consulta.addBindValue(clave);
-    consulta.addBindValue(valor);
+    // A text never given is an empty one: the column holds no NULL.
+    consulta.addBindValue(valor.isNull() ? QStringLiteral("") : valor);
     if (!consulta.exec())
         return consulta.lastError();
     return std::nullopt;
@@ -944,18 +966,27 @@ std::optional<QString> HistorialEvaluaciones::fijarAjuste(const QString& clave, 
 
 DatosCentro HistorialEvaluaciones::datosCentro() const
 {
-    return {ajuste(QStringLiteral("centro")), ajuste(QStringLiteral("localidad")), ajuste(QStringLiteral("docente"))};
+    return {ajuste(QStringLiteral("centro")), ajuste(QStringLiteral("localidad")), ajuste(QStringLiteral("docente")),
+            InicioCurso::deTexto(ajuste(QString::fromLatin1(ClaveInicioCurso)))};
 }
 
 std::optional<QString> HistorialEvaluaciones::fijarDatosCentro(const DatosCentro& datos)
 {
-    return escribir([&]() -> std::optional<QSqlError> {
+    const auto fallo = escribir([&]() -> std::optional<QSqlError> {
         if (auto error = ponerAjuste(QStringLiteral("centro"), datos.centro))
             return error;
         if (auto error = ponerAjuste(QStringLiteral("localidad"), datos.localidad))
             return error;
-        return ponerAjuste(QStringLiteral("docente"), datos.docente);
+        if (auto error = ponerAjuste(QStringLiteral("docente"), datos.docente))
+            return error;
+        if (datos.inicioCurso)
+            return ponerAjuste(QString::fromLatin1(ClaveInicioCurso), datos.inicioCurso->texto());
+        // None is the country's start, which follows the system.
+        return ejecutar(m_db, QStringLiteral("DELETE FROM ajustes WHERE clave = ?"),
+                        {QString::fromLatin1(ClaveInicioCurso)});
     });
+    leerCursoActual();
+    return fallo;
 }
 
 QList<HistorialEvaluaciones::Alumno> HistorialEvaluaciones::alumnos() const
@@ -1006,13 +1037,19 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
     // last day is known. Days and school years are compared as text, and only the last date is read as a date.
     QSqlQuery evaluaciones(m_db);
     evaluaciones.setForwardOnly(true);
-    evaluaciones.prepare(QStringLiteral("SELECT alumno, fecha, label19 FROM evaluaciones WHERE alumno IN (SELECT "
-                                        "alumno FROM (%1)) ORDER BY alumno, fecha, id")
+    evaluaciones.prepare(QStringLiteral("SELECT alumno, fecha, label11, label12, label13, label19 FROM evaluaciones "
+                                        "WHERE alumno IN (SELECT alumno FROM (%1)) ORDER BY alumno, fecha, id")
                              .arg(QLatin1String(PlazasActuales)));
     if (ejecutar(evaluaciones, {clave, curso}))
         return resultado;
     qint64 actual = 0;
-    QList<std::pair<QString, std::optional<int>>> delAlumno;
+    // The scores of each capacity and the mean, so that a missing mean is compared capacity by capacity.
+    struct PuntajesGuardados
+    {
+        QString fecha;
+        std::array<std::optional<int>, 4> puntajes;
+    };
+    QList<PuntajesGuardados> delAlumno;
     const auto cerrarAlumno = [&] {
         const auto registro = registroDe.constFind(actual);
         if (delAlumno.isEmpty() || registro == registroDe.cend()) {
@@ -1020,34 +1057,40 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
             return;
         }
         Recuerdo& recuerdo = resultado[*registro];
-        const QString& ultima = delAlumno.back().first;
+        const QString& ultima = delAlumno.back().fecha;
         recuerdo.ultimaEvaluacion = fechaDeTexto(ultima);
         const QStringView ultimoDia = diaDeTexto(ultima);
-        const QString cursoUltima = cursoDeTexto(ultima);
-        const auto antesDelDia = [&](const auto& e) { return diaDeTexto(e.first) < ultimoDia; };
+        const QString cursoUltima = m_calendario.de(recuerdo.ultimaEvaluacion.date());
+        const auto antesDelDia = [&](const auto& e) { return diaDeTexto(e.fecha) < ultimoDia; };
+        const auto tomar = [&](const PuntajesGuardados& e) {
+            recuerdo.promedioReferencia = e.puntajes[std::size_t(Capacidad::Promedio)];
+            recuerdo.puntajesReferencia = e.puntajes;
+        };
         switch (referencia) {
-        case Referencia::PrimeraDelCurso:
+        case Referencia::PrimeraDelCurso: {
+            const DiasDelCurso delCurso(m_calendario, cursoUltima);
             for (const auto& e : std::as_const(delAlumno)) {
-                if (cursoDeTexto(e.first) == cursoUltima) {
+                if (delCurso.contiene(e.fecha)) {
                     if (antesDelDia(e))
-                        recuerdo.promedioReferencia = e.second;
+                        tomar(e);
                     break;
                 }
             }
             break;
+        }
         case Referencia::Anterior:
             for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
                 if (antesDelDia(*it)) {
-                    recuerdo.promedioReferencia = it->second;
+                    tomar(*it);
                     break;
                 }
             }
             break;
         case Referencia::UltimaDelCursoAnterior: {
-            const QString anterior = CursoEscolar::anterior(cursoUltima);
+            const DiasDelCurso anterior(m_calendario, m_calendario.anterior(cursoUltima));
             for (auto it = delAlumno.crbegin(); it != delAlumno.crend(); ++it) {
-                if (cursoDeTexto(it->first) == anterior) {
-                    recuerdo.promedioReferencia = it->second;
+                if (anterior.contiene(it->fecha)) {
+                    tomar(*it);
                     break;
                 }
             }
@@ -1061,7 +1104,10 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
         if (alumno != actual)
             cerrarAlumno();
         actual = alumno;
-        delAlumno.append({evaluaciones.value(1).toString(), numeroPuntaje(evaluaciones.value(2).toString())});
+        PuntajesGuardados guardados{evaluaciones.value(1).toString(), {}};
+        for (int capacidad = 0; capacidad < 4; ++capacidad)
+            guardados.puntajes[std::size_t(capacidad)] = numeroPuntaje(evaluaciones.value(2 + capacidad).toString());
+        delAlumno.append(std::move(guardados));
     }
     cerrarAlumno();
     return resultado;
@@ -1132,31 +1178,32 @@ std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvid
 
 QString HistorialEvaluaciones::cursoDe(QDate dia) const
 {
-    const QString curso = CursoEscolar::de(dia);
-    // A year started before September takes its days from its first one on.
-    if (m_inicioCurso.isValid() && m_cursoActual > curso && dia >= m_inicioCurso)
-        return m_cursoActual;
-    return curso;
+    return m_calendario.de(dia);
 }
 
 QDate HistorialEvaluaciones::diaDelCurso(const QString& curso) const
 {
-    const QDate ultimo(curso.left(4).toInt() + 1, 8, 31);
-    if (m_inicioCurso.isValid() && curso < m_cursoActual && ultimo >= m_inicioCurso)
-        return m_inicioCurso.addDays(-1);
-    return ultimo;
+    return m_calendario.ultimoDia(curso);
 }
 
 void HistorialEvaluaciones::leerCursoActual()
 {
     m_cursoActual.clear();
     m_inicioCurso = {};
+    QMap<QString, QDate> abiertos;
     QSqlQuery consulta(m_db);
-    // A database of a newer version opened read-only may lack the table; then no year was started here.
+    // A database of a newer version opened read-only may lack the tables; then no year was started here.
     if (consulta.exec(QStringLiteral("SELECT curso, desde FROM curso_actual")) && consulta.next()) {
         m_cursoActual = consulta.value(0).toString();
         m_inicioCurso = QDate::fromString(consulta.value(1).toString(), Qt::ISODate);
+        abiertos.insert(m_cursoActual, m_inicioCurso);
     }
+    if (consulta.exec(QStringLiteral("SELECT curso, desde FROM inicios_curso")))
+        while (consulta.next())
+            abiertos.insert(consulta.value(0).toString(), QDate::fromString(consulta.value(1).toString(), Qt::ISODate));
+    consulta.finish();
+    const std::optional<InicioCurso> inicio = InicioCurso::deTexto(ajuste(QString::fromLatin1(ClaveInicioCurso)));
+    m_calendario = CursoEscolar(inicio.value_or(InicioCurso::delSistema()), abiertos);
 }
 
 std::optional<QString> HistorialEvaluaciones::empezarCurso(const QList<Traslado>& traslados,
@@ -1202,12 +1249,13 @@ std::optional<QString> HistorialEvaluaciones::empezarCurso(const QList<Traslado>
         }
         if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM curso_actual"), {}))
             return error;
-        return ejecutar(m_db, QStringLiteral("INSERT INTO curso_actual (curso, desde) VALUES (?, ?)"),
+        if (auto error = ejecutar(m_db, QStringLiteral("INSERT INTO curso_actual (curso, desde) VALUES (?, ?)"),
+                                  {nuevo, inicio.toString(Qt::ISODate)}))
+            return error;
+        return ejecutar(m_db, QStringLiteral("INSERT OR REPLACE INTO inicios_curso (curso, desde) VALUES (?, ?)"),
                         {nuevo, inicio.toString(Qt::ISODate)});
     });
-    if (!fallo) {
-        m_cursoActual = nuevo;
-        m_inicioCurso = inicio;
-    }
+    if (!fallo)
+        leerCursoActual();
     return fallo;
 }

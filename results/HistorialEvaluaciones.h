@@ -8,6 +8,7 @@
 #include "evaluation/Evaluar.h"
 #include "evaluation/Sexo.h"
 #include "results/AlumnosSinPlaza.h"
+#include "results/CursoEscolar.h"
 #include "results/DatosCentro.h"
 #include "results/NombreAlumno.h"
 #include "results/SentenciasPreparadas.h"
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -181,6 +183,9 @@ public:
     QString cursoActual() const { return m_cursoActual; }
     // A day whose slots are those of the school year given, for reading an archived year.
     QDate diaDelCurso(const QString& curso) const;
+    // The school years as this class keeps them: the start the teacher set (or the country's), and the day each
+    // year opened by "Nuevo curso" began.
+    const CursoEscolar& calendario() const { return m_calendario; }
     // A pupil who moves into a new school year's slot.
     struct Traslado
     {
@@ -201,7 +206,7 @@ public:
     QString ajuste(const QString& clave) const;
     // Written at once, not kept for later: a setting is the teacher's answer to a dialog, told then if it failed.
     std::optional<QString> fijarAjuste(const QString& clave, const QString& valor);
-    // "Datos del centro": the school, its locality and the teacher.
+    // "Datos del centro": the school, its locality, the teacher and the day the school year starts.
     DatosCentro datosCentro() const;
     std::optional<QString> fijarDatosCentro(const DatosCentro& datos);
 
@@ -219,6 +224,9 @@ public:
         std::optional<Sexo> sexo;
         QDateTime ultimaEvaluacion;            // invalid when never evaluated
         std::optional<int> promedioReferencia; // the mean "Cambio" starts from, none without one
+        // The scores of that same evaluation by Capacidad, for comparing capacity by capacity where a mean is missing;
+        // all none without a reference evaluation.
+        std::array<std::optional<int>, 4> puntajesReferencia = {};
     };
     // Each slot's pupil of one grade file on that day, by the record's number, in two queries rather than two for
     // each pupil. Evaluations made the same day as the latest one are the same test again and never a reference.
@@ -309,4 +317,5 @@ private:
     std::optional<AlumnosSinPlaza> m_sinPlaza;
     QString m_cursoActual;
     QDate m_inicioCurso;
+    CursoEscolar m_calendario{InicioCurso::delSistema()};
 };

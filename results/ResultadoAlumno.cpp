@@ -1,5 +1,9 @@
 #include "results/ResultadoAlumno.h"
 
+#include <QStringList>
+
+#include <cmath>
+
 QString textoSexo(Sexo sexo)
 {
     return sexo == Sexo::Hombre ? QStringLiteral("H") : QStringLiteral("M");
@@ -51,4 +55,51 @@ EntradasPrueba ResultadoAlumno::entradasMostradas() const
         if (!(mostradas.*entrada).isEmpty())
             shown.*entrada = mostradas.*entrada;
     return shown;
+}
+
+std::optional<int> cambioEntre(const std::array<std::optional<int>, 4>& antes,
+                               const std::array<std::optional<int>, 4>& ahora, QList<Capacidad>& comparadas)
+{
+    comparadas.clear();
+    constexpr auto Promedio = std::size_t(Capacidad::Promedio);
+    if (antes[Promedio] && ahora[Promedio])
+        return *ahora[Promedio] - *antes[Promedio];
+    int sumaAntes = 0;
+    int sumaAhora = 0;
+    for (const Capacidad capacidad : {Capacidad::Resistencia, Capacidad::Velocidad, Capacidad::Fuerza}) {
+        const auto i = std::size_t(capacidad);
+        if (antes[i] && ahora[i]) {
+            comparadas.append(capacidad);
+            sumaAntes += *antes[i];
+            sumaAhora += *ahora[i];
+        }
+    }
+    if (comparadas.isEmpty())
+        return std::nullopt;
+    return int(std::lround(double(sumaAhora - sumaAntes) / double(comparadas.size())));
+}
+
+QString textoCapacidades(const QList<Capacidad>& capacidades)
+{
+    QStringList nombres;
+    for (const Capacidad capacidad : capacidades) {
+        switch (capacidad) {
+        case Capacidad::Resistencia:
+            nombres << QStringLiteral("resistencia");
+            break;
+        case Capacidad::Velocidad:
+            nombres << QStringLiteral("velocidad");
+            break;
+        case Capacidad::Fuerza:
+            nombres << QStringLiteral("fuerza");
+            break;
+        case Capacidad::Promedio:
+            nombres << QStringLiteral("promedio");
+            break;
+        }
+    }
+    if (nombres.size() < 2)
+        return nombres.join(QString());
+    const QString ultimo = nombres.takeLast();
+    return nombres.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
 }

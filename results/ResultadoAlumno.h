@@ -7,6 +7,7 @@
 #include "records/RegistroAlumno.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -32,7 +33,10 @@ struct ResultadoAlumno
     QString motivo;                    //   and why (Spanish, the grade screen's tooltip text)
     QDateTime ultimaEvaluacion;        // invalid when never evaluated
     std::optional<int> cambioPromedio; // mean now minus the mean of the reference evaluation the table measures from
-    qint64 alumno = 0;                 // the pupil the history knows in this slot under this name, 0 when none
+    // The capacities cambioPromedio compares when a mean is missing on either side (an absent test leaves none):
+    // the mean of these alone, then and now. Empty when the two means are compared.
+    QList<Capacidad> capacidadesCambio = {};
+    qint64 alumno = 0; // the pupil the history knows in this slot under this name, 0 when none
 
     // The age and the five entries read as numbers with the locale Evaluar used, null where the text is none, so
     // that a sort or a spreadsheet sees numbers: edad, resistencia, velocidad, lagartijas, abdominales, sentadillas.
@@ -51,6 +55,14 @@ struct ResultadoAlumno
     void fijarCeldas(const CeldasResultado& nuevas);
     std::optional<int> puntaje(Capacidad capacidad) const { return puntajes[std::size_t(capacidad)]; }
 };
+
+// How much a mean moved between two evaluations' scores (by Capacidad): the means where both have one, else the
+// mean of the capacities scored in both, rounded, with those capacities in comparadas. None when no capacity was
+// scored in both.
+std::optional<int> cambioEntre(const std::array<std::optional<int>, 4>& antes,
+                               const std::array<std::optional<int>, 4>& ahora, QList<Capacidad>& comparadas);
+// The capacities compared, in lower case, as a sentence lists them: "velocidad y fuerza".
+QString textoCapacidades(const QList<Capacidad>& capacidades);
 
 // "H" or "M": a sex as the table shows it and the history keeps it.
 QString textoSexo(Sexo sexo);

@@ -4,6 +4,7 @@
 #include "evaluation/NumberText.h"
 #include "results/NombreAlumno.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -95,7 +96,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                           .abdominales = comoEntero(alumno.entradas.abdominales, locale),
                           .sentadillas = comoEntero(alumno.entradas.sentadillas, locale)};
 
-        std::optional<int> promedioAnterior;
+        std::array<std::optional<int>, 4> puntajesAnteriores;
         // The slot's pupil, when the name is that pupil's by the rule; another name is someone the history does not
         // know yet.
         if (const auto recuerdo = recuerdos.constFind(numero);
@@ -103,7 +104,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
             alumno.alumno = recuerdo->alumno;
             alumno.sexo = recuerdo->sexo;
             alumno.ultimaEvaluacion = recuerdo->ultimaEvaluacion;
-            promedioAnterior = recuerdo->promedioReferencia;
+            puntajesAnteriores = recuerdo->puntajesReferencia;
         }
 
         if (alumno.sexo) {
@@ -119,9 +120,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                 alumno.motivo = r.motivo;
             }
         }
-        const std::optional<int> promedio = alumno.puntaje(Capacidad::Promedio);
-        if (promedio && promedioAnterior)
-            alumno.cambioPromedio = *promedio - *promedioAnterior;
+        alumno.cambioPromedio = cambioEntre(puntajesAnteriores, alumno.puntajes, alumno.capacidadesCambio);
         alumnos.append(std::move(alumno));
     }
     return alumnos;

@@ -54,7 +54,7 @@ QByteArray bytes(const DatosAlumno& datos, QDate today)
         html += QStringLiteral("<p>Ninguna guardada en el historial.</p>");
     const QStringList headings = DatosAlumno::encabezadoEvaluaciones();
     for (const HistorialEvaluaciones::Evaluacion& evaluacion : datos.evaluaciones) {
-        const QStringList fields = DatosAlumno::filaEvaluacion(evaluacion, datos.locale);
+        const QStringList fields = datos.filaEvaluacion(evaluacion);
         QList<std::pair<QString, QString>> rows;
         // The date heads the table; the rest follow as the CSV's columns do.
         for (qsizetype i = 1; i < headings.size() && i < fields.size(); ++i)

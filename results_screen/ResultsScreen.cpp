@@ -416,11 +416,13 @@ void ResultsScreen::editSchoolData()
                                           "está disponible para escribir."));
         return;
     }
-    auto* dialog = new SchoolDataDialog(m_history->datosCentro(), this);
+    auto* dialog = new SchoolDataDialog(m_history->datosCentro(), m_history->calendario(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         if (const std::optional<QString> failure = m_history->fijarDatosCentro(dialog->datos()))
             Dialogs::showError(this, Title, *failure);
+        // Another start of the school year may move an evaluation into another year, and with it «Cambio».
+        reload();
     });
     dialog->open();
 }

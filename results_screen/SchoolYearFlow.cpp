@@ -61,7 +61,7 @@ QString SchoolYearFlow::currentYear() const
 {
     if (m_history && !m_history->cursoActual().isEmpty())
         return m_history->cursoActual();
-    return CursoEscolar::de(QDate::currentDate());
+    return (m_history ? m_history->calendario() : CursoEscolar(InicioCurso::delSistema())).de(QDate::currentDate());
 }
 
 void SchoolYearFlow::removeOldYears()

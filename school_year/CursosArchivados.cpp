@@ -1,9 +1,9 @@
 #include "school_year/CursosArchivados.h"
 
 #include "backup/CopiaSeguridad.h"
+#include "results/CursoEscolar.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,9 +18,7 @@ QDir cursos(const QString& carpeta)
 
 bool esCurso(const QString& nombre)
 {
-    static const QRegularExpression forma(QStringLiteral("^(\\d{4})-(\\d{4})$"));
-    const QRegularExpressionMatch encontrado = forma.match(nombre);
-    return encontrado.hasMatch() && encontrado.captured(2).toInt() == encontrado.captured(1).toInt() + 1;
+    return CursoEscolar::esNombre(nombre);
 }
 
 } // namespace

@@ -36,17 +36,19 @@ RegistroAlumno registroNuevo(const RegistroAlumno& antes, QDate nacimiento, QDat
     return registro;
 }
 
-// The school year that ends on a day when nothing says otherwise.
-QString terminadoPorFecha(QDate hoy)
+// The school years of the class: the history's, else the country's.
+CursoEscolar calendarioDe(const HistorialEvaluaciones* historial)
 {
-    const QString curso = CursoEscolar::de(hoy);
-    return hoy.month() >= 9 ? CursoEscolar::anterior(curso) : curso;
+    return historial ? historial->calendario() : CursoEscolar(InicioCurso::delSistema());
 }
 
-QString siguiente(const QString& curso)
+// The school year that ends on a day when nothing says otherwise: in the first months of a year, the one just
+// ended, as a teacher starts the new one then; later, the one under way, started early before the holidays.
+QString terminadoPorFecha(const CursoEscolar& calendario, QDate hoy)
 {
-    const int inicio = curso.left(4).toInt() + 1;
-    return QStringLiteral("%1-%2").arg(inicio).arg(inicio + 1);
+    constexpr int MesesRecienEmpezado = 4;
+    const QString curso = calendario.de(hoy);
+    return hoy < calendario.primerDia(curso).addMonths(MesesRecienEmpezado) ? calendario.anterior(curso) : curso;
 }
 
 // Calls visit(grado, numero, alumno) for each named slot of the tables, with the pupil the history places
@@ -97,8 +99,9 @@ QString NuevoCurso::cursoTerminado(const QString& carpeta, const std::array<Tabl
 {
     if (historial && !historial->cursoActual().isEmpty())
         return historial->cursoActual();
-    const QString porFecha = terminadoPorFecha(hoy);
-    const QString deHoy = CursoEscolar::de(hoy);
+    const CursoEscolar calendario = calendarioDe(historial);
+    const QString porFecha = terminadoPorFecha(calendario, hoy);
+    const QString deHoy = calendario.de(hoy);
     if (porFecha == deHoy || !historial || !historial->disponible())
         return porFecha;
     int nombrados = 0;
@@ -170,15 +173,18 @@ NuevoCurso::Plan NuevoCurso::planear(const std::array<TablaRegistros, 6>& tablas
 namespace {
 
 // The years named, and why the new one cannot start now, where it cannot.
-void nombrarCursos(NuevoCurso::Plan& plan, const QString& carpeta, const QString& terminado, QDate hoy)
+void nombrarCursos(NuevoCurso::Plan& plan, const QString& carpeta, const QString& terminado,
+                   const CursoEscolar& calendario, QDate hoy)
 {
     plan.cursoTerminado = terminado;
-    plan.cursoNuevo = siguiente(plan.cursoTerminado);
+    plan.cursoNuevo = calendario.siguiente(plan.cursoTerminado);
     QString rechazo;
-    if (plan.cursoTerminado > terminadoPorFecha(hoy))
-        rechazo = QStringLiteral("El curso %1 acaba de empezar: se cierra al terminar, con el nuevo curso de "
-                                 "septiembre.")
-                      .arg(plan.cursoTerminado);
+    if (plan.cursoTerminado > terminadoPorFecha(calendario, hoy))
+        rechazo =
+            QStringLiteral("El curso %1 acaba de empezar: se cierra al terminar, con el nuevo curso de %2.")
+                .arg(
+                    plan.cursoTerminado,
+                    QLocale(QLocale::Spanish, QLocale::Spain).monthName(calendario.primerDia(plan.cursoNuevo).month()));
     else if (QFileInfo::exists(NuevoCurso::carpetaDelCurso(carpeta, plan.cursoTerminado)))
         rechazo = QStringLiteral("El curso %1 ya está guardado en «%2»: un curso se cierra una sola vez.")
                       .arg(plan.cursoTerminado,
@@ -201,7 +207,7 @@ NuevoCurso::Plan NuevoCurso::planear(const QString& carpeta, const HistorialEval
             fallo = *error;
     const QString terminado = cursoTerminado(carpeta, tablas, historial, hoy);
     Plan plan = planear(tablas, repiten, nacimientosDe(carpeta, tablas, historial, terminado), hoy);
-    nombrarCursos(plan, carpeta, terminado, hoy);
+    nombrarCursos(plan, carpeta, terminado, calendarioDe(historial), hoy);
     if (!fallo.isEmpty())
         plan.rechazo = fallo;
     return plan;
@@ -254,7 +260,7 @@ std::optional<QString> NuevoCurso::aplicar(const QString& carpeta, HistorialEval
     }
     const QString terminado = cursoTerminado(carpeta, tablas, &historial, hoy);
     resumen.plan = planear(tablas, repiten, nacimientosDe(carpeta, tablas, &historial, terminado), hoy);
-    nombrarCursos(resumen.plan, carpeta, terminado, hoy);
+    nombrarCursos(resumen.plan, carpeta, terminado, historial.calendario(), hoy);
     const Plan& plan = resumen.plan;
     if (!plan.rechazo.isEmpty())
         return plan.rechazo + QLatin1Char('\n') + nada;

@@ -49,9 +49,9 @@ public:
     using Repetidores = std::array<QSet<int>, 6>;
 
     // The year that ends for the grade tables of carpeta: the one the history records as current. Else the school
-    // year of hoy; from September on the one just ended, as a teacher starts the new one then, unless most pupils
-    // of the tables already sit in this year's places (the program first used in the middle of a year, its
-    // lists imported): then this year, which has only begun.
+    // year of hoy by the history's calendar; in the first months of a year the one just ended, as a teacher starts
+    // the new one then, unless most pupils of the tables already sit in this year's places (the program first used
+    // in the middle of a year, its lists imported): then this year, which has only begun.
     static QString cursoTerminado(const QString& carpeta, const std::array<TablaRegistros, 6>& tablas,
                                   const HistorialEvaluaciones* historial, QDate hoy);
 

@@ -122,7 +122,7 @@ private:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
             db.setDatabaseName(HistorialEvaluaciones::nombreArchivo());
             ok = db.open() && db.transaction();
-            const int firstYear = CursoEscolar::de(QDate::currentDate()).left(4).toInt() - Years + 1;
+            const int firstYear = CursoEscolar().de(QDate::currentDate()).left(4).toInt() - Years + 1;
             QHash<std::pair<int, int>, qint64> pupils; // by the year the pupil started first grade, and the slot
             for (int year = firstYear; ok && year < firstYear + Years; ++year) {
                 const QString curso = QStringLiteral("%1-%2").arg(year).arg(year + 1);

@@ -220,7 +220,9 @@ private slots:
             QVERIFY(!stored.isEmpty());
             QCOMPARE(stored.back().entradas.velocidad, typed50);
             QCOMPARE(stored.back().celdas, expected.celdas);
-            const QStringList row = DatosAlumno::filaEvaluacion(stored.back(), QLocale());
+            DatosAlumno datos;
+            datos.locale = QLocale();
+            const QStringList row = datos.filaEvaluacion(stored.back());
             QVERIFY2(row.contains(shown400) && row.contains(shown50), qPrintable(row.join(u'|')));
         }
     }

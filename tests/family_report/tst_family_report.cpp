@@ -179,6 +179,95 @@ private slots:
         QVERIFY2(!text.contains(wrong), qPrintable(text));
     }
 
+    // The Mexican class: slower in its first test on 24 August, as the new school year began, than in December.
+    void theChangeIsCountedFromTheStartOfTheSchoolsYear_data()
+    {
+        QTest::addColumn<QString>("start"); // as "Datos del centro" keeps it; empty for the C locale's
+        QTest::addColumn<QDate>("opened");  // the day "Nuevo curso" opened 2026-2027, invalid for none
+        QTest::addColumn<bool>("sameYear"); // whether 24 August is of the December test's school year
+        QTest::newRow("México, the year opened on 24 August") << "08-31 lunes" << QDate(2026, 8, 24) << true;
+        QTest::newRow("México, the last Monday of August alone") << "08-31 lunes" << QDate() << false;
+        QTest::newRow("a start set on 24 August") << "08-24" << QDate() << true;
+        QTest::newRow("1 September") << "" << QDate() << false;
+    }
+    void theChangeIsCountedFromTheStartOfTheSchoolsYear()
+    {
+        QFETCH(QString, start);
+        QFETCH(QDate, opened);
+        QFETCH(bool, sameYear);
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write(QDateTime(QDate(2026, 5, 4), QTime(9, 0))));
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QCOMPARE(history.abrir(), std::nullopt);
+        DatosCentro datos = Centro;
+        datos.inicioCurso = InicioCurso::deTexto(start);
+        QCOMPARE(history.fijarDatosCentro(datos), std::nullopt);
+        if (opened.isValid())
+            QCOMPARE(history.empezarCurso({}, {}, QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), opened),
+                     std::nullopt);
+        const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        ClassFixture::Pupil august = jose;
+        august.entradas = {QStringLiteral("2.0"), QStringLiteral("9.5"), QStringLiteral("15"), QStringLiteral("18"),
+                           QStringLiteral("16")};
+        QCOMPARE(
+            history.anotar(ClassFixture::evaluation(august, QDateTime(QDate(2026, 8, 24), QTime(10, 0)), Sexo::Hombre)),
+            std::nullopt);
+        QCOMPARE(
+            history.anotar(ClassFixture::evaluation(jose, QDateTime(QDate(2026, 12, 10), QTime(11, 30)), Sexo::Hombre)),
+            std::nullopt);
+
+        const ResultadoAlumno alumno = row(history, jose.numero);
+        const int then = ClassFixture::evaluated(august, Sexo::Hombre).celdas.label19.toInt();
+        const int now = ClassFixture::evaluated(jose, Sexo::Hombre).celdas.label19.toInt();
+        QVERIFY(now > then);
+        QCOMPARE(alumno.cambioPromedio, sameYear ? std::optional<int>(now - then) : std::nullopt);
+        const FamilyReport::Content content = FamilyReport::collect(alumno, QStringLiteral("4º"), &history, Centro,
+                                                                    HistorialEvaluaciones::Referencia::PrimeraDelCurso);
+        QCOMPARE(content.curso, QStringLiteral("2026-2027"));
+        QCOMPARE(content.promedios.size(), 2);
+        const QString text = reportText(content);
+        QVERIFY(contains(text, QStringLiteral("Curso 2026-2027")));
+        // Two points on the chart: never "no other evaluation" above them.
+        QVERIFY(!text.contains(QStringLiteral("Todavía no hay otra evaluación")));
+        QVERIFY(contains(text, sameYear ? QStringLiteral("Desde la primera evaluación de este curso, su promedio ha "
+                                                         "subido %1 puntos.")
+                                              .arg(now - then)
+                                        : QStringLiteral("Es su primera evaluación de este curso: todavía no hay otra "
+                                                         "de este curso con la que compararla.")));
+    }
+
+    // Absent from the 400 m in October, the pupil has no mean then; December is compared in speed and strength.
+    void aMissingMeanIsComparedInTheCapacitiesDoneBothTimes()
+    {
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write());
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QCOMPARE(history.abrir(), std::nullopt);
+        const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        ClassFixture::Pupil october = jose;
+        october.entradas = {QStringLiteral("AUS"), QStringLiteral("9.5"), QStringLiteral("15"), QStringLiteral("18"),
+                            QStringLiteral("16")};
+        QCOMPARE(history.anotar(
+                     ClassFixture::evaluation(october, QDateTime(QDate(2026, 10, 5), QTime(10, 0)), Sexo::Hombre)),
+                 std::nullopt);
+        QCOMPARE(
+            history.anotar(ClassFixture::evaluation(jose, QDateTime(QDate(2026, 12, 10), QTime(11, 30)), Sexo::Hombre)),
+            std::nullopt);
+        const ResultadoAlumno alumno = row(history, jose.numero);
+        QVERIFY(alumno.cambioPromedio && *alumno.cambioPromedio > 0);
+        QCOMPARE(alumno.capacidadesCambio, (QList<Capacidad>{Capacidad::Velocidad, Capacidad::Fuerza}));
+        for (const auto referencia :
+             {HistorialEvaluaciones::Referencia::PrimeraDelCurso, HistorialEvaluaciones::Referencia::Anterior}) {
+            const FamilyReport::Content content =
+                FamilyReport::collect(alumno, QStringLiteral("4º"), &history, Centro, referencia);
+            const QString text = reportText(content);
+            QVERIFY(contains(text, QStringLiteral("Desde %1, su puntaje medio en velocidad y fuerza, las capacidades "
+                                                  "calificadas las dos veces, ha subido %2 puntos.")
+                                       .arg(content.referencia)
+                                       .arg(*alumno.cambioPromedio)));
+        }
+    }
+
     void aReportWithoutSchoolDataLeavesItOut()
     {
         WorkingDirectory directory;

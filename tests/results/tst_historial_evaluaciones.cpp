@@ -503,6 +503,51 @@ private slots:
         QCOMPARE(history.alumnoEn(Archivo, 1, october.date())->nombre, QStringLiteral("Pedro Sanz"));
     }
 
+    // The start the teacher sets and the days "Nuevo curso" opened years are the class's, read again on the next
+    // opening, and place each day's evaluations and slots; a history whose only record of an opened year is the
+    // one row of the earlier versions keeps that year's first day.
+    void theSchoolYearIsTheClasssAndOutlivesTheProgram()
+    {
+        const QDateTime august24(QDate(2026, 8, 24), QTime(10, 0));
+        {
+            HistorialEvaluaciones history(m_path);
+            QCOMPARE(history.abrir(), std::nullopt);
+            QCOMPARE(history.datosCentro().inicioCurso, std::nullopt);
+            QCOMPARE(history.calendario().de(august24.date()), QStringLiteral("2025-2026"));
+            DatosCentro datos;
+            datos.inicioCurso = InicioCurso{8, 31, true};
+            QCOMPARE(history.fijarDatosCentro(datos), std::nullopt);
+            QCOMPARE(history.empezarCurso({}, {}, QStringLiteral("2025-2026"), QStringLiteral("2026-2027"),
+                                          QDate(2026, 8, 24)),
+                     std::nullopt);
+            QCOMPARE(history.empezarCurso({}, {}, QStringLiteral("2026-2027"), QStringLiteral("2027-2028"),
+                                          QDate(2027, 8, 30)),
+                     std::nullopt);
+            QCOMPARE(history.anotar(evaluation(pupils()[0], august24, Sexo::Hombre)), std::nullopt);
+        }
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.datosCentro().inicioCurso, (InicioCurso{8, 31, true}));
+        QCOMPARE(history.cursoActual(), QStringLiteral("2027-2028"));
+        // The year opened before the latest keeps its first day.
+        QCOMPARE(history.calendario().de(august24.date()), QStringLiteral("2026-2027"));
+        QCOMPARE(history.calendario().de(QDate(2026, 8, 23)), QStringLiteral("2025-2026"));
+        QCOMPARE(history.diaDelCurso(QStringLiteral("2025-2026")), QDate(2026, 8, 23));
+        QCOMPARE(history.alumnoEn(Archivo, 1, august24.date())->curso, QStringLiteral("2026-2027"));
+        QVERIFY(!history.alumnoEn(Archivo, 1, QDate(2026, 8, 23)));
+
+        // As an earlier version left it: the latest year alone, in curso_actual.
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("DROP TABLE inicios_curso")));
+            QVERIFY(raw.run(QStringLiteral("UPDATE curso_actual SET curso = '2026-2027', desde = '2026-08-24'")));
+        }
+        HistorialEvaluaciones earlier(m_path);
+        QCOMPARE(earlier.abrir(), std::nullopt);
+        QCOMPARE(earlier.calendario().de(august24.date()), QStringLiteral("2026-2027"));
+        QCOMPARE(earlier.calendario().de(QDate(2027, 8, 30)), QStringLiteral("2027-2028"));
+    }
+
     void theSchoolsIdentifierFindsThePupilUnderAnyName()
     {
         HistorialEvaluaciones history(m_path);

@@ -1,7 +1,5 @@
-// Whether two names are one pupil's and two pupils one, the rule every part of the program shares, and the school
-// year of a day.
+// Whether two names are one pupil's and two pupils one, the rule every part of the program shares.
 
-#include "results/CursoEscolar.h"
 #include "results/Identificador.h"
 #include "results/NombreAlumno.h"
 
@@ -175,23 +173,6 @@ private slots:
         QFETCH(QString, identificador);
         QFETCH(Identificador::Tipo, tipo);
         QCOMPARE(Identificador::tipo(identificador), tipo);
-    }
-
-    void theSchoolYearRunsFromSeptemberToAugust_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QString>("year");
-        QTest::newRow("first day") << QDate(2026, 9, 1) << "2026-2027";
-        QTest::newRow("new year's eve") << QDate(2026, 12, 31) << "2026-2027";
-        QTest::newRow("spring") << QDate(2027, 3, 15) << "2026-2027";
-        QTest::newRow("last day") << QDate(2027, 8, 31) << "2026-2027";
-    }
-    void theSchoolYearRunsFromSeptemberToAugust()
-    {
-        QFETCH(QDate, day);
-        QFETCH(QString, year);
-        QCOMPARE(CursoEscolar::de(day), year);
-        QCOMPARE(CursoEscolar::anterior(year), QStringLiteral("2025-2026"));
     }
 };
 

@@ -1,7 +1,8 @@
 // The class table of a grade: which slots become rows, the results Evaluar gives for each pupil's remembered sex,
-// and the change since the reference evaluation the teacher picks.
+// and the change since the reference evaluation the teacher picks, capacity by capacity where a test was not done.
 
 #include "evaluation/Ausencia.h"
+#include "results/Columnas.h"
 #include "results/HistorialEvaluaciones.h"
 #include "results/ResultadosGrupo.h"
 #include "tests/support/ClassFixture.h"
@@ -304,6 +305,72 @@ private slots:
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c(), referencia);
         QCOMPARE(rows[0].cambioPromedio, change);
+    }
+
+    void aMissingMeanIsComparedCapacityByCapacity_data()
+    {
+        QTest::addColumn<EntradasPrueba>("then");
+        QTest::addColumn<EntradasPrueba>("now");
+        QTest::addColumn<std::optional<int>>("change");
+        QTest::addColumn<QList<Capacidad>>("compared");
+        QTest::addColumn<QString>("shown");
+        // José's scores: 75, 75 and 50 (mean 67); Último's: 100 in all three.
+        const EntradasPrueba jose = pupilAt(1).entradas;
+        const EntradasPrueba best = pupilAt(150).entradas;
+        const auto with = [](EntradasPrueba entradas, QString EntradasPrueba::*field, const char* code) {
+            entradas.*field = QString::fromLatin1(code);
+            return entradas;
+        };
+        // A code in one of the strength counts stands for the three.
+        const auto strength = [](EntradasPrueba entradas, const char* code) {
+            entradas.lagartijas = QString::fromLatin1(code);
+            entradas.abdominales = QStringLiteral("");
+            entradas.sentadillas = QStringLiteral("");
+            return entradas;
+        };
+        using C = Capacidad;
+        QTest::newRow("both means") << best << jose << std::optional<int>(67 - 100) << QList<C>() << "▼ 33";
+        QTest::newRow("strength exempt then")
+            << strength(jose, "EXE") << best << std::optional<int>(25) << QList<C>{C::Resistencia, C::Velocidad}
+            << "▲ 25 (resistencia y velocidad)";
+        QTest::newRow("strength exempt now")
+            << best << strength(jose, "exe") << std::optional<int>(-25) << QList<C>{C::Resistencia, C::Velocidad}
+            << "▼ 25 (resistencia y velocidad)";
+        QTest::newRow("absent and injured then")
+            << with(with(jose, &EntradasPrueba::resistencia, "AUS"), &EntradasPrueba::velocidad, "LES") << best
+            << std::optional<int>(50) << QList<C>{C::Fuerza} << "▲ 50 (fuerza)";
+        QTest::newRow("another test missed each time")
+            << with(jose, &EntradasPrueba::resistencia, "AUS") << strength(jose, "EXE") << std::optional<int>(0)
+            << QList<C>{C::Velocidad} << "= 0 (velocidad)";
+        QTest::newRow("nothing scored both times")
+            << with(with(jose, &EntradasPrueba::resistencia, "AUS"), &EntradasPrueba::velocidad, "LES")
+            << strength(jose, "EXE") << std::optional<int>() << QList<C>() << "";
+    }
+    void aMissingMeanIsComparedCapacityByCapacity()
+    {
+        QFETCH(EntradasPrueba, then);
+        QFETCH(EntradasPrueba, now);
+        QFETCH(std::optional<int>, change);
+        QFETCH(QList<Capacidad>, compared);
+        QFETCH(QString, shown);
+        Pupil before = pupilAt(1);
+        before.entradas = then;
+        Pupil after = pupilAt(1);
+        after.entradas = now;
+        QCOMPARE(m_history->anotar(evaluation(before, March, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(m_history->anotar(evaluation(after, JuneLate, Sexo::Hombre)), std::nullopt);
+        TablaRegistros registros{};
+        registros[0] = record(after);
+        for (const auto referencia :
+             {HistorialEvaluaciones::Referencia::PrimeraDelCurso, HistorialEvaluaciones::Referencia::Anterior}) {
+            const QList<ResultadoAlumno> rows =
+                ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c(), referencia);
+            QCOMPARE(rows[0].cambioPromedio, change);
+            QCOMPARE(rows[0].capacidadesCambio, compared);
+            QCOMPARE(texto(rows[0], Columna::Cambio), shown);
+            // Sorted by the points alone.
+            QCOMPARE(valor(rows[0], Columna::Cambio), change ? QVariant(*change) : QVariant());
+        }
     }
 
     void aCorrectedSpellingKeepsThePupilsRow()

@@ -16,7 +16,9 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -245,6 +247,104 @@ private slots:
         QVERIFY(view->model()->index(0, int(Columna::Sexo)).flags() & Qt::ItemIsEditable);
     }
 
+    // Datos del centro, dteInicioCurso: the day the school year starts, with the years it makes said below it, kept
+    // for the class on Enter and left on Esc; «Cambio» is measured again in the school year it makes.
+    void theStartOfTheYearIsSetInTheSchoolData()
+    {
+        const QDate today = QDate::currentDate();
+        {
+            // José was slower ten days ago (mean 33) than two days ago and now (67).
+            ClassFixture::Pupil earlier = ClassFixture::pupils()[0];
+            earlier.entradas = {"2.0", "9.5", "15", "18", "16"};
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QCOMPARE(history.abrir(), std::nullopt);
+            QCOMPARE(history.anotar(
+                         ClassFixture::evaluation(earlier, QDateTime(today.addDays(-10), QTime(10, 0)), Sexo::Hombre)),
+                     std::nullopt);
+            QCOMPARE(history.anotar(ClassFixture::evaluation(ClassFixture::pupils()[0],
+                                                             QDateTime(today.addDays(-2), QTime(10, 0)), Sexo::Hombre)),
+                     std::nullopt);
+        }
+        ProgramFixture program(*m_directory);
+        ResultsScreen* screen = showFourthGrade(program);
+        QVERIFY(screen);
+        const auto change = [screen] {
+            const QAbstractItemModel* model = Gui::control<QTableView>(screen, QStringLiteral("tblAlumnos"))->model();
+            return model->index(0, int(Columna::Cambio)).data().toString();
+        };
+        const auto open = [screen] {
+            Gui::control<QAction>(screen, QStringLiteral("actDatosCentro"))->trigger();
+            QDialog* dialog = nullptr;
+            [&] { QTRY_VERIFY((dialog = screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")))); }();
+            return dialog;
+        };
+        const auto stored = [] {
+            HistorialEvaluaciones reading(HistorialEvaluaciones::nombreArchivo());
+            reading.abrir();
+            return reading.datosCentro().inicioCurso;
+        };
+        // The country's start is kept as none, so that it follows the system.
+        const auto kept = [](const InicioCurso& inicio) {
+            return inicio == InicioCurso::delSistema() ? std::nullopt : std::optional(inicio);
+        };
+        const auto yearsSaid = [](const InicioCurso& inicio) {
+            const CursoEscolar calendario(inicio);
+            const QString curso = calendario.de(QDate::currentDate());
+            const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+            const QString format = QStringLiteral("d 'de' MMMM 'de' yyyy");
+            return QStringLiteral("Este curso, %1, empezó el %2; el curso %3 empieza el %4.")
+                .arg(curso, spanish.toString(calendario.primerDia(curso), format), calendario.siguiente(curso),
+                     spanish.toString(calendario.primerDia(calendario.siguiente(curso)), format));
+        };
+
+        // Under the C locale, no country: 1 September.
+        QDialog* dialog = open();
+        QVERIFY(dialog);
+        auto* start = Gui::control<QDateEdit>(dialog, QStringLiteral("dteInicioCurso"));
+        auto* monday = Gui::control<QCheckBox>(dialog, QStringLiteral("chkInicioLunes"));
+        auto* years = Gui::control<QLabel>(dialog, QStringLiteral("lblInicioCurso"));
+        QCOMPARE(start->text(), QStringLiteral("1 de septiembre"));
+        QVERIFY(!monday->isChecked());
+        QCOMPARE(years->text(), yearsSaid({9, 1, false}));
+        // A year that began five days ago leaves the first test in the year before: no change to show.
+        const QDate fiveDaysAgo = today.addDays(-5);
+        start->setDate(QDate(2000, fiveDaysAgo.month(), fiveDaysAgo.day()));
+        QCOMPARE(years->text(), yearsSaid({fiveDaysAgo.month(), fiveDaysAgo.day(), false}));
+        monday->setChecked(true);
+        QCOMPARE(years->text(), yearsSaid({fiveDaysAgo.month(), fiveDaysAgo.day(), true}));
+        monday->setChecked(false);
+        QTest::keyClick(start, Qt::Key_Return);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        QCOMPARE(stored(), kept({fiveDaysAgo.month(), fiveDaysAgo.day(), false}));
+        QTRY_COMPARE(change(), QString());
+
+        // Twenty days ago: both tests are of this year.
+        dialog = open();
+        QVERIFY(dialog);
+        start = Gui::control<QDateEdit>(dialog, QStringLiteral("dteInicioCurso"));
+        QCOMPARE(start->date(), QDate(2000, fiveDaysAgo.month(), fiveDaysAgo.day()));
+        const QDate twentyDaysAgo = today.addDays(-20);
+        start->setDate(QDate(2000, twentyDaysAgo.month(), twentyDaysAgo.day()));
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        QTRY_COMPARE(change(), QStringLiteral("▲ 34"));
+
+        // Esc keeps what was stored; 1 September again is the country's, stored as none.
+        dialog = open();
+        QVERIFY(dialog);
+        Gui::control<QDateEdit>(dialog, QStringLiteral("dteInicioCurso"))->setDate(QDate(2000, 1, 15));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        QCOMPARE(stored(), kept({twentyDaysAgo.month(), twentyDaysAgo.day(), false}));
+        dialog = open();
+        QVERIFY(dialog);
+        Gui::control<QDateEdit>(dialog, QStringLiteral("dteInicioCurso"))->setDate(QDate(2000, 9, 1));
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(QStringLiteral("dlgDatosCentro")));
+        QCOMPARE(stored(), std::nullopt);
+        QCOMPARE(m_dialogs.errors(), QStringList());
+    }
+
     // Archivo > Quitar cursos antiguos, dlgQuitarCursos: Enter with three years kept asks about the older ones by name
     // and removes them once the teacher says yes; "No" and Esc remove nothing.
     void oldYearsRemoved_data()
@@ -258,7 +358,7 @@ private slots:
     {
         QFETCH(QString, how);
         // Years counted back from the current one, whatever today is.
-        const int start = CursoEscolar::de(QDate::currentDate()).left(4).toInt();
+        const int start = CursoEscolar().de(QDate::currentDate()).left(4).toInt();
         const auto year = [start](int back) { return QStringLiteral("%1-%2").arg(start - back).arg(start - back + 1); };
         for (int back : {1, 3, 4, 6})
             QVERIFY(archiveYear(year(back), {QStringLiteral("Pau Ferrer")}));

@@ -277,6 +277,49 @@ private slots:
         QVERIFY2(again->contains(QStringLiteral("El curso 2026-2027 acaba de empezar")), qPrintable(*again));
     }
 
+    // The years closed and opened follow the start of the school year the teacher keeps: the archive is named for
+    // the year that ends, and the day "Nuevo curso" runs is the new year's first.
+    void theYearsFollowTheSchoolsStart_data()
+    {
+        QTest::addColumn<QString>("start"); // empty: the C locale's, 1 September
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("finished");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("September") << "" << Septiembre << "2025-2026"
+                                   << "2026-2027";
+        QTest::newRow("July, before the holidays") << "" << QDate(2027, 7, 1) << "2026-2027"
+                                                   << "2027-2028";
+        QTest::newRow("México, 24 August") << "08-31 lunes" << QDate(2026, 8, 24) << "2025-2026"
+                                           << "2026-2027";
+        QTest::newRow("Argentina, March") << "03-01" << QDate(2027, 3, 2) << "2026"
+                                          << "2027";
+        QTest::newRow("Argentina, December") << "03-01" << QDate(2027, 12, 20) << "2027"
+                                             << "2028";
+    }
+    void theYearsFollowTheSchoolsStart()
+    {
+        QFETCH(QString, start);
+        QFETCH(QDate, day);
+        QFETCH(QString, finished);
+        QFETCH(QString, next);
+        School school;
+        QVERIFY(school.isValid());
+        HistorialEvaluaciones historial(school.database());
+        QCOMPARE(historial.abrir(), std::nullopt);
+        DatosCentro datos;
+        datos.inicioCurso = InicioCurso::deTexto(start);
+        QCOMPARE(historial.fijarDatosCentro(datos), std::nullopt);
+        NuevoCurso::Resumen resumen;
+        QCOMPARE(NuevoCurso::aplicar(school.path(), historial, {}, resumen, day), std::nullopt);
+        QCOMPARE(resumen.plan.cursoTerminado, finished);
+        QCOMPARE(resumen.plan.cursoNuevo, next);
+        QCOMPARE(resumen.archivo, NuevoCurso::carpetaDelCurso(school.path(), finished));
+        QVERIFY(QFileInfo::exists(QDir(resumen.archivo).filePath(QStringLiteral("cuarto.dat"))));
+        QCOMPARE(historial.cursoActual(), next);
+        QCOMPARE(historial.calendario().de(day), next);
+        QCOMPARE(historial.calendario().de(day.addDays(-1)), finished);
+    }
+
     // Refusals change nothing: no file, no archive, no copy, no row.
     void refusedUnchanged_data()
     {
