@@ -18,7 +18,10 @@
 struct ResultadoAlumno
 {
     int numero = 0;                        // the record's number, 1..150
-    QString nombre, edad;                  // as shown (RegistroAlumno::textoVisible)
+    QString nombre;                        // as shown (RegistroAlumno::textoVisible)
+    QString edad;                          // as shown and printed: see ResultadosGrupo::calcular
+    QString edadRegistro;                  // the age as the record holds it
+    QDate nacimiento;                      // the birth date, where the history knows it
     EntradasPrueba entradas;               // the five entries as shown
     std::optional<Sexo> sexo;              // remembered sex, or none
     std::optional<CeldasResultado> celdas; // the eight result texts when Evaluar passed for this grade and sex
@@ -39,7 +42,7 @@ struct ResultadoAlumno
     } numeros;
 
     bool evaluado() const { return celdas.has_value(); }
-    // The name, age and entries as a record's texts, for RegistroAlumno::desdeTextos.
+    // The name, the age as shown and the entries as a record's texts, for RegistroAlumno::desdeTextos.
     RegistroAlumno::Textos textos() const;
     // The cells of a passing evaluation, and their scores as numbers.
     void fijarCeldas(const CeldasResultado& nuevas);
