@@ -191,6 +191,22 @@ std::optional<QSqlError> ejecutar(const QSqlDatabase& db, const QString& sql, co
     return ejecutar(consulta, valores);
 }
 
+// Made again by every write that uses it: a copy restored from before it came holds none. The schema is read first,
+// since a statement that finds the table in a schema read before the copy came makes nothing.
+std::optional<QSqlError> crearReemplazadas(const QSqlDatabase& db)
+{
+    QSqlQuery consulta(db);
+    if (!consulta.exec(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'evaluaciones_reemplazadas'")))
+        return consulta.lastError();
+    if (consulta.next())
+        return std::nullopt;
+    consulta.finish();
+    for (const char* sentencia : Reemplazadas)
+        if (!consulta.exec(QString::fromLatin1(sentencia)))
+            return consulta.lastError();
+    return std::nullopt;
+}
+
 HistorialEvaluaciones::Evaluacion evaluacionDe(const QSqlQuery& consulta)
 {
     HistorialEvaluaciones::Evaluacion e;
@@ -441,9 +457,16 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
         error = consulta.lastError();
     if (!error && !consulta.exec(QString::fromLatin1(CursoActual)))
         error = consulta.lastError();
-    for (const char* sentencia : Reemplazadas)
-        if (!error && !consulta.exec(QString::fromLatin1(sentencia)))
+    if (!error)
+        error = crearReemplazadas(m_db);
+    // Evaluations of slots without a name, which earlier versions kept for no pupil and nobody ever saw again. Looked
+    // for first, so that a database without any is only read.
+    if (!error && consulta.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM evaluaciones WHERE alumno IS NULL)")) &&
+        consulta.next() && consulta.value(0).toBool()) {
+        consulta.finish();
+        if (!consulta.exec(QStringLiteral("DELETE FROM evaluaciones WHERE alumno IS NULL")))
             error = consulta.lastError();
+    }
     if (!error && version < VersionEsquema &&
         !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
         error = consulta.lastError();
@@ -712,6 +735,10 @@ int HistorialEvaluaciones::evaluacionesPendientes() const
 
 std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
 {
+    if (!std::holds_alternative<SexoFijado>(cambio) && !std::holds_alternative<Nombrado>(cambio) &&
+        !std::holds_alternative<Identidad>(cambio))
+        if (auto error = crearReemplazadas(m_db))
+            return error;
     if (const auto* olvido = std::get_if<Olvido>(&cambio))
         return aplicarOlvido(*olvido);
     if (const auto* fijado = std::get_if<SexoFijado>(&cambio)) {
@@ -1218,6 +1245,8 @@ std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvid
     if (const auto fallo = escribirPendientes())
         return fallo;
     const auto fallo = escribir([&]() -> std::optional<QSqlError> {
+        if (auto error = crearReemplazadas(m_db))
+            return error;
         QSqlQuery consulta(m_db);
         consulta.prepare(QStringLiteral("DELETE FROM evaluaciones WHERE alumno = ?"));
         if (auto error = ejecutar(consulta, {alumno}))

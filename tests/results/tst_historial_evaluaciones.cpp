@@ -567,6 +567,25 @@ private slots:
         QCOMPARE(replaced(), 0);
     }
 
+    // A copy restored, under the open program, from before corrections were kept aside takes them all the same.
+    void aHistoryRestoredFromAnEarlierVersionTakesCorrections()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(test(pupils()[0], 0, June, Sexo::Hombre)), std::nullopt);
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("DROP TABLE evaluaciones_reemplazadas")));
+        }
+        const QDateTime corrected = June.addSecs(600);
+        QCOMPARE(history.anotar(test(pupils()[0], 1, corrected, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.evaluaciones(Archivo, 1, Jose, June.date()).back().fecha, corrected);
+        QCOMPARE(history.olvidarEvaluaciones(Archivo, {{1, corrected}}), std::nullopt);
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluaciones(Archivo, 1, Jose, June.date());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].fecha, June);
+    }
+
     void anEvaluationWithoutANameIsNotKept()
     {
         HistorialEvaluaciones history(m_path);
@@ -580,8 +599,23 @@ private slots:
         QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(history.evaluacionesDe(jose).size(), 1);
         QCOMPARE(history.alumnos().size(), 1);
+        {
+            RawDatabase raw(m_path);
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
+            // What an earlier version kept of the nameless slot, for no pupil.
+            QVERIFY(raw.run(QStringLiteral("INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, "
+                                           "resistencia, velocidad, lagartijas, abdominales, sentadillas, label11, "
+                                           "label12, label13, label19, label23, label24, label25, label26) SELECT "
+                                           "fecha, archivo, 5, '', edad, sexo, resistencia, velocidad, lagartijas, "
+                                           "abdominales, sentadillas, label11, label12, label13, label19, label23, "
+                                           "label24, label25, label26 FROM evaluaciones")));
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 2);
+        }
+        HistorialEvaluaciones again(m_path);
+        QCOMPARE(again.abrir(), std::nullopt);
         RawDatabase raw(m_path);
         QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
+        QCOMPARE(again.evaluacionesDe(jose).size(), 1);
     }
 
     void aPupilKeepsTheHistoryIntoTheNextSchoolYear()
