@@ -127,11 +127,12 @@ void registerScreens(ScreenSet& screens)
                                                          .fijaSexo = setsSex});
                                  shared->gradeChanged(grado);
                              });
-            // The sex follows the pupil on the grade screen, and a renamed pupil stays the same pupil.
+            // The sex and the age follow the pupil on the grade screen, and a renamed pupil stays the same pupil.
             screen->setPupilLookup([screen, shared, archivo = QString::fromLatin1(instance.archivo)](
                                        int numero) -> std::optional<GradeScreen::KnownPupil> {
                 if (const auto alumno = shared->pupilIn(screen, archivo, numero))
-                    return GradeScreen::KnownPupil{alumno->nombre, alumno->sexo};
+                    return GradeScreen::KnownPupil{alumno->nombre, alumno->sexo, alumno->nacimiento,
+                                                   shared->lastEvaluationOf(screen, alumno->id)};
                 return std::nullopt;
             });
             QObject::connect(screen, &GradeScreen::pupilNamed, shared,

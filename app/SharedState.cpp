@@ -73,6 +73,13 @@ std::optional<HistorialEvaluaciones::Alumno> SharedState::pupilIn(QWidget* askin
     return std::nullopt;
 }
 
+std::optional<HistorialEvaluaciones::Evaluacion> SharedState::lastEvaluationOf(QWidget* asking, qint64 alumno)
+{
+    if (HistorialEvaluaciones* h = history(asking))
+        return h->ultimaEvaluacion(alumno);
+    return std::nullopt;
+}
+
 void SharedState::writePending(QWidget* asking)
 {
     if (m_history && m_history->hayPendientes())

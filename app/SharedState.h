@@ -38,6 +38,8 @@ public:
     // The pupil who sits in the slot now, when the history knows one. A history not opened yet is opened only when
     // its file exists, so a grade screen that is only looked at leaves no database behind.
     std::optional<HistorialEvaluaciones::Alumno> pupilIn(QWidget* asking, const QString& archivo, int numero);
+    // The pupil's last recorded evaluation, when the history holds one.
+    std::optional<HistorialEvaluaciones::Evaluacion> lastEvaluationOf(QWidget* asking, qint64 alumno);
     // Tries the writes kept for later again, telling asking of a cause not told yet.
     void writePending(QWidget* asking);
 

@@ -10,6 +10,7 @@
 #include "grade_screen/GradeSheet.h"
 #include "grade_screen/SheetPrinter.h"
 #include "records/RollbackJournal.h"
+#include "results/Edad.h"
 #include "results/NombreAlumno.h"
 
 #include <QCloseEvent>
@@ -252,7 +253,7 @@ void GradeScreen::registroAnterior()
     beginStep(std::max(m_libro.registroActual() - 1, 1));
     if (m_libro.registroAnterior(Obtener_Datos())) {
         Update_Form();
-        followPupilSex();
+        showKnownPupil();
         afterTableChange();
     }
 }
@@ -262,7 +263,7 @@ void GradeScreen::registroSiguiente()
     beginStep(std::min(m_libro.registroActual() + 1, LibroRegistros::NumeroRegistros));
     if (m_libro.registroSiguiente(Obtener_Datos())) {
         Update_Form();
-        followPupilSex();
+        showKnownPupil();
         afterTableChange();
     }
 }
@@ -274,7 +275,7 @@ void GradeScreen::showRecord(int numero)
     m_libro.tomarDatos(Obtener_Datos());
     m_libro.irA(numero);
     Update_Form();
-    followPupilSex();
+    showKnownPupil();
     afterTableChange();
 }
 
@@ -507,13 +508,18 @@ void GradeScreen::chooseSexo(Sexo sexo)
     m_evaluarMujer->setEnabled(sexo == Sexo::Mujer);
 }
 
+EntradasPrueba GradeScreen::shownEntries() const
+{
+    return {.resistencia = entry(Entrada::Resistencia)->text(),
+            .velocidad = entry(Entrada::Velocidad)->text(),
+            .lagartijas = entry(Entrada::Lagartijas)->text(),
+            .abdominales = entry(Entrada::Abdominales)->text(),
+            .sentadillas = entry(Entrada::Sentadillas)->text()};
+}
+
 void GradeScreen::evaluar(Sexo sexo)
 {
-    const EntradasPrueba entradas{.resistencia = entry(Entrada::Resistencia)->text(),
-                                  .velocidad = entry(Entrada::Velocidad)->text(),
-                                  .lagartijas = entry(Entrada::Lagartijas)->text(),
-                                  .abdominales = entry(Entrada::Abdominales)->text(),
-                                  .sentadillas = entry(Entrada::Sentadillas)->text()};
+    const EntradasPrueba entradas = shownEntries();
     CeldasResultado antes;
     for (const ResultCellLabel& cell : m_resultCells)
         antes.*cell.celda->texto = cell.label->text();
@@ -530,11 +536,12 @@ void GradeScreen::evaluar(Sexo sexo)
     if (r.paro != Entrada::Ninguna)
         markEntry(entry(r.paro), r.motivo);
 
-    if (r.paro == Entrada::Ninguna) {
-        // Name and age as the record would keep them, so the history meets the record in the table.
-        const RegistroAlumno asKept = RegistroAlumno::desdeTextos(Obtener_Datos());
+    // Name and age as the record would keep them, so the history meets the record in the table.
+    const RegistroAlumno asKept = RegistroAlumno::desdeTextos(Obtener_Datos());
+    const QString nombre = asKept.textoVisible(Campo::Nombre);
+    // The results of a slot without a name are shown, but they are nobody's to record.
+    if (r.paro == Entrada::Ninguna && !NombreAlumno::plegado(nombre).isEmpty()) {
         const int numero = m_libro.registroActual();
-        const QString nombre = asKept.textoVisible(Campo::Nombre);
         // Whose evaluation it is must be known before it is stored.
         if (const auto decision = decideName(numero, nombre, true))
             emit pupilNamed(numero, m_pupils(numero)->nombre, nombre, *decision);
@@ -562,19 +569,73 @@ void GradeScreen::evaluar(Sexo sexo)
 void GradeScreen::setPupilLookup(PupilLookup lookup)
 {
     m_pupils = std::move(lookup);
-    followPupilSex();
+    showKnownPupil();
+}
+
+std::optional<GradeScreen::KnownPupil> GradeScreen::shownPupil() const
+{
+    std::optional<KnownPupil> known = m_pupils ? m_pupils(m_libro.registroActual()) : std::nullopt;
+    if (!known || !NombreAlumno::mismoAlumno(known->nombre, entry(Campo::Nombre)->text()))
+        return std::nullopt;
+    return known;
 }
 
 void GradeScreen::followPupilSex()
 {
-    if (!m_pupils)
-        return;
-    const std::optional<KnownPupil> known = m_pupils(m_libro.registroActual());
-    if (!known || !known->sexo || !NombreAlumno::mismoAlumno(known->nombre, entry(Campo::Nombre)->text()))
+    followPupilSex(shownPupil());
+}
+
+void GradeScreen::followPupilSex(const std::optional<KnownPupil>& known)
+{
+    if (!known || !known->sexo)
         return;
     (*known->sexo == Sexo::Hombre ? m_hombre : m_mujer)->setChecked(true);
     m_evaluarHombre->setEnabled(*known->sexo == Sexo::Hombre);
     m_evaluarMujer->setEnabled(*known->sexo == Sexo::Mujer);
+}
+
+void GradeScreen::showKnownPupil()
+{
+    const std::optional<KnownPupil> known = shownPupil();
+    followPupilSex(known);
+    if (!known)
+        return;
+    // The age written at the import in September is stale by the first birthday: today's replaces it, and is saved
+    // as any change is. The same age written otherwise (" 9", "09") is no change, and without a birth date the
+    // teacher's age stays.
+    QLineEdit* age = entry(Campo::Edad);
+    const std::optional<int> today = Edad::cumplida(known->nacimiento, QDate::currentDate());
+    bool isNumber = false;
+    const int written = age->text().trimmed().toInt(&isNumber);
+    if (today && (!isNumber || written != *today) && RegistroAlumno::admiteTexto(Campo::Edad, QString::number(*today)))
+        EntryValidator::showRecordText(age, QString::number(*today));
+    if (!known->sexo)
+        return;
+    // The results of the entries as stored, as the class table shows them: seen, not evaluated again. Entries that
+    // do not make a whole evaluation show nothing, and nothing is marked, until the teacher evaluates.
+    const ResultadoEvaluar r = Evaluar(shownEntries(), {}, normaPara(*known->sexo, m_instance.grado),
+                                       rangoConteoPara(*known->sexo, m_instance.grado), QLocale());
+    if (r.paro != Entrada::Ninguna)
+        return;
+    for (const ResultCellLabel& cell : m_resultCells)
+        showResult(cell, r.celdas.*cell.celda->texto);
+}
+
+std::optional<QString> GradeScreen::ageOnSheet() const
+{
+    const std::optional<KnownPupil> known = shownPupil();
+    if (!known || !known->nacimiento.isValid())
+        return std::nullopt;
+    const std::optional<Sexo> chosen = m_hombre->isChecked()  ? std::optional(Sexo::Hombre)
+                                       : m_mujer->isChecked() ? std::optional(Sexo::Mujer)
+                                                              : std::nullopt;
+    const bool recordedTest = known->ultima && chosen == known->ultima->sexo &&
+                              HistorialEvaluaciones::mismasEntradas(known->ultima->entradas, shownEntries());
+    const QString age =
+        Edad::texto(known->nacimiento, recordedTest ? known->ultima->fecha.date() : QDate::currentDate());
+    if (age.isEmpty() || age == entry(Campo::Edad)->text().trimmed())
+        return std::nullopt;
+    return age;
 }
 
 std::optional<HistorialEvaluaciones::Decision> GradeScreen::decideName(int numero, const QString& nombre, bool ask)
@@ -626,7 +687,7 @@ void GradeScreen::printSheet()
     // A prompt for the teacher, not part of the pupil's sheet.
     GradeScreenAccessibility::sexPrompt(*this)->hide();
     // Named after the grade and the pupil, as the teacher finds it in the print queue.
-    SheetPrinter(*this).print(GradeSheet::documentName(m_instance, entry(Campo::Nombre)->text()));
+    SheetPrinter(*this).print(GradeSheet::documentName(m_instance, entry(Campo::Nombre)->text()), ageOnSheet());
 }
 
 void GradeScreen::markEntry(QLineEdit* field, const QString& reason)

@@ -43,12 +43,15 @@ public:
     // Takes the entry fields into the table, as a record step does, then shows record numero (1 to 150).
     void showRecord(int numero);
 
-    // What the program knows of the pupil who sits in a slot: the name the pupil was last saved with and the sex,
-    // where known. Given by the program once the screen exists; without it no pupil is known.
+    // What the program knows of the pupil who sits in a slot: the name the pupil was last saved with, the sex and
+    // the birth date, where known, and the pupil's last recorded evaluation. Given by the program once the screen
+    // exists; without it no pupil is known.
     struct KnownPupil
     {
         QString nombre;
         std::optional<Sexo> sexo;
+        QDate nacimiento;
+        std::optional<HistorialEvaluaciones::Evaluacion> ultima;
     };
     using PupilLookup = std::function<std::optional<KnownPupil>(int numero)>;
     void setPupilLookup(PupilLookup lookup);
@@ -64,9 +67,10 @@ signals:
     // The record book's table, the record shown or what the grade file holds changed: a step, a save, Salir,
     // showRecord, changes recovered or dropped.
     void tableChanged();
-    // An evaluation went through every entry (Procesar or Datos): the record's number, its name and age as the
-    // record keeps them, the sex it was scored for, the five entries and the eight results; setsSex is false when the
-    // teacher kept the pupil's stored sex though scoring with the other one's norms.
+    // An evaluation of a slot with a name went through every entry (Procesar or Datos), which the history keeps once
+    // for each test: the record's number, its name and age as the record keeps them, the sex it was scored for, the
+    // five entries and the eight results; setsSex is false when the teacher kept the pupil's stored sex though
+    // scoring with the other one's norms.
     void evaluated(int numero, const QString& nombre, const QString& edad, Sexo sexo, const EntradasPrueba& entradas,
                    const CeldasResultado& celdas, bool setsSex);
     // A name saved or evaluated in a slot whose known pupil has another name: the same pupil by the rule
@@ -129,6 +133,15 @@ private:
     // The pupil's known sex chosen for the record shown, as the teacher's own choice would; an unknown one leaves
     // the choice as it is.
     void followPupilSex();
+    void followPupilSex(const std::optional<KnownPupil>& known);
+    // A pupil shown by a step, showRecord or the opening: the known sex chosen, the age brought up to today from the
+    // birth date, and the results of the entries as stored in the result cells, never recorded.
+    void showKnownPupil();
+    // The slot's known pupil when the name shown is that pupil's by the rule.
+    std::optional<KnownPupil> shownPupil() const;
+    // The age the printed sheet gives: the pupil's on the day of the test, when the birth date is known and that
+    // differs from the field's; the last recorded test when the entries and sex shown are its, today otherwise.
+    std::optional<QString> ageOnSheet() const;
     // The slot's known pupil when the name shown or saved is clearly someone else's asks, once for each name, whether
     // it is that pupil with a corrected name; a name by the rule is the same pupil. None when no pupil is known or the
     // name is the known one. Asked only when ask is true; otherwise only the rule decides.
@@ -141,6 +154,7 @@ private:
     void chooseSexo(Sexo sexo);
     // "Procesar" for a boy, "Datos" for a girl: the five test entries scored into the result cells.
     void evaluar(Sexo sexo);
+    EntradasPrueba shownEntries() const;
     void printSheet();
     // An entry that stopped the evaluation shows it, with the reason beside it at once and as its tooltip in place
     // of its hint, until it is edited or an evaluation gets past it; a record step, "Borrar" or a sex choice takes it

@@ -37,6 +37,12 @@ void GradeSheet::fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, 
     m_date->setText(date);
 }
 
+void GradeSheet::showAge(const QString& age)
+{
+    EntryValidator::showRecordText(entry(Campo::Edad), age);
+    entry(Campo::Edad)->setCursorPosition(0);
+}
+
 SheetDrawing::Sheet GradeSheet::capture()
 {
     return SheetDrawing::capture(*this);

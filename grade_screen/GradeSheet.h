@@ -24,6 +24,8 @@ public:
     // The sheet of one pupil; date is the text of the date label, as the grade screen writes today's.
     void fill(const RegistroAlumno& registro, std::optional<Sexo> sexo, const CeldasResultado& celdas,
               const QString& date);
+    // The age field shows age, whatever the pupil's record says.
+    void showAge(const QString& age);
     SheetDrawing::Sheet capture();
     // The name the print queue shows for one pupil's sheet, as IMPRIMIR names it.
     static QString documentName(const GradeInstance& instance, const QString& nombre);

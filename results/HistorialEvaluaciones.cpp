@@ -159,6 +159,22 @@ const char* const ColumnasEvaluacion =
     "fecha, archivo, registro, nombre, edad, sexo, resistencia, velocidad, lagartijas, abdominales, sentadillas, "
     "label11, label12, label13, label19, label23, label24, label25, label26, alumno";
 
+// Each evaluation that another of its day took the place of, as it was, with the row that took its place
+// (evaluacion): it comes back when that row is forgotten with its unsaved record. Made where missing, so that the
+// evaluations table stays as every version reads it.
+const char* const Reemplazadas[] = {
+    "CREATE TABLE IF NOT EXISTS evaluaciones_reemplazadas ("
+    " id INTEGER PRIMARY KEY, evaluacion INTEGER NOT NULL,"
+    " fecha TEXT NOT NULL, archivo TEXT NOT NULL, registro INTEGER NOT NULL, nombre TEXT NOT NULL,"
+    " edad TEXT NOT NULL, sexo TEXT NOT NULL,"
+    " resistencia TEXT NOT NULL, velocidad TEXT NOT NULL, lagartijas TEXT NOT NULL, abdominales TEXT NOT NULL,"
+    " sentadillas TEXT NOT NULL,"
+    " label11 TEXT NOT NULL, label12 TEXT NOT NULL, label13 TEXT NOT NULL, label19 TEXT NOT NULL,"
+    " label23 TEXT NOT NULL, label24 TEXT NOT NULL, label25 TEXT NOT NULL, label26 TEXT NOT NULL,"
+    " alumno INTEGER)",
+    "CREATE INDEX IF NOT EXISTS evaluaciones_reemplazadas_evaluacion ON evaluaciones_reemplazadas (evaluacion, fecha)",
+};
+
 // Each slot's place of a grade file in the school year given, or failing that the latest before it: the slot and
 // the pupil. Bound to the grade file and the school year.
 const char* const PlazasActuales =
@@ -190,6 +206,22 @@ std::optional<QSqlError> ejecutar(const QSqlDatabase& db, const QString& sql, co
     if (!consulta.prepare(sql))
         return consulta.lastError();
     return ejecutar(consulta, valores);
+}
+
+// Made again by every write that uses it: a copy restored from before it came holds none. The schema is read first,
+// since a statement that finds the table in a schema read before the copy came makes nothing.
+std::optional<QSqlError> crearReemplazadas(const QSqlDatabase& db)
+{
+    QSqlQuery consulta(db);
+    if (!consulta.exec(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'evaluaciones_reemplazadas'")))
+        return consulta.lastError();
+    if (consulta.next())
+        return std::nullopt;
+    consulta.finish();
+    for (const char* sentencia : Reemplazadas)
+        if (!consulta.exec(QString::fromLatin1(sentencia)))
+            return consulta.lastError();
+    return std::nullopt;
 }
 
 HistorialEvaluaciones::Evaluacion evaluacionDe(const QSqlQuery& consulta)
@@ -445,6 +477,16 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
     for (const char* sentencia : IniciosCurso)
         if (!error && !consulta.exec(QString::fromLatin1(sentencia)))
             error = consulta.lastError();
+    if (!error)
+        error = crearReemplazadas(m_db);
+    // Evaluations of slots without a name, which earlier versions kept for no pupil and nobody ever saw again. Looked
+    // for first, so that a database without any is only read.
+    if (!error && consulta.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM evaluaciones WHERE alumno IS NULL)")) &&
+        consulta.next() && consulta.value(0).toBool()) {
+        consulta.finish();
+        if (!consulta.exec(QStringLiteral("DELETE FROM evaluaciones WHERE alumno IS NULL")))
+            error = consulta.lastError();
+    }
     if (!error && version < VersionEsquema &&
         !consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema)))
         error = consulta.lastError();
@@ -730,16 +772,12 @@ int HistorialEvaluaciones::evaluacionesPendientes() const
 
 std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
 {
-    if (const auto* olvido = std::get_if<Olvido>(&cambio)) {
-        for (auto d = olvido->desde.cbegin(); d != olvido->desde.cend(); ++d) {
-            QSqlQuery consulta(m_db);
-            consulta.prepare(
-                QStringLiteral("DELETE FROM evaluaciones WHERE archivo = ? AND registro = ? AND fecha >= ?"));
-            if (auto error = ejecutar(consulta, {claveArchivo(olvido->archivo), d.key(), textoFecha(d.value())}))
-                return error;
-        }
-        return std::nullopt;
-    }
+    if (!std::holds_alternative<SexoFijado>(cambio) && !std::holds_alternative<Nombrado>(cambio) &&
+        !std::holds_alternative<Identidad>(cambio))
+        if (auto error = crearReemplazadas(m_db))
+            return error;
+    if (const auto* olvido = std::get_if<Olvido>(&cambio))
+        return aplicarOlvido(*olvido);
     if (const auto* fijado = std::get_if<SexoFijado>(&cambio)) {
         qint64 alumno = 0;
         if (auto error =
@@ -778,6 +816,9 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
         const QVariantList ambos{union_->queda, union_->seVa};
         if (auto error = ejecutar(m_db, QStringLiteral("UPDATE evaluaciones SET alumno = ? WHERE alumno = ?"), ambos))
             return error;
+        if (auto error = ejecutar(
+                m_db, QStringLiteral("UPDATE evaluaciones_reemplazadas SET alumno = ? WHERE alumno = ?"), ambos))
+            return error;
         if (auto error = ejecutar(m_db,
                                   QStringLiteral("UPDATE OR IGNORE plazas SET alumno = ? WHERE alumno = ? AND curso "
                                                  "NOT IN (SELECT curso FROM plazas WHERE alumno = ?)"),
@@ -795,38 +836,132 @@ std::optional<QSqlError> HistorialEvaluaciones::aplicar(const Cambio& cambio)
             return error;
         return ejecutar(m_db, QStringLiteral("DELETE FROM alumnos WHERE id = ?"), {union_->seVa});
     }
-    const Evaluacion& evaluacion = std::get<Evaluacion>(cambio);
+    return aplicarEvaluacion(std::get<Evaluacion>(cambio));
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::aplicarEvaluacion(const Evaluacion& evaluacion)
+{
     qint64 alumno = 0;
     if (auto error = colocar(evaluacion.archivo, evaluacion.numero, evaluacion.nombre, Decision::Regla,
                              evaluacion.fecha, alumno))
         return error;
-    QSqlQuery consulta(m_db);
-    consulta.prepare(
-        QStringLiteral("INSERT INTO evaluaciones (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?)")
-            .arg(QLatin1String(ColumnasEvaluacion)));
-    QVariantList valores{textoFecha(evaluacion.fecha),
-                         claveArchivo(evaluacion.archivo),
-                         evaluacion.numero,
-                         evaluacion.nombre,
-                         evaluacion.edad,
-                         textoSexo(evaluacion.sexo)};
-    for (QString EntradasPrueba::*entrada : ColumnasEntradas)
-        valores << evaluacion.entradas.*entrada;
-    for (const CeldaResultado& celda : TablaCeldas)
-        valores << evaluacion.celdas.*celda.texto;
-    valores << (alumno != 0 ? QVariant(alumno) : QVariant(QMetaType(QMetaType::LongLong)));
-    if (auto error = ejecutar(consulta, valores))
+    // A slot without a name is nobody: its evaluation would belong to no pupil, and no one would ever see it again.
+    if (alumno == 0)
+        return std::nullopt;
+
+    // Showing a pupil's results again, or printing them, is the same test: only different entries are a new one,
+    // and on the day of the last one they correct it rather than add to it.
+    QSqlQuery* ultima = nullptr;
+    if (auto error = m_sentencias->ejecutar(
+            QStringLiteral("SELECT id, fecha, sexo, resistencia, velocidad, lagartijas, abdominales, sentadillas FROM "
+                           "evaluaciones WHERE alumno = ? ORDER BY fecha DESC, id DESC LIMIT 1"),
+            {alumno}, &ultima))
         return error;
+    const QString fecha = textoFecha(evaluacion.fecha);
+    bool repetida = false;
+    qint64 reemplazada = 0;
+    if (ultima->next()) {
+        EntradasPrueba entradas;
+        int columna = 3;
+        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+            entradas.*entrada = ultima->value(columna++).toString();
+        repetida = sexoDeTexto(ultima->value(2).toString()) == evaluacion.sexo &&
+                   mismasEntradas(entradas, evaluacion.entradas);
+        if (!repetida && diaDeTexto(ultima->value(1).toString()) == diaDeTexto(fecha))
+            reemplazada = ultima->value(0).toLongLong();
+    }
+    ultima->finish();
+
+    if (!repetida) {
+        QVariantList valores{fecha,           claveArchivo(evaluacion.archivo), evaluacion.numero, evaluacion.nombre,
+                             evaluacion.edad, textoSexo(evaluacion.sexo)};
+        for (QString EntradasPrueba::*entrada : ColumnasEntradas)
+            valores << evaluacion.entradas.*entrada;
+        for (const CeldaResultado& celda : TablaCeldas)
+            valores << evaluacion.celdas.*celda.texto;
+        valores << alumno;
+        const QString marcas = QStringLiteral("?, ").repeated(int(valores.size()) - 1) + QLatin1Char('?');
+        if (reemplazada != 0) {
+            if (auto error = ejecutar(m_db,
+                                      QStringLiteral("INSERT INTO evaluaciones_reemplazadas (evaluacion, %1) SELECT "
+                                                     "id, %1 FROM evaluaciones WHERE id = ?")
+                                          .arg(QLatin1String(ColumnasEvaluacion)),
+                                      {reemplazada}))
+                return error;
+            valores << reemplazada;
+            if (auto error = ejecutar(m_db,
+                                      QStringLiteral("UPDATE evaluaciones SET (%1) = (%2) WHERE id = ?")
+                                          .arg(QLatin1String(ColumnasEvaluacion), marcas),
+                                      valores))
+                return error;
+        } else if (auto error = ejecutar(m_db,
+                                         QStringLiteral("INSERT INTO evaluaciones (%1) VALUES (%2)")
+                                             .arg(QLatin1String(ColumnasEvaluacion), marcas),
+                                         valores)) {
+            return error;
+        }
+    }
     // A sex the teacher chose to keep stays; an unknown one is learnt from any evaluation.
     return ejecutar(m_db,
                     QStringLiteral("UPDATE alumnos SET sexo = ?, fecha_sexo = ? WHERE id = ? AND (? OR sexo IS NULL)"),
-                    {textoSexo(evaluacion.sexo), textoFecha(evaluacion.fecha), alumno, evaluacion.fijaSexo});
+                    {textoSexo(evaluacion.sexo), fecha, alumno, evaluacion.fijaSexo});
+}
+
+std::optional<QSqlError> HistorialEvaluaciones::aplicarOlvido(const Olvido& olvido)
+{
+    for (auto d = olvido.desde.cbegin(); d != olvido.desde.cend(); ++d) {
+        const QString desde = textoFecha(d.value());
+        QSqlQuery consulta(m_db);
+        consulta.setForwardOnly(true);
+        consulta.prepare(
+            QStringLiteral("SELECT id FROM evaluaciones WHERE archivo = ? AND registro = ? AND fecha >= ?"));
+        if (auto error = ejecutar(consulta, {claveArchivo(olvido.archivo), d.key(), desde}))
+            return error;
+        QList<qint64> olvidadas;
+        while (consulta.next())
+            olvidadas << consulta.value(0).toLongLong();
+        consulta.finish();
+        for (const qint64 id : std::as_const(olvidadas)) {
+            // What the row held before this record's unsaved evaluations took its place: the saved record's test.
+            consulta.prepare(QStringLiteral("SELECT id FROM evaluaciones_reemplazadas WHERE evaluacion = ? AND fecha < "
+                                            "? ORDER BY fecha DESC, id DESC LIMIT 1"));
+            if (auto error = ejecutar(consulta, {id, desde}))
+                return error;
+            const qint64 anterior = consulta.next() ? consulta.value(0).toLongLong() : 0;
+            consulta.finish();
+            if (anterior == 0) {
+                if (auto error = ejecutar(m_db, QStringLiteral("DELETE FROM evaluaciones WHERE id = ?"), {id}))
+                    return error;
+                if (auto error = ejecutar(
+                        m_db, QStringLiteral("DELETE FROM evaluaciones_reemplazadas WHERE evaluacion = ?"), {id}))
+                    return error;
+                continue;
+            }
+            if (auto error = ejecutar(m_db,
+                                      QStringLiteral("UPDATE evaluaciones SET (%1) = (SELECT %1 FROM "
+                                                     "evaluaciones_reemplazadas WHERE id = ?) WHERE id = ?")
+                                          .arg(QLatin1String(ColumnasEvaluacion)),
+                                      {anterior, id}))
+                return error;
+            if (auto error = ejecutar(
+                    m_db, QStringLiteral("DELETE FROM evaluaciones_reemplazadas WHERE evaluacion = ? AND id >= ?"),
+                    {id, anterior}))
+                return error;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> HistorialEvaluaciones::anotar(const Evaluacion& evaluacion)
 {
     return guardar(evaluacion);
+}
+
+bool HistorialEvaluaciones::mismasEntradas(const EntradasPrueba& una, const EntradasPrueba& otra)
+{
+    return std::all_of(ColumnasEntradas.cbegin(), ColumnasEntradas.cend(), [&](QString EntradasPrueba::*entrada) {
+        return (una.*entrada).trimmed() == (otra.*entrada).trimmed();
+    });
 }
 
 std::optional<QString> HistorialEvaluaciones::fijarSexo(const QString& archivo, int numero, const QString& nombre,
@@ -895,6 +1030,19 @@ QList<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::evaluacionesDe(q
     while (consulta.next())
         lista << evaluacionDe(consulta);
     return lista;
+}
+
+std::optional<HistorialEvaluaciones::Evaluacion> HistorialEvaluaciones::ultimaEvaluacion(qint64 alumno) const
+{
+    if (!m_disponible)
+        return std::nullopt;
+    QSqlQuery consulta(m_db);
+    consulta.setForwardOnly(true);
+    consulta.prepare(QStringLiteral("SELECT %1 FROM evaluaciones WHERE alumno = ? ORDER BY fecha DESC, id DESC LIMIT 1")
+                         .arg(QLatin1String(ColumnasEvaluacion)));
+    if (ejecutar(consulta, {alumno}) || !consulta.next())
+        return std::nullopt;
+    return evaluacionDe(consulta);
 }
 
 namespace {
@@ -1019,7 +1167,8 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
     QSqlQuery plazas(m_db);
     plazas.setForwardOnly(true);
     plazas.prepare(
-        QStringLiteral("SELECT p.registro, a.id, a.nombre, a.sexo FROM (%1) p JOIN alumnos a ON a.id = p.alumno")
+        QStringLiteral(
+            "SELECT p.registro, a.id, a.nombre, a.sexo, a.nacimiento FROM (%1) p JOIN alumnos a ON a.id = p.alumno")
             .arg(QLatin1String(PlazasActuales)));
     if (ejecutar(plazas, {clave, curso}))
         return resultado;
@@ -1029,6 +1178,7 @@ QHash<int, HistorialEvaluaciones::Recuerdo> HistorialEvaluaciones::recuerdos(con
         recuerdo.alumno = plazas.value(1).toLongLong();
         recuerdo.nombre = plazas.value(2).toString();
         recuerdo.sexo = sexoDeTexto(plazas.value(3).toString());
+        recuerdo.nacimiento = QDate::fromString(plazas.value(4).toString(), Qt::ISODate);
         registroDe.insert(recuerdo.alumno, plazas.value(0).toInt());
     }
     plazas.finish();
@@ -1160,11 +1310,16 @@ std::optional<QString> HistorialEvaluaciones::olvidarAlumno(qint64 alumno, Olvid
     if (const auto fallo = escribirPendientes())
         return fallo;
     const auto fallo = escribir([&]() -> std::optional<QSqlError> {
+        if (auto error = crearReemplazadas(m_db))
+            return error;
         QSqlQuery consulta(m_db);
         consulta.prepare(QStringLiteral("DELETE FROM evaluaciones WHERE alumno = ?"));
         if (auto error = ejecutar(consulta, {alumno}))
             return error;
         olvidado.evaluaciones = consulta.numRowsAffected();
+        consulta.prepare(QStringLiteral("DELETE FROM evaluaciones_reemplazadas WHERE alumno = ?"));
+        if (auto error = ejecutar(consulta, {alumno}))
+            return error;
         consulta.prepare(QStringLiteral("DELETE FROM plazas WHERE alumno = ?"));
         if (auto error = ejecutar(consulta, {alumno}))
             return error;

@@ -95,8 +95,13 @@ public:
     // EsperaBloqueo, so the window never stalls. When abrir gave a message, every write returns that same message
     // and is kept; a later write tries to open the database again.
 
-    // A passing evaluation; the pupil's sex is remembered with it.
+    // A passing evaluation; the pupil's sex is remembered with it. An evaluation is kept once: the entries and sex of
+    // the pupil's last evaluation again add nothing, and another evaluation on that one's day takes its place (the
+    // one it replaced comes back if the later one is forgotten). A slot without a name is nobody, and its evaluation
+    // is not kept.
     std::optional<QString> anotar(const Evaluacion& evaluacion);
+    // Whether two evaluations' entries are the same test: the same texts, spaces around them aside.
+    static bool mismasEntradas(const EntradasPrueba& una, const EntradasPrueba& otra);
     // The table's editable sex; none forgets it.
     std::optional<QString> fijarSexo(const QString& archivo, int numero, const QString& nombre,
                                      std::optional<Sexo> sexo);
@@ -127,7 +132,8 @@ public:
     // places in the school years where queda had none, and what queda does not know of its identity.
     std::optional<QString> unir(qint64 queda, qint64 seVa);
     // Forgets the evaluations of a grade file's records from a time on, one time for each record's number: those of
-    // records the teacher dropped unsaved.
+    // records the teacher dropped unsaved. An evaluation that took the place of an earlier one of its day gives that
+    // one back.
     std::optional<QString> olvidarEvaluaciones(const QString& archivo, const QMap<int, QDateTime>& desde);
     // Tries the kept writes again; the message when they still fail.
     std::optional<QString> escribirPendientes();
@@ -154,6 +160,8 @@ public:
                                    QDate dia = QDate::currentDate()) const;
     // Every evaluation of one pupil, in whatever grade file and school year, oldest first.
     QList<Evaluacion> evaluacionesDe(qint64 alumno) const;
+    // The pupil's latest evaluation; none when never evaluated.
+    std::optional<Evaluacion> ultimaEvaluacion(qint64 alumno) const;
     // The pupil who sits in the slot in the school year of that day, or failing that in the latest year before it.
     std::optional<Alumno> alumnoEn(const QString& archivo, int numero, QDate dia = QDate::currentDate()) const;
     // Every pupil known, by name.
@@ -222,6 +230,7 @@ public:
         qint64 alumno = 0;
         QString nombre; // the pupil's stored name, which the slot's name must match by the rule
         std::optional<Sexo> sexo;
+        QDate nacimiento;                      // invalid where not known
         QDateTime ultimaEvaluacion;            // invalid when never evaluated
         std::optional<int> promedioReferencia; // the mean "Cambio" starts from, none without one
         // The scores of that same evaluation by Capacidad, for comparing capacity by capacity where a mean is missing;
@@ -284,6 +293,8 @@ private:
     std::optional<QString> escribir(const std::function<std::optional<QSqlError>()>& cambios);
     std::optional<QString> guardar(Cambio cambio);
     std::optional<QSqlError> aplicar(const Cambio& cambio);
+    std::optional<QSqlError> aplicarEvaluacion(const Evaluacion& evaluacion);
+    std::optional<QSqlError> aplicarOlvido(const Olvido& olvido);
     // Inside a transaction.
     std::optional<QSqlError> ponerAjuste(const QString& clave, const QString& valor);
     // The first version's tables brought to this one's, inside the transaction that creates or opens them.

@@ -19,7 +19,10 @@
 struct ResultadoAlumno
 {
     int numero = 0;          // the record's number, 1..150
-    QString nombre, edad;    // as shown (RegistroAlumno::textoVisible)
+    QString nombre;          // as shown (RegistroAlumno::textoVisible)
+    QString edad;            // as shown and printed: see ResultadosGrupo::calcular
+    QString edadRegistro;    // the age as the record holds it
+    QDate nacimiento;        // the birth date, where the history knows it
     EntradasPrueba entradas; // the five entries as shown
     // The five entries as the table, the sheets and the reports show them, numbers in one format (entradaMostrada),
     // read with the locale Evaluar used; see entradasMostradas.
@@ -46,7 +49,7 @@ struct ResultadoAlumno
     } numeros;
 
     bool evaluado() const { return celdas.has_value(); }
-    // The name, age and entries as a record's texts, for RegistroAlumno::desdeTextos.
+    // The name, the age as shown and the entries as a record's texts, for RegistroAlumno::desdeTextos.
     RegistroAlumno::Textos textos() const;
     // The entries to show: mostradas, or an entry as typed where mostradas holds none for it (a row not made by the
     // class table).

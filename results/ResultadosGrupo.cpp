@@ -2,6 +2,7 @@
 
 #include "evaluation/Normas.h"
 #include "evaluation/NumberText.h"
+#include "results/Edad.h"
 #include "results/NombreAlumno.h"
 
 #include <array>
@@ -78,7 +79,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
         ResultadoAlumno alumno;
         alumno.numero = numero;
         alumno.nombre = registro.textoVisible(Campo::Nombre);
-        alumno.edad = registro.textoVisible(Campo::Edad);
+        alumno.edadRegistro = registro.textoVisible(Campo::Edad);
         alumno.entradas = {.resistencia = registro.textoVisible(Campo::Resistencia),
                            .velocidad = registro.textoVisible(Campo::Velocidad),
                            .lagartijas = registro.textoVisible(Campo::Lagartijas),
@@ -89,7 +90,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                             .lagartijas = entradaMostrada(Entrada::Lagartijas, alumno.entradas.lagartijas, locale),
                             .abdominales = entradaMostrada(Entrada::Abdominales, alumno.entradas.abdominales, locale),
                             .sentadillas = entradaMostrada(Entrada::Sentadillas, alumno.entradas.sentadillas, locale)};
-        alumno.numeros = {.edad = comoEntero(alumno.edad, locale),
+        alumno.numeros = {.edad = {},
                           .resistencia = comoDecimal(alumno.entradas.resistencia, locale),
                           .velocidad = comoDecimal(alumno.entradas.velocidad, locale),
                           .lagartijas = comoEntero(alumno.entradas.lagartijas, locale),
@@ -105,7 +106,13 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
             alumno.sexo = recuerdo->sexo;
             alumno.ultimaEvaluacion = recuerdo->ultimaEvaluacion;
             puntajesAnteriores = recuerdo->puntajesReferencia;
+            alumno.nacimiento = recuerdo->nacimiento;
         }
+        // The age the pupil had at the test, which the record's, written once at the import, soon no longer is.
+        const QString edadPrueba =
+            Edad::texto(alumno.nacimiento, alumno.ultimaEvaluacion.isValid() ? alumno.ultimaEvaluacion.date() : dia);
+        alumno.edad = edadPrueba.isEmpty() ? alumno.edadRegistro : edadPrueba;
+        alumno.numeros.edad = comoEntero(alumno.edad, locale);
 
         if (alumno.sexo) {
             // As the grade screen evaluates: every cell is written by a run that passes, so what the cells held

@@ -18,8 +18,10 @@ PupilDataFlow::PupilDataFlow(QWidget* parent, HistorialEvaluaciones* history, QS
 void PupilDataFlow::exportData(const Pupil& pupil)
 {
     const QString title = QStringLiteral("Exportar sus datos");
-    const DatosAlumno datos =
-        DatosAlumno::de({pupil.archivo, pupil.row.numero, pupil.row.textos()}, m_history, pupil.row.alumno);
+    // The record as the grade file keeps it, its age too, rather than as the table shows it.
+    RegistroAlumno::Textos record = pupil.row.textos();
+    record[std::size_t(RegistroAlumno::Campo::Edad)] = pupil.row.edadRegistro;
+    const DatosAlumno datos = DatosAlumno::de({pupil.archivo, pupil.row.numero, record}, m_history, pupil.row.alumno);
     const QString folder = Dialogs::folderName(m_parent, title, SaveFolder::path());
     if (folder.isEmpty())
         return;

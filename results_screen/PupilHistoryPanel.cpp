@@ -3,6 +3,7 @@
 #include "evaluation/Evaluar.h"
 #include "forms/Fonts.h"
 #include "forms/Palette.h"
+#include "results/Edad.h"
 #include "results/ResultadoAlumno.h"
 
 #include <QHBoxLayout>
@@ -29,9 +30,9 @@ constexpr std::array<std::pair<Entrada, QString EntradasPrueba::*>, 5> Entries{{
 
 QStringList headings()
 {
-    QStringList list{QStringLiteral("Fecha"),  QStringLiteral("Grado"),   QStringLiteral("Resist."),
-                     QStringLiteral("Veloc."), QStringLiteral("Lagart."), QStringLiteral("Abdom."),
-                     QStringLiteral("Sentad.")};
+    QStringList list{QStringLiteral("Fecha"),   QStringLiteral("Grado"),  QStringLiteral("Edad"),
+                     QStringLiteral("Resist."), QStringLiteral("Veloc."), QStringLiteral("Lagart."),
+                     QStringLiteral("Abdom."),  QStringLiteral("Sentad.")};
     for (const char* capacity : {"Resistencia", "Velocidad", "Fuerza", "Promedio"})
         list << QStringLiteral("%1 %").arg(QLatin1String(capacity));
     for (const char* capacity : {"Resistencia", "Velocidad", "Fuerza", "Promedio"})
@@ -138,7 +139,8 @@ const QList<std::pair<QDateTime, int>>& PupilHistoryPanel::means() const
     return m_chart->means();
 }
 
-void PupilHistoryPanel::showPupil(const QString& nombre, const QList<HistorialEvaluaciones::Evaluacion>& evaluaciones)
+void PupilHistoryPanel::showPupil(const QString& nombre, const QList<HistorialEvaluaciones::Evaluacion>& evaluaciones,
+                                  QDate nacimiento)
 {
     // Every reload of the table asks again while no pupil is chosen; the empty panel is already as it should be.
     const bool nobody = nombre.isEmpty() && evaluaciones.isEmpty();
@@ -156,7 +158,10 @@ void PupilHistoryPanel::showPupil(const QString& nombre, const QList<HistorialEv
     QList<std::pair<QDateTime, int>> means;
     for (int row = 0; row < int(evaluaciones.size()); ++row) {
         const HistorialEvaluaciones::Evaluacion& e = evaluaciones[row];
-        QStringList texts{QLocale().toString(e.fecha.date(), QStringLiteral("dd/MM/yyyy")), m_gradeOf(e.archivo)};
+        // The age on the day of each test where the birth date is known; the one the record held then elsewhere.
+        const QString age = Edad::texto(nacimiento, e.fecha.date());
+        QStringList texts{QLocale().toString(e.fecha.date(), QStringLiteral("dd/MM/yyyy")), m_gradeOf(e.archivo),
+                          age.isEmpty() ? e.edad.trimmed() : age};
         // Stored as typed; shown in the class table's one format.
         for (const auto& [entrada, entry] : Entries)
             texts << entradaMostrada(entrada, e.entradas.*entry, QLocale());

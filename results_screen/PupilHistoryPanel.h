@@ -20,8 +20,10 @@ public:
     // gradeOf names a grade file's grade as the tabs do ("4º"); an unknown file shows its own name.
     explicit PupilHistoryPanel(std::function<QString(const QString& archivo)> gradeOf, QWidget* parent = nullptr);
 
-    // The pupil's evaluations, oldest first; an empty name shows that no pupil is selected.
-    void showPupil(const QString& nombre, const QList<HistorialEvaluaciones::Evaluacion>& evaluaciones);
+    // The pupil's evaluations, oldest first; an empty name shows that no pupil is selected. With the birth date, each
+    // evaluation's age is the pupil's on its day.
+    void showPupil(const QString& nombre, const QList<HistorialEvaluaciones::Evaluacion>& evaluaciones,
+                   QDate nacimiento = {});
 
     QTableWidget* table() const { return m_table; }
     // The means the chart draws, oldest first.

@@ -842,9 +842,10 @@ void ResultsScreen::showSelectedPupil()
     const int numero = current.isValid() ? current.data(ResultsTableModel::NumeroRole).toInt() : 0;
     for (const ResultadoAlumno& alumno : m_model->alumnos()) {
         if (alumno.numero == numero) {
-            m_pupilPanel->showPupil(alumno.nombre, m_history && alumno.alumno != 0
-                                                       ? m_history->evaluacionesDe(alumno.alumno)
-                                                       : QList<HistorialEvaluaciones::Evaluacion>());
+            m_pupilPanel->showPupil(alumno.nombre,
+                                    m_history && alumno.alumno != 0 ? m_history->evaluacionesDe(alumno.alumno)
+                                                                    : QList<HistorialEvaluaciones::Evaluacion>(),
+                                    alumno.nacimiento);
             return;
         }
     }

@@ -122,6 +122,39 @@ private slots:
         }
     }
 
+    // A girl born in December and tested on 10 December is still 8 on her report, one born in October already 9,
+    // whatever age the record kept from the September list; without a birth date the record's stays.
+    void theAgeIsTheOneOnTheDayOfTheTest_data()
+    {
+        QTest::addColumn<QDate>("born");
+        QTest::addColumn<QString>("age");
+        QTest::newRow("born 20 December") << QDate(2017, 12, 20) << QStringLiteral("8 años");
+        QTest::newRow("born 6 October") << QDate(2017, 10, 6) << QStringLiteral("9 años");
+        QTest::newRow("birth date not known") << QDate() << QStringLiteral("10 años");
+    }
+    void theAgeIsTheOneOnTheDayOfTheTest()
+    {
+        QFETCH(QDate, born);
+        QFETCH(QString, age);
+        WorkingDirectory directory;
+        QVERIFY(ClassFixture::write());
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QCOMPARE(history.abrir(), std::nullopt);
+        // María's record says 10.
+        const ClassFixture::Pupil& maria = ClassFixture::pupils()[1];
+        QCOMPARE(
+            history.anotar(ClassFixture::evaluation(maria, QDateTime(QDate(2026, 12, 10), QTime(9, 0)), Sexo::Mujer)),
+            std::nullopt);
+        if (born.isValid())
+            QCOMPARE(history.fijarIdentidad(ClassFixture::Archivo, maria.numero, maria.nombre, {}, born), std::nullopt);
+        const QString text =
+            reportText(FamilyReport::collect(row(history, maria.numero), QStringLiteral("4º"), &history, Centro,
+                                             HistorialEvaluaciones::Referencia::PrimeraDelCurso));
+        for (const char* other : {"8 años", "9 años", "10 años"})
+            QCOMPARE(text.contains(QString::fromUtf8(other)), age == QString::fromUtf8(other));
+        QVERIFY(contains(text, QStringLiteral("10 de diciembre de 2026")));
+    }
+
     // The reason a test was not done is said in the pupil's own words: a girl is "lesionada", a boy "exento"; both
     // forms only where the sex is not known.
     void aTestNotDoneIsSaidAndTheMeanWaits_data()

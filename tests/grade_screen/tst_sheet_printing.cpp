@@ -3,7 +3,9 @@
 // No print system is reachable here, so there is never a default printer.
 
 #include "printing/SheetDrawing.h"
+#include "results/HistorialEvaluaciones.h"
 #include "tests/grade_screen/PrintedScreen.h"
+#include "tests/support/ClassFixture.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/GradeFileBytes.h"
 #include "tests/support/Gui.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,6 +194,48 @@ private slots:
         for (const char* text : {"Rosa", "AUS", "LES", "Aus.", "Les.", "75", "II", "—"})
             QVERIFY2(page.text().contains(QString::fromUtf8(text)),
                      qPrintable(QString::fromUtf8(text) + " missing from:\n" + page.text()));
+    }
+
+    // A pupil evaluated in March, the day before the birthday, is printed with that day's age however old the
+    // screen says the pupil is now; printing records nothing.
+    void theSheetGivesTheAgeOnTheDayOfTheTest()
+    {
+        if (const QString missing = SheetPage::missingTools(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        WorkingDirectory directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(ClassFixture::write());
+        const ClassFixture::Pupil& jose = ClassFixture::pupils()[0];
+        const QDateTime march(QDate(2026, 3, 2), QTime(10, 0));
+        qint64 alumno = 0;
+        {
+            HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+            QCOMPARE(history.abrir(), std::nullopt);
+            QCOMPARE(history.anotar(ClassFixture::evaluation(jose, march, Sexo::Hombre)), std::nullopt);
+            QCOMPARE(history.fijarIdentidad(ClassFixture::Archivo, 1, jose.nombre, {}, QDate(2017, 3, 3)),
+                     std::nullopt);
+            alumno = history.alumnoEn(ClassFixture::Archivo, 1)->id;
+        }
+        ProgramFixture program(directory);
+        QWidget* grade = program.showActive(QStringLiteral("cuarto"));
+        const QString today = Gui::control<QLineEdit>(grade, QStringLiteral("txtedad"))->text();
+        QVERIFY2(today.toInt() >= 9, qPrintable(today));
+        const QString saveAs = m_dir.filePath(QStringLiteral("hoja de José"));
+        m_dialogs.answerQuestions(true);
+        m_dialogs.answerSaveFile(saveAs);
+
+        Gui::click(grade, QStringLiteral("Command2"));
+
+        const SheetPage page(saveAs + QStringLiteral(".pdf"));
+        const auto printed = [&](const QString& word) {
+            return page.text().contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(word)));
+        };
+        QVERIFY2(printed(QStringLiteral("8")), qPrintable(page.text()));
+        QVERIFY2(!printed(today), qPrintable(page.text()));
+        QCOMPARE(Gui::control<QLineEdit>(grade, QStringLiteral("txtedad"))->text(), today);
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.evaluacionesDe(alumno).size(), 1);
     }
 
     void pdfAnswerDecidesWhatIsSaved_data()

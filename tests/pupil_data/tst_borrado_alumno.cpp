@@ -82,8 +82,13 @@ private slots:
         m_history = std::make_unique<HistorialEvaluaciones>(HistorialEvaluaciones::nombreArchivo());
         QCOMPARE(m_history->abrir(), std::nullopt);
         for (const QDateTime& when : {LastYear, ThisYear}) {
-            QCOMPARE(m_history->anotar(evaluation(m_pupil, when, Sexo::Hombre)), std::nullopt);
-            QCOMPARE(m_history->anotar(evaluation(m_other, when, Sexo::Mujer)), std::nullopt);
+            // Last year's 50 m was slower: each year's test is a test of its own.
+            Pupil pupil = m_pupil;
+            Pupil other = m_other;
+            if (when == LastYear)
+                pupil.entradas.velocidad = other.entradas.velocidad = QStringLiteral("9.5");
+            QCOMPARE(m_history->anotar(evaluation(pupil, when, Sexo::Hombre)), std::nullopt);
+            QCOMPARE(m_history->anotar(evaluation(other, when, Sexo::Mujer)), std::nullopt);
         }
         m_jose = m_history->alumnoEn(Archivo, m_pupil.numero)->id;
         QVERIFY(QDir().mkpath(Archived));

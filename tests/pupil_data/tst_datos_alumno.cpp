@@ -28,9 +28,16 @@ private slots:
         const Pupil& other = pupils()[1];
         const QDateTime lastYear(QDate(2025, 3, 3), QTime(10, 5));
         const QDateTime thisYear(QDate(2026, 5, 4), QTime(9, 30));
+        // Last year's 50 m was slower: each year's test is a test of its own.
+        const auto ofYear = [&](const Pupil& who, const QDateTime& when) {
+            Pupil tested = who;
+            if (when == lastYear)
+                tested.entradas.velocidad = QStringLiteral("9.5");
+            return tested;
+        };
         for (const QDateTime& when : {lastYear, thisYear}) {
-            QCOMPARE(history.anotar(evaluation(pupil, when, Sexo::Hombre)), std::nullopt);
-            QCOMPARE(history.anotar(evaluation(other, when, Sexo::Mujer)), std::nullopt);
+            QCOMPARE(history.anotar(evaluation(ofYear(pupil, when), when, Sexo::Hombre)), std::nullopt);
+            QCOMPARE(history.anotar(evaluation(ofYear(other, when), when, Sexo::Mujer)), std::nullopt);
         }
         QCOMPARE(history.fijarIdentidad(Archivo, pupil.numero, pupil.nombre, QStringLiteral("ABCD123456"),
                                         QDate(2016, 7, 9)),
@@ -66,8 +73,8 @@ private slots:
         const QStringList rows = lines.mid(heading + 1).filter(QStringLiteral(";"));
         QCOMPARE(rows.size(), 2);
         for (int i = 0; i < 2; ++i) {
-            const HistorialEvaluaciones::Evaluacion expected =
-                evaluation(pupil, i == 0 ? lastYear : thisYear, Sexo::Hombre);
+            const QDateTime when = i == 0 ? lastYear : thisYear;
+            const HistorialEvaluaciones::Evaluacion expected = evaluation(ofYear(pupil, when), when, Sexo::Hombre);
             const QStringList fields = rows[i].split(u';');
             QCOMPARE(fields.size(), DatosAlumno::encabezadoEvaluaciones().size());
             QCOMPARE(fields[0], expected.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")));

@@ -41,6 +41,14 @@ std::optional<Sexo> rememberedSex(const HistorialEvaluaciones& history, const QS
     return recuerdo ? recuerdo->sexo : std::nullopt;
 }
 
+// A pupil's evaluation with a 50 m of its own for each n: another test, never the same entries again.
+HistorialEvaluaciones::Evaluacion test(const Pupil& pupil, int n, const QDateTime& when, Sexo sexo)
+{
+    Pupil tested = pupil;
+    tested.entradas.velocidad = QString::number(8.5 + n, 'f', 1);
+    return evaluation(tested, when, sexo);
+}
+
 // The slot's pupil now, by identity.
 qint64 pupilIn(const HistorialEvaluaciones& history, int numero)
 {
@@ -118,6 +126,7 @@ QString contents(const QString& path)
 } // namespace
 
 Q_DECLARE_METATYPE(HistorialEvaluaciones::Decision)
+Q_DECLARE_METATYPE(Sexo)
 
 class HistorialEvaluacionesTest : public QObject
 {
@@ -227,7 +236,7 @@ private slots:
         HistorialEvaluaciones history(m_path);
         QCOMPARE(history.abrir(), std::nullopt);
         const HistorialEvaluaciones::Evaluacion june = evaluation(pupils()[1], June, Sexo::Mujer);
-        const HistorialEvaluaciones::Evaluacion march = evaluation(pupils()[1], March, Sexo::Mujer);
+        const HistorialEvaluaciones::Evaluacion march = test(pupils()[1], 1, March, Sexo::Mujer);
         QCOMPARE(history.anotar(june), std::nullopt);
         QCOMPARE(history.anotar(march), std::nullopt);
         QCOMPARE(history.anotar(evaluation(pupils()[0], June, Sexo::Hombre)), std::nullopt);
@@ -450,7 +459,7 @@ private slots:
         QCOMPARE(history.nombrar(Archivo, 1, Jose, nombre, decision, June), std::nullopt);
         QCOMPARE(pupilIn(history, 1) == jose, samePupil);
         QCOMPARE(rememberedSex(history, Archivo, 1, nombre), samePupil ? std::optional(Sexo::Hombre) : std::nullopt);
-        HistorialEvaluaciones::Evaluacion later = evaluation(pupils()[0], June.addDays(1), Sexo::Hombre);
+        HistorialEvaluaciones::Evaluacion later = test(pupils()[0], 1, June.addDays(1), Sexo::Hombre);
         later.nombre = nombre;
         QCOMPARE(history.anotar(later), std::nullopt);
 
@@ -462,7 +471,122 @@ private slots:
             QCOMPARE(history.alumnoEn(Archivo, 1)->nombre, nombre);
     }
 
-    void anEvaluationWithoutANameTakesNoOnesPlace()
+    // Showing a pupil's results again, printing them or evaluating the same entries again is the same test; other
+    // entries correct the test of their day, and on another day they are another test.
+    void anEvaluationIsKeptOnce_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("velocidad"); // the second evaluation's 50 m; José's first was 8.5
+        QTest::addColumn<Sexo>("sexo");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("secondKept"); // whether the latest row is the second evaluation
+        const QDateTime laterThatDay = June.addSecs(3 * 3600);
+        const QDateTime december(QDate(2026, 12, 10), QTime(9, 0));
+        QTest::newRow("same entries, later that day") << laterThatDay << "8.5" << Sexo::Hombre << 1 << false;
+        QTest::newRow("same entries, months later") << december << "8.5" << Sexo::Hombre << 1 << false;
+        QTest::newRow("same entries, spaces around") << december << " 8.5 " << Sexo::Hombre << 1 << false;
+        QTest::newRow("corrected that day") << laterThatDay << "9.5" << Sexo::Hombre << 1 << true;
+        QTest::newRow("other norms that day") << laterThatDay << "8.5" << Sexo::Mujer << 1 << true;
+        QTest::newRow("other entries another day") << december << "9.5" << Sexo::Hombre << 2 << true;
+        QTest::newRow("other norms another day") << december << "8.5" << Sexo::Mujer << 2 << true;
+    }
+    void anEvaluationIsKeptOnce()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, velocidad);
+        QFETCH(Sexo, sexo);
+        QFETCH(int, rows);
+        QFETCH(bool, secondKept);
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        const HistorialEvaluaciones::Evaluacion first = evaluation(pupils()[0], June, Sexo::Hombre);
+        QCOMPARE(history.anotar(first), std::nullopt);
+        Pupil again = pupils()[0];
+        again.entradas.velocidad = velocidad;
+        const HistorialEvaluaciones::Evaluacion second = evaluation(again, when, sexo);
+        QCOMPARE(history.anotar(second), std::nullopt);
+
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluaciones(Archivo, 1, Jose, when.date());
+        QCOMPARE(kept.size(), rows);
+        const HistorialEvaluaciones::Evaluacion& latest = secondKept ? second : first;
+        QCOMPARE(kept.back().fecha, latest.fecha);
+        QCOMPARE(kept.back().sexo, latest.sexo);
+        QCOMPARE(kept.back().entradas.velocidad, latest.entradas.velocidad);
+        QCOMPARE(kept.back().celdas, latest.celdas);
+        if (rows == 2)
+            QCOMPARE(kept.front().fecha, June);
+        QCOMPARE(history.ultimaEvaluacion(kept.back().alumno)->fecha, latest.fecha);
+        // The sex the teacher scored with is remembered all the same.
+        QCOMPARE(history.alumnoEn(Archivo, 1, when.date())->sexo, sexo);
+    }
+
+    // A correction of the day's evaluation on a record the teacher then drops gives the day's evaluation back as it
+    // was, however many corrections followed; forgetting the first of the day forgets them all.
+    void aDroppedCorrectionGivesTheEarlierEvaluationBack_data()
+    {
+        QTest::addColumn<int>("forgottenFrom"); // the evaluation of the day, 0 to 2, the record was dropped since
+        QTest::addColumn<int>("backAs");        // the one kept then, -1 for none
+        QTest::addColumn<int>("replacedKept");  // rows the corrections left aside for a later drop
+        QTest::newRow("since the first") << 0 << -1 << 0;
+        QTest::newRow("since the second") << 1 << 0 << 0;
+        QTest::newRow("since the third") << 2 << 1 << 1;
+    }
+    void aDroppedCorrectionGivesTheEarlierEvaluationBack()
+    {
+        QFETCH(int, forgottenFrom);
+        QFETCH(int, backAs);
+        QFETCH(int, replacedKept);
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QList<HistorialEvaluaciones::Evaluacion> day;
+        for (const char* velocidad : {"8.5", "9.5", "10.5"}) {
+            Pupil pupil = pupils()[0];
+            pupil.entradas.velocidad = QString::fromLatin1(velocidad);
+            day << evaluation(pupil, June.addSecs(600 * day.size()), Sexo::Hombre);
+            QCOMPARE(history.anotar(day.back()), std::nullopt);
+        }
+        const qint64 jose = pupilIn(history, 1);
+        QCOMPARE(history.evaluacionesDe(jose).size(), 1);
+
+        QCOMPARE(history.olvidarEvaluaciones(Archivo, {{1, day[forgottenFrom].fecha}}), std::nullopt);
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluacionesDe(jose);
+        QCOMPARE(kept.size(), backAs < 0 ? 0 : 1);
+        if (backAs >= 0) {
+            QCOMPARE(kept[0].fecha, day[backAs].fecha);
+            QCOMPARE(kept[0].entradas.velocidad, day[backAs].entradas.velocidad);
+            QCOMPARE(kept[0].celdas, day[backAs].celdas);
+        }
+        const auto replaced = [this] {
+            RawDatabase raw(m_path);
+            return raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones_reemplazadas")).toInt();
+        };
+        QCOMPARE(replaced(), replacedKept);
+        // Forgetting the pupil leaves nothing of the pupil aside either.
+        HistorialEvaluaciones::Olvidado olvidado;
+        QCOMPARE(history.olvidarAlumno(jose, olvidado), std::nullopt);
+        QCOMPARE(replaced(), 0);
+    }
+
+    // A copy restored, under the open program, from before corrections were kept aside takes them all the same.
+    void aHistoryRestoredFromAnEarlierVersionTakesCorrections()
+    {
+        HistorialEvaluaciones history(m_path);
+        QCOMPARE(history.abrir(), std::nullopt);
+        QCOMPARE(history.anotar(test(pupils()[0], 0, June, Sexo::Hombre)), std::nullopt);
+        {
+            RawDatabase raw(m_path);
+            QVERIFY(raw.run(QStringLiteral("DROP TABLE evaluaciones_reemplazadas")));
+        }
+        const QDateTime corrected = June.addSecs(600);
+        QCOMPARE(history.anotar(test(pupils()[0], 1, corrected, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.evaluaciones(Archivo, 1, Jose, June.date()).back().fecha, corrected);
+        QCOMPARE(history.olvidarEvaluaciones(Archivo, {{1, corrected}}), std::nullopt);
+        const QList<HistorialEvaluaciones::Evaluacion> kept = history.evaluaciones(Archivo, 1, Jose, June.date());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].fecha, June);
+    }
+
+    void anEvaluationWithoutANameIsNotKept()
     {
         HistorialEvaluaciones history(m_path);
         QCOMPARE(history.abrir(), std::nullopt);
@@ -475,6 +599,23 @@ private slots:
         QCOMPARE(rememberedSex(history, Archivo, 1, Jose), Sexo::Hombre);
         QCOMPARE(history.evaluacionesDe(jose).size(), 1);
         QCOMPARE(history.alumnos().size(), 1);
+        {
+            RawDatabase raw(m_path);
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
+            // What an earlier version kept of the nameless slot, for no pupil.
+            QVERIFY(raw.run(QStringLiteral("INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, "
+                                           "resistencia, velocidad, lagartijas, abdominales, sentadillas, label11, "
+                                           "label12, label13, label19, label23, label24, label25, label26) SELECT "
+                                           "fecha, archivo, 5, '', edad, sexo, resistencia, velocidad, lagartijas, "
+                                           "abdominales, sentadillas, label11, label12, label13, label19, label23, "
+                                           "label24, label25, label26 FROM evaluaciones")));
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 2);
+        }
+        HistorialEvaluaciones again(m_path);
+        QCOMPARE(again.abrir(), std::nullopt);
+        RawDatabase raw(m_path);
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
+        QCOMPARE(again.evaluacionesDe(jose).size(), 1);
     }
 
     void aPupilKeepsTheHistoryIntoTheNextSchoolYear()
@@ -484,7 +625,7 @@ private slots:
         const QDateTime october(QDate(2026, 10, 5), QTime(10, 0));
         QCOMPARE(history.anotar(evaluation(pupils()[0], March, Sexo::Hombre)), std::nullopt);
         // Next year, in fifth grade's file and another slot; cuarto.dat's slot 1 holds someone new.
-        HistorialEvaluaciones::Evaluacion quinto = evaluation(pupils()[0], october, Sexo::Hombre);
+        HistorialEvaluaciones::Evaluacion quinto = test(pupils()[0], 1, october, Sexo::Hombre);
         quinto.archivo = QStringLiteral("quinto.dat");
         quinto.numero = 4;
         QCOMPARE(history.anotar(quinto), std::nullopt);
@@ -735,7 +876,7 @@ private slots:
             QElapsedTimer clock;
             clock.start();
             const std::optional<QString> message =
-                history.anotar(evaluation(pupils()[0], June.addDays(day), Sexo::Hombre));
+                history.anotar(test(pupils()[0], day, June.addDays(day), Sexo::Hombre));
             // A bound, generous beside the wait for the lock; never the seconds another program may hold it.
             QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
             QVERIFY(message);
@@ -834,7 +975,7 @@ private slots:
 
         // Room again: the next write opens the history and stores both evaluations.
         QVERIFY(disk.empty());
-        QCOMPARE(history.anotar(evaluation(pupils()[0], June.addDays(1), Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.anotar(test(pupils()[0], 1, June.addDays(1), Sexo::Hombre)), std::nullopt);
         QVERIFY(history.disponible());
         QVERIFY(!history.hayPendientes());
         QCOMPARE(history.evaluaciones(Archivo, 1, Jose).size(), 2);

@@ -265,8 +265,13 @@ private slots:
         const Pupil& jose = pupilAt(1);
         if (earlierTerm)
             QCOMPARE(m_history->anotar(evaluation(joseEarlier(), March, Sexo::Hombre)), std::nullopt);
-        for (const QDateTime& when : presentDates)
-            QCOMPARE(m_history->anotar(evaluation(jose, when, Sexo::Hombre)), std::nullopt);
+        // Earlier the same day, other entries, which the later ones correct.
+        for (qsizetype i = 0; i < presentDates.size(); ++i) {
+            Pupil tested = jose;
+            if (i + 1 < presentDates.size())
+                tested.entradas.velocidad = QStringLiteral("9.5");
+            QCOMPARE(m_history->anotar(evaluation(tested, presentDates[i], Sexo::Hombre)), std::nullopt);
+        }
 
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
@@ -396,6 +401,64 @@ private slots:
         const QList<ResultadoAlumno> rows =
             ResultadosGrupo::calcular(Grado, Archivo, records(), m_history.get(), QLocale::c());
         QCOMPARE(rows[0].cambioPromedio, std::optional<int>(67 - 100));
+    }
+
+    // Where the birth date is known, the age the table, its export, the sheets and the reports give is the pupil's
+    // on the day of the test, which the record's, written at the import, is not after a birthday; before any test,
+    // today's. Without a birth date, or with one after the test, the record's stays.
+    void theAgeIsThePupilsOnTheDayOfTheTest_data()
+    {
+        QTest::addColumn<QDate>("born");       // invalid: not known
+        QTest::addColumn<QDateTime>("tested"); // invalid: never evaluated
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("age");
+        const QDate october6(2017, 10, 6);
+        const QDate december20(2017, 12, 20);
+        const QDate february29(2016, 2, 29);
+        const QDateTime december(QDate(2026, 12, 10), QTime(10, 0));
+        const QDateTime may(QDate(2027, 5, 20), QTime(10, 0));
+        const QDate june(2027, 6, 20);
+        const auto at = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(10, 0)); };
+        QTest::newRow("6 October, tested in December") << october6 << december << june << "9";
+        QTest::newRow("6 October, tested in May") << october6 << may << june << "9";
+        QTest::newRow("20 December, tested in December") << december20 << december << june << "8";
+        QTest::newRow("20 December, tested in May") << december20 << may << june << "9";
+        QTest::newRow("tested on the birthday") << QDate(2017, 12, 10) << december << june << "9";
+        QTest::newRow("29 February, on 28 February") << february29 << at(2027, 2, 28) << june << "10";
+        QTest::newRow("29 February, on 1 March") << february29 << at(2027, 3, 1) << june << "11";
+        QTest::newRow("29 February, in a leap year") << february29 << at(2028, 2, 29) << QDate(2028, 3, 10) << "12";
+        QTest::newRow("not tested yet, after the birthday") << october6 << QDateTime() << QDate(2026, 11, 2) << "9";
+        QTest::newRow("not tested yet, before it") << october6 << QDateTime() << QDate(2026, 9, 20) << "8";
+        QTest::newRow("birth date not known") << QDate() << december << june << "7";
+        QTest::newRow("born after the test") << QDate(2027, 1, 4) << december << june << "7";
+    }
+    void theAgeIsThePupilsOnTheDayOfTheTest()
+    {
+        QFETCH(QDate, born);
+        QFETCH(QDateTime, tested);
+        QFETCH(QDate, today);
+        QFETCH(QString, age);
+        // The record says 7, as an import years ago left it.
+        Pupil jose = pupilAt(1);
+        jose.edad = QStringLiteral("7");
+        TablaRegistros registros = records();
+        registros[0] = record(jose);
+        if (born.isValid())
+            QCOMPARE(m_history->fijarIdentidad(Archivo, 1, jose.nombre, {}, born, QDateTime(today, QTime(8, 0))),
+                     std::nullopt);
+        if (tested.isValid())
+            QCOMPARE(m_history->anotar(evaluation(jose, tested, Sexo::Hombre)), std::nullopt);
+
+        const QList<ResultadoAlumno> rows =
+            ResultadosGrupo::calcular(Grado, Archivo, registros, m_history.get(), QLocale::c(),
+                                      HistorialEvaluaciones::Referencia::PrimeraDelCurso, today);
+        QCOMPARE(rows[0].nombre, jose.nombre);
+        QCOMPARE(rows[0].ultimaEvaluacion, tested);
+        QCOMPARE(rows[0].edad, age);
+        QCOMPARE(rows[0].numeros.edad, QVariant(age.toInt()));
+        QCOMPARE(rows[0].edadRegistro, QStringLiteral("7"));
+        // The sheets of the class print the age the row gives.
+        QCOMPARE(RegistroAlumno::desdeTextos(rows[0].textos()).textoVisible(RegistroAlumno::Campo::Edad), age);
     }
 
 private:

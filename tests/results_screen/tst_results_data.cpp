@@ -129,9 +129,11 @@ private slots:
         QVERIFY(ClassFixture::write());
         HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
         QCOMPARE(history.abrir(), std::nullopt);
-        for (const QDateTime& when : {March, May})
-            QCOMPARE(history.anotar(ClassFixture::evaluation(ClassFixture::pupils()[0], when, Sexo::Hombre)),
-                     std::nullopt);
+        // José ran the 50 m slower in March than in May.
+        ClassFixture::Pupil march = ClassFixture::pupils()[0];
+        march.entradas.velocidad = QStringLiteral("9.5");
+        QCOMPARE(history.anotar(ClassFixture::evaluation(march, March, Sexo::Hombre)), std::nullopt);
+        QCOMPARE(history.anotar(ClassFixture::evaluation(ClassFixture::pupils()[0], May, Sexo::Hombre)), std::nullopt);
     }
     void cleanup() { m_directory.reset(); }
 

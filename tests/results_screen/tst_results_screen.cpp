@@ -429,17 +429,23 @@ private slots:
     void thePupilsPanelShowsEveryEvaluationAcrossSchoolYears()
     {
         const ClassFixture::Pupil jose = ClassFixture::pupils()[0];
+        // Last year's 50 m was slower.
+        ClassFixture::Pupil earlier = jose;
+        earlier.entradas.velocidad = QStringLiteral("9.5");
         {
             // Last school year in third grade's file, this one in fourth's.
             HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
             QVERIFY(!history.abrir());
             HistorialEvaluaciones::Evaluacion third =
-                ClassFixture::evaluation(jose, QDateTime(QDate(2025, 5, 5), QTime(10, 0)), Sexo::Hombre);
+                ClassFixture::evaluation(earlier, QDateTime(QDate(2025, 5, 5), QTime(10, 0)), Sexo::Hombre);
             third.archivo = QStringLiteral("TERCERO.dat");
             third.numero = 4;
             QCOMPARE(history.anotar(third), std::nullopt);
             QCOMPARE(history.anotar(
                          ClassFixture::evaluation(jose, QDateTime(QDate(2026, 3, 2), QTime(10, 0)), Sexo::Hombre)),
+                     std::nullopt);
+            // Born in May: 8 at last year's test, 9 at this year's.
+            QCOMPARE(history.fijarIdentidad(ClassFixture::Archivo, 1, jose.nombre, {}, QDate(2016, 5, 10)),
                      std::nullopt);
         }
         ProgramFixture program(*m_directory);
@@ -449,18 +455,19 @@ private slots:
         QCOMPARE(panel->rowCount(), 0);
         table(screen)->setCurrentIndex(table(screen)->model()->index(int(shownSlots(screen).indexOf(1)), 0));
         QCOMPARE(panel->rowCount(), 2);
-        const CeldasResultado cells = ClassFixture::evaluated(jose, Sexo::Hombre).celdas;
+        const CeldasResultado cells = ClassFixture::evaluated(earlier, Sexo::Hombre).celdas;
         // The entries stored as typed, shown in the class table's one format.
         const auto shown = [](Entrada entrada, const QString& typed) {
             return entradaMostrada(entrada, typed, QLocale());
         };
         const QStringList expected[] = {
-            {"05/05/2025", "3º", shown(Entrada::Resistencia, jose.entradas.resistencia),
-             shown(Entrada::Velocidad, jose.entradas.velocidad), shown(Entrada::Lagartijas, jose.entradas.lagartijas),
-             shown(Entrada::Abdominales, jose.entradas.abdominales),
-             shown(Entrada::Sentadillas, jose.entradas.sentadillas), cells.label11, cells.label12, cells.label13,
+            {"05/05/2025", "3º", "8", shown(Entrada::Resistencia, earlier.entradas.resistencia),
+             shown(Entrada::Velocidad, earlier.entradas.velocidad),
+             shown(Entrada::Lagartijas, earlier.entradas.lagartijas),
+             shown(Entrada::Abdominales, earlier.entradas.abdominales),
+             shown(Entrada::Sentadillas, earlier.entradas.sentadillas), cells.label11, cells.label12, cells.label13,
              cells.label19, cells.label23, cells.label24, cells.label25, cells.label26},
-            {"02/03/2026", "4º"}};
+            {"02/03/2026", "4º", "9"}};
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < int(expected[row].size()); ++column)
                 QCOMPARE(panel->item(row, column)->text(), expected[row][column]);
@@ -654,6 +661,21 @@ private slots:
         QVERIFY(grade && grade->isVisible());
         QCOMPARE(Gui::control<QLabel>(grade, "Label9")->text(), QStringLiteral("7"));
         QCOMPARE(Gui::control<QLineEdit>(grade, "txtNombre")->text(), QStringLiteral("Zoe Ibáñez"));
+        // With her results, as the table shows them, and nothing recorded for showing them.
+        const ClassFixture::Pupil& zoe = ClassFixture::pupils()[4];
+        QCOMPARE(Gui::resultTexts(grade)[6], ClassFixture::evaluated(zoe, Sexo::Mujer).celdas.label19);
+        HistorialEvaluaciones history(HistorialEvaluaciones::nombreArchivo());
+        QVERIFY(!history.abrir());
+        const qint64 alumno = history.alumnoEn(ClassFixture::Archivo, 7)->id;
+        QCOMPARE(history.evaluacionesDe(alumno).size(), 0);
+        // Evaluated, then opened from the table and evaluated again: one evaluation.
+        Gui::click(grade, QStringLiteral("Command4"));
+        QCoreApplication::processEvents();
+        view->setCurrentIndex(view->model()->index(int(shownSlots(screen).indexOf(7)), int(Columna::Nombre)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(Gui::resultTexts(grade)[6], ClassFixture::evaluated(zoe, Sexo::Mujer).celdas.label19);
+        Gui::click(grade, QStringLiteral("Command4"));
+        QCOMPARE(history.evaluacionesDe(alumno).size(), 1);
     }
 
     // The file the save dialog names is written, and a word says where it is, with "Abrir carpeta" showing its
