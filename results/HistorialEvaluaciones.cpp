@@ -480,11 +480,13 @@ std::optional<QString> HistorialEvaluaciones::prepararEscritura()
     if (!error)
         error = crearReemplazadas(m_db);
     // Evaluations of slots without a name, which earlier versions kept for no pupil and nobody ever saw again. Looked
-    // for first, so that a database without any is only read.
-    if (!error && consulta.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM evaluaciones WHERE alumno IS NULL)")) &&
-        consulta.next() && consulta.value(0).toBool()) {
+    // for first, so that a database without any is only read. A named evaluation that belongs to no pupil (one the
+    // first version's pupils could not be matched with) stays: it is someone's test.
+    const QString sinNombre = QStringLiteral("FROM evaluaciones WHERE alumno IS NULL AND trim(nombre) = ''");
+    if (!error && consulta.exec(QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(sinNombre)) && consulta.next() &&
+        consulta.value(0).toBool()) {
         consulta.finish();
-        if (!consulta.exec(QStringLiteral("DELETE FROM evaluaciones WHERE alumno IS NULL")))
+        if (!consulta.exec(QStringLiteral("DELETE %1").arg(sinNombre)))
             error = consulta.lastError();
     }
     if (!error && version < VersionEsquema &&

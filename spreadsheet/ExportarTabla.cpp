@@ -37,8 +37,14 @@ using Operation = FileFailureMessage::Operation;
 class CNumbersOnThisThread
 {
 public:
-    CNumbersOnThisThread() : m_c(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE)))
+    CNumbersOnThisThread()
     {
+        // newlocale takes the copy over when it succeeds and leaves it to us when it fails.
+        const locale_t process = ::duplocale(LC_GLOBAL_LOCALE);
+        if (process)
+            m_c = ::newlocale(LC_NUMERIC_MASK, "C", process);
+        if (!m_c && process)
+            ::freelocale(process);
         if (m_c)
             m_before = ::uselocale(m_c);
     }

@@ -609,12 +609,20 @@ private slots:
                                            "fecha, archivo, 5, '', edad, sexo, resistencia, velocidad, lagartijas, "
                                            "abdominales, sentadillas, label11, label12, label13, label19, label23, "
                                            "label24, label25, label26 FROM evaluaciones")));
-            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 2);
+            // And a named test that belongs to no pupil, as the first version's could: someone's, so it stays.
+            QVERIFY(raw.run(QStringLiteral("INSERT INTO evaluaciones (fecha, archivo, registro, nombre, edad, sexo, "
+                                           "resistencia, velocidad, lagartijas, abdominales, sentadillas, label11, "
+                                           "label12, label13, label19, label23, label24, label25, label26) SELECT "
+                                           "fecha, archivo, 6, 'Pedro Sanz', edad, sexo, resistencia, velocidad, "
+                                           "lagartijas, abdominales, sentadillas, label11, label12, label13, label19, "
+                                           "label23, label24, label25, label26 FROM evaluaciones WHERE registro = 5")));
+            QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 3);
         }
         HistorialEvaluaciones again(m_path);
         QCOMPARE(again.abrir(), std::nullopt);
         RawDatabase raw(m_path);
-        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 1);
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones")).toInt(), 2);
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM evaluaciones WHERE trim(nombre) = ''")).toInt(), 0);
         QCOMPARE(again.evaluacionesDe(jose).size(), 1);
     }
 
