@@ -328,6 +328,15 @@ ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& 
     return {std::move(celdas), Entrada::Ninguna, {}};
 }
 
+EntradasPrueba entradasMostradas(const EntradasPrueba& e, const QLocale& locale)
+{
+    return {.resistencia = entradaMostrada(Entrada::Resistencia, e.resistencia, locale),
+            .velocidad = entradaMostrada(Entrada::Velocidad, e.velocidad, locale),
+            .lagartijas = entradaMostrada(Entrada::Lagartijas, e.lagartijas, locale),
+            .abdominales = entradaMostrada(Entrada::Abdominales, e.abdominales, locale),
+            .sentadillas = entradaMostrada(Entrada::Sentadillas, e.sentadillas, locale)};
+}
+
 QString entradaMostrada(Entrada entrada, const QString& texto, const QLocale& locale)
 {
     if (!NumberText::toDouble(texto, locale).ok())

@@ -38,3 +38,5 @@ ResultadoEvaluar Evaluar(const EntradasPrueba& entradas, const CeldasResultado& 
 // or hundredths where typed, "8,0"; a count whole, "12"); a number it refuses with only its separator made the
 // locale's; anything else (a code, a word, nothing) as typed. The grade file keeps the entry as typed.
 QString entradaMostrada(Entrada entrada, const QString& texto, const QLocale& locale);
+// The five entries, each as entradaMostrada shows it.
+EntradasPrueba entradasMostradas(const EntradasPrueba& entradas, const QLocale& locale);

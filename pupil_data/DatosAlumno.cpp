@@ -107,6 +107,7 @@ QStringList DatosAlumno::encabezadoEvaluaciones()
 
 QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion& e) const
 {
+    const EntradasPrueba mostradas = entradasMostradas(e.entradas, locale);
     QStringList fila{e.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                      curso(e),
                      grado(e.archivo),
@@ -114,11 +115,11 @@ QStringList DatosAlumno::filaEvaluacion(const HistorialEvaluaciones::Evaluacion&
                      e.nombre,
                      e.edad,
                      textoSexo(e.sexo),
-                     entradaMostrada(Entrada::Resistencia, e.entradas.resistencia, locale),
-                     entradaMostrada(Entrada::Velocidad, e.entradas.velocidad, locale),
-                     entradaMostrada(Entrada::Lagartijas, e.entradas.lagartijas, locale),
-                     entradaMostrada(Entrada::Abdominales, e.entradas.abdominales, locale),
-                     entradaMostrada(Entrada::Sentadillas, e.entradas.sentadillas, locale)};
+                     mostradas.resistencia,
+                     mostradas.velocidad,
+                     mostradas.lagartijas,
+                     mostradas.abdominales,
+                     mostradas.sentadillas};
     // The scores, then the levels: the order of TablaCeldas, which the headings follow.
     for (const CeldaResultado& celda : TablaCeldas)
         fila << e.celdas.*celda.texto;

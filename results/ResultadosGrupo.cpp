@@ -85,11 +85,7 @@ QList<ResultadoAlumno> calcular(int grado, const QString& archivo, const TablaRe
                            .lagartijas = registro.textoVisible(Campo::Lagartijas),
                            .abdominales = registro.textoVisible(Campo::Abdominales),
                            .sentadillas = registro.textoVisible(Campo::Sentadillas)};
-        alumno.mostradas = {.resistencia = entradaMostrada(Entrada::Resistencia, alumno.entradas.resistencia, locale),
-                            .velocidad = entradaMostrada(Entrada::Velocidad, alumno.entradas.velocidad, locale),
-                            .lagartijas = entradaMostrada(Entrada::Lagartijas, alumno.entradas.lagartijas, locale),
-                            .abdominales = entradaMostrada(Entrada::Abdominales, alumno.entradas.abdominales, locale),
-                            .sentadillas = entradaMostrada(Entrada::Sentadillas, alumno.entradas.sentadillas, locale)};
+        alumno.mostradas = ::entradasMostradas(alumno.entradas, locale);
         alumno.numeros = {.edad = {},
                           .resistencia = comoDecimal(alumno.entradas.resistencia, locale),
                           .velocidad = comoDecimal(alumno.entradas.velocidad, locale),
